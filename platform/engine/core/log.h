@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Debug, Warning, Error };
+
+/// The engine's log. Text is written exactly as given (rich-text colour tags stay in it).
+/// Lines go to standard error and to every sink, in order.
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+  using SinkId = int;
+
+  static void Debug(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  static SinkId AddSink(Sink sink);
+  static void RemoveSink(SinkId id);
+  /// Lines below this level are not echoed to standard error (sinks still get them).
+  static void SetConsoleLevel(LogLevel level);
+
+  static std::string_view LevelName(LogLevel level);
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing, benchmarking and playing
+# Pimbo needs. Safe to run again: apt skips what is already there.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config git
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libtweeny-dev
+  # engine: window, drawing, text, audio, video, store, web, json, command line
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
+  fonts-dejavu-core
+  # content build: vector art to sprites, sounds, the intro clip
+  librsvg2-dev libcairo2-dev libpng-dev espeak-ng ffmpeg sox
+  # a real window without a display, and its screenshots
+  xvfb xauth x11-utils
+  # peers the benchmarks measure beside us
+  time hyperfine
+)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+echo "setup: all packages present"
