@@ -1,0 +1,375 @@
+#include "platform/engine/storage/prefs.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "platform/engine/core/log.h"
+
+namespace engine {
+namespace {
+
+struct ConnectionCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Statements are prepared once per connection and reused; this puts one back in its
+// unused state however the caller leaves.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+  sqlite3_stmt* const statement;
+};
+
+struct Store {
+  // Declared first so it is destroyed last: a connection with live statements cannot close.
+  Connection db;
+  Statement get, set, has, remove, removeAll, list;
+
+  ~Store() { Reset(); }
+  void Reset() {
+    get.reset();
+    set.reset();
+    has.reset();
+    remove.reset();
+    removeAll.reset();
+    list.reset();
+    db.reset();
+  }
+};
+
+Store& State() {
+  static Store store;
+  return store;
+}
+
+std::string ErrorText(sqlite3* db) { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+
+bool Exec(sqlite3* db, const char* sql, std::string& why) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  why = ErrorText(db);
+  return false;
+}
+
+// Runs a query and returns the text of its first column in the first row, empty when
+// there is no row; false on an error.
+bool QueryText(sqlite3* db, const char* sql, std::string& result, std::string& why) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+    why = ErrorText(db);
+    return false;
+  }
+  Statement statement(raw);
+  int step = sqlite3_step(raw);
+  if (step == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    result = text != nullptr ? text : "";
+    return true;
+  }
+  if (step == SQLITE_DONE) {
+    result.clear();
+    return true;
+  }
+  why = ErrorText(db);
+  return false;
+}
+
+// The table must be ours (key primary key, value) or absent from an otherwise empty file;
+// anything else is some other program's database, which we must not write into.
+bool CheckSchema(sqlite3* db, bool& hasTable, std::string& why) {
+  std::string tableSql;
+  if (!QueryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tableSql, why)) {
+    return false;
+  }
+  hasTable = !tableSql.empty();
+  if (!hasTable) {
+    std::string otherTable;
+    if (!QueryText(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", otherTable, why)) {
+      return false;
+    }
+    if (otherTable.empty()) return true;
+    why = "it holds table '" + otherTable + "' and no preference table";
+    return false;
+  }
+  std::string columns;
+  if (!QueryText(db,
+                 "SELECT group_concat(name || ':' || pk, ',') FROM "
+                 "(SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid)",
+                 columns, why)) {
+    return false;
+  }
+  if (columns == "key:1,value:0") return true;
+  why = "its preference table has the wrong columns (" + columns + ")";
+  return false;
+}
+
+bool PrepareSchema(sqlite3* db, std::string& why) {
+  bool hasTable = false;
+  if (!CheckSchema(db, hasTable, why)) return false;
+  // No declared type on value: SQLite then keeps integers and text as given, which is
+  // how a key remembers which kind it holds.
+  return hasTable || Exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", why);
+}
+
+Connection OpenConnection(const std::filesystem::path& path, int flags, std::string& why) {
+  sqlite3* raw = nullptr;
+  int opened = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  Connection db(raw);
+  if (opened == SQLITE_OK) return db;
+  why = ErrorText(raw);
+  return nullptr;
+}
+
+// Looks at an existing file through a read-only connection first: the last read-write
+// connection to close checkpoints and deletes the -wal file, which would destroy exactly
+// what we mean to set aside.
+bool ProbeExisting(const std::filesystem::path& path, std::string& why) {
+  Connection probe = OpenConnection(path, SQLITE_OPEN_READONLY, why);
+  if (probe == nullptr) return false;
+  std::string check;
+  if (!QueryText(probe.get(), "PRAGMA quick_check", check, why)) return false;
+  if (check != "ok") {
+    why = "the integrity check failed: " + check;
+    return false;
+  }
+  bool hasTable = false;
+  return CheckSchema(probe.get(), hasTable, why);
+}
+
+Connection OpenFile(const std::filesystem::path& path, std::string& why) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error) && !ProbeExisting(path, why)) return nullptr;
+  std::filesystem::create_directories(path.parent_path(), error);
+  Connection db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+  if (db == nullptr) return nullptr;
+  sqlite3* raw = db.get();
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    why = "it is read-only";
+    return nullptr;
+  }
+  // A data inspector may hold the file briefly; wait for it rather than drop a write.
+  sqlite3_busy_timeout(raw, 1000);
+  std::string mode;
+  if (!QueryText(raw, "PRAGMA journal_mode = WAL", mode, why)) return nullptr;
+  if (mode != "wal") Log::Warning("Prefs: " + path.string() + " runs in journal mode '" + mode + "', not WAL");
+  // WAL with synchronous = NORMAL would survive a killed process but could lose the last
+  // commits on a power cut; FULL syncs the log on every commit, so a write the game was
+  // told about is on disk. The store sees a handful of writes per level, so the cost is nil.
+  if (!Exec(raw, "PRAGMA synchronous = FULL", why)) return nullptr;
+  if (!PrepareSchema(raw, why)) return nullptr;
+  return db;
+}
+
+Connection OpenMemory() {
+  sqlite3* raw = nullptr;
+  sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Connection db(raw);
+  std::string why;
+  if (raw == nullptr || !PrepareSchema(raw, why)) {
+    Log::Error("Prefs: cannot create the in-memory store: " + why);
+    return nullptr;
+  }
+  return db;
+}
+
+Statement Prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+    Log::Error(std::string("Prefs: cannot prepare '") + sql + "': " + ErrorText(db));
+  }
+  return Statement(raw);
+}
+
+void Install(Connection db) {
+  Store& store = State();
+  store.Reset();
+  if (db == nullptr) return;
+  sqlite3* raw = db.get();
+  store.get = Prepare(raw, "SELECT value FROM prefs WHERE key = ?1");
+  store.set = Prepare(raw,
+                      "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+  store.has = Prepare(raw, "SELECT 1 FROM prefs WHERE key = ?1");
+  store.remove = Prepare(raw, "DELETE FROM prefs WHERE key = ?1");
+  store.removeAll = Prepare(raw, "DELETE FROM prefs");
+  store.list = Prepare(raw, "SELECT key, value FROM prefs ORDER BY key");
+  store.db = std::move(db);
+}
+
+// Without an Open the store lives in memory, so tests and tools need no set-up.
+Store& Active() {
+  Store& store = State();
+  if (store.db == nullptr) Install(OpenMemory());
+  return store;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  std::filesystem::path result = path;
+  result += suffix;
+  return result;
+}
+
+// The -wal and -shm files keep their suffixes after the new name, so the set-aside copy
+// still opens as one database with its log; leaving them behind would also let SQLite
+// look at a stale log next to the fresh store.
+void MoveAside(const std::filesystem::path& path, const std::string& why) {
+  std::filesystem::path target;
+  for (int n = 1;; ++n) {
+    target = WithSuffix(path, ".broken-" + std::to_string(n));
+    std::error_code error;
+    if (!std::filesystem::exists(target, error) && !std::filesystem::exists(WithSuffix(target, "-wal"), error)) {
+      break;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(path, target, error);
+  if (error) {
+    Log::Error("Prefs: " + path.string() + " cannot be used (" + why + ") and could not be moved aside: " +
+               error.message());
+    return;
+  }
+  for (std::string_view suffix : {"-wal", "-shm"}) {
+    std::error_code ignored;
+    if (std::filesystem::exists(WithSuffix(path, suffix), ignored)) {
+      std::filesystem::rename(WithSuffix(path, suffix), WithSuffix(target, suffix), ignored);
+    }
+  }
+  Log::Error("Prefs: " + path.string() + " cannot be used (" + why + "); moved it to " + target.string() +
+             " and starting with empty preferences");
+}
+
+void BindKey(sqlite3_stmt* statement, std::string_view key) {
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+void RunWrite(sqlite3_stmt* statement, std::string_view action, std::string_view key = {}) {
+  if (sqlite3_step(statement) != SQLITE_DONE) {
+    Log::Error("Prefs: " + std::string(action) + std::string(key) +
+               " failed: " + ErrorText(sqlite3_db_handle(statement)));
+  }
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text != nullptr ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                         : std::string();
+}
+
+}  // namespace
+
+bool Prefs::Open(const std::filesystem::path& path) {
+  Close();
+  std::string why;
+  Connection db = OpenFile(path, why);
+  std::error_code error;
+  if (db == nullptr && std::filesystem::exists(path, error)) {
+    MoveAside(path, why);
+    db = OpenFile(path, why);
+  }
+  if (db == nullptr) {
+    Log::Error("Prefs: cannot open " + path.string() + " (" + why + "); preferences are kept in memory for this run");
+    Install(OpenMemory());
+    return false;
+  }
+  Install(std::move(db));
+  return true;
+}
+
+void Prefs::Close() { State().Reset(); }
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+  sqlite3_stmt* statement = Active().get.get();
+  if (statement == nullptr) return defaultValue;
+  StatementUse use(statement);
+  BindKey(statement, key);
+  if (sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_type(statement, 0) != SQLITE_INTEGER) {
+    return defaultValue;
+  }
+  return sqlite3_column_int(statement, 0);
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+  sqlite3_stmt* statement = Active().set.get();
+  if (statement == nullptr) return;
+  StatementUse use(statement);
+  BindKey(statement, key);
+  sqlite3_bind_int(statement, 2, value);
+  RunWrite(statement, "writing key ", key);
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  sqlite3_stmt* statement = Active().get.get();
+  if (statement == nullptr) return std::string(defaultValue);
+  StatementUse use(statement);
+  BindKey(statement, key);
+  if (sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_type(statement, 0) != SQLITE_TEXT) {
+    return std::string(defaultValue);
+  }
+  return ColumnText(statement, 0);
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  sqlite3_stmt* statement = Active().set.get();
+  if (statement == nullptr) return;
+  StatementUse use(statement);
+  BindKey(statement, key);
+  sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  RunWrite(statement, "writing key ", key);
+}
+
+bool Prefs::HasKey(std::string_view key) {
+  sqlite3_stmt* statement = Active().has.get();
+  if (statement == nullptr) return false;
+  StatementUse use(statement);
+  BindKey(statement, key);
+  return sqlite3_step(statement) == SQLITE_ROW;
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+  sqlite3_stmt* statement = Active().remove.get();
+  if (statement == nullptr) return;
+  StatementUse use(statement);
+  BindKey(statement, key);
+  RunWrite(statement, "deleting key ", key);
+}
+
+void Prefs::DeleteAll() {
+  sqlite3_stmt* statement = Active().removeAll.get();
+  if (statement == nullptr) return;
+  StatementUse use(statement);
+  RunWrite(statement, "deleting all keys");
+}
+
+std::vector<PrefEntry> Prefs::Keys() {
+  std::vector<PrefEntry> entries;
+  sqlite3_stmt* statement = Active().list.get();
+  if (statement == nullptr) return entries;
+  StatementUse use(statement);
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    PrefEntry entry{ColumnText(statement, 0), 0};
+    if (sqlite3_column_type(statement, 1) == SQLITE_INTEGER) {
+      entry.value = sqlite3_column_int(statement, 1);
+    } else {
+      entry.value = ColumnText(statement, 1);
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+}  // namespace engine

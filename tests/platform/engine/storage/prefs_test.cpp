@@ -1,0 +1,225 @@
+#include "platform/engine/storage/prefs.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/platform/engine/storage/log_capture.h"
+#include "tests/platform/engine/storage/temp_folder.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void MakeDatabase(const std::filesystem::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Prefs::Close(); }
+
+  TempFolder folder;
+  std::filesystem::path file = folder.path / "store" / "prefs.db";
+};
+
+TEST_F(PrefsTest, ValuesSurviveCloseAndReopen) {
+  // Keys are bound, never spliced into SQL, so quotes and odd bytes are just text.
+  const std::string oddKey = "it's \"odd\"; DROP TABLE prefs; --\xC3\xA9";
+  ASSERT_TRUE(Prefs::Open(file));
+  Prefs::SetInt("Animals", 1);
+  Prefs::SetInt("show_ads_count", -7);
+  Prefs::SetString("default_url_zup", "https://example.test/a?b=1");
+  Prefs::SetString(oddKey, std::string("with\0nul", 8));
+  Prefs::SetString("", "empty key");
+  Prefs::Close();
+
+  ASSERT_TRUE(Prefs::Open(file));
+  EXPECT_EQ(Prefs::GetInt("Animals"), 1);
+  EXPECT_EQ(Prefs::GetInt("show_ads_count"), -7);
+  EXPECT_EQ(Prefs::GetString("default_url_zup"), "https://example.test/a?b=1");
+  EXPECT_EQ(Prefs::GetString(oddKey), std::string("with\0nul", 8));
+  EXPECT_EQ(Prefs::GetString(""), "empty key");
+  EXPECT_EQ(Prefs::GetInt("Ocean"), 0);
+  EXPECT_EQ(Prefs::GetInt("Ocean", 5), 5);
+  EXPECT_EQ(Prefs::GetString("missing", "fallback"), "fallback");
+  EXPECT_EQ(Prefs::Keys().size(), 5u);
+}
+
+TEST_F(PrefsTest, FileIsInWalMode) {
+  ASSERT_TRUE(Prefs::Open(file));
+  Prefs::SetInt("a", 1);
+  Prefs::Close();
+  // Bytes 18 and 19 of the header are the read and write format versions: 2 means WAL.
+  std::string header = ReadBytes(file).substr(0, 20);
+  ASSERT_EQ(header.size(), 20u);
+  EXPECT_EQ(header[18], 2);
+  EXPECT_EQ(header[19], 2);
+}
+
+TEST_F(PrefsTest, AcknowledgedWriteSurvivesAKilledProcess) {
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    Prefs::Open(file);
+    Prefs::SetInt("unlocked_Level2", 1);
+    Prefs::SetString("default_title_zup", "kept");
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  ASSERT_TRUE(Prefs::Open(file));
+  EXPECT_EQ(Prefs::GetInt("unlocked_Level2"), 1);
+  EXPECT_EQ(Prefs::GetString("default_title_zup"), "kept");
+}
+
+TEST_F(PrefsTest, SettingTheOtherKindReplacesTheValue) {
+  Prefs::SetInt("key", 3);
+  Prefs::SetString("key", "three");
+  EXPECT_EQ(Prefs::GetInt("key", -1), -1);
+  EXPECT_EQ(Prefs::GetString("key"), "three");
+
+  Prefs::SetInt("key", 4);
+  EXPECT_EQ(Prefs::GetString("key", "none"), "none");
+  EXPECT_EQ(Prefs::GetInt("key"), 4);
+
+  auto keys = Prefs::Keys();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].key, "key");
+  EXPECT_EQ(std::get<int>(keys[0].value), 4);
+}
+
+TEST_F(PrefsTest, DeleteKeyAndDeleteAll) {
+  ASSERT_TRUE(Prefs::Open(file));
+  Prefs::SetInt("Animals", 1);
+  Prefs::SetInt("Level1", 1);
+  Prefs::SetString("unlockedSticker_CatWave", "1");
+
+  Prefs::DeleteKey("Level1");
+  Prefs::DeleteKey("never-set");
+  EXPECT_FALSE(Prefs::HasKey("Level1"));
+  EXPECT_EQ(Prefs::GetInt("Level1", 9), 9);
+  EXPECT_TRUE(Prefs::HasKey("Animals"));
+  EXPECT_TRUE(Prefs::HasKey("unlockedSticker_CatWave"));
+
+  Prefs::DeleteAll();
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(file));
+  EXPECT_TRUE(Prefs::Keys().empty());
+  EXPECT_FALSE(Prefs::HasKey("Animals"));
+}
+
+TEST_F(PrefsTest, KeysListsEveryValueWithItsKindSortedByKey) {
+  Prefs::SetString("b", "two");
+  Prefs::SetInt("c", 3);
+  Prefs::SetInt("a", 1);
+  auto keys = Prefs::Keys();
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].key, "a");
+  EXPECT_EQ(std::get<int>(keys[0].value), 1);
+  EXPECT_EQ(keys[1].key, "b");
+  EXPECT_EQ(std::get<std::string>(keys[1].value), "two");
+  EXPECT_EQ(keys[2].key, "c");
+}
+
+TEST_F(PrefsTest, WorksInMemoryWithoutOpen) {
+  Prefs::SetInt("Animals", 1);
+  EXPECT_EQ(Prefs::GetInt("Animals"), 1);
+  // Closing drops the in-memory values; nothing was written anywhere.
+  Prefs::Close();
+  EXPECT_FALSE(Prefs::HasKey("Animals"));
+}
+
+struct BrokenStore {
+  const char* name;
+  void (*make)(const std::filesystem::path& file);
+  const char* reason;
+};
+
+class PrefsBrokenStoreTest : public PrefsTest, public ::testing::WithParamInterface<BrokenStore> {};
+
+TEST_P(PrefsBrokenStoreTest, IsMovedAsideAndTheStoreStartsEmpty) {
+  std::filesystem::create_directories(file.parent_path());
+  GetParam().make(file);
+  std::string original = ReadBytes(file);
+  folder.Write(file.lexically_relative(folder.path).string() + "-wal", "old log");
+
+  LogCapture log;
+  ASSERT_TRUE(Prefs::Open(file));
+
+  std::filesystem::path aside = file.string() + ".broken-1";
+  EXPECT_EQ(ReadBytes(aside), original);
+  EXPECT_EQ(ReadBytes(aside.string() + "-wal"), "old log");
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_THAT(log.Errors()[0], HasSubstr(aside.string()));
+  EXPECT_THAT(log.Errors()[0], HasSubstr(GetParam().reason));
+
+  EXPECT_TRUE(Prefs::Keys().empty());
+  Prefs::SetInt("Animals", 1);
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(file));
+  EXPECT_EQ(Prefs::GetInt("Animals"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsBrokenStoreTest,
+    ::testing::Values(
+        BrokenStore{"GarbageBytes",
+                    [](const std::filesystem::path& file) {
+                      std::ofstream(file, std::ios::binary) << std::string(4096, '\x5A') << "not sqlite";
+                    },
+                    "not a database"},
+        BrokenStore{"WrongColumns",
+                    [](const std::filesystem::path& file) {
+                      MakeDatabase(file, "CREATE TABLE prefs (name TEXT, number INTEGER)");
+                    },
+                    "wrong columns"},
+        BrokenStore{"SomeoneElsesTable",
+                    [](const std::filesystem::path& file) {
+                      MakeDatabase(file, "CREATE TABLE scores (player TEXT, points INTEGER)");
+                    },
+                    "scores"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PrefsTest, EarlierSetAsideCopiesAreNeverOverwritten) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << "first garbage";
+  Prefs::Open(file);
+  Prefs::Close();
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "second garbage, long enough to be read as a header";
+  Prefs::Open(file);
+
+  EXPECT_EQ(ReadBytes(file.string() + ".broken-1"), "first garbage");
+  EXPECT_EQ(ReadBytes(file.string() + ".broken-2"), "second garbage, long enough to be read as a header");
+}
+
+TEST_F(PrefsTest, UnopenablePathFallsBackToMemory) {
+  // A regular file where the folder should be: the store cannot be created there.
+  folder.Write("store", "a file, not a folder");
+  LogCapture log;
+  EXPECT_FALSE(Prefs::Open(file));
+  EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr(file.string())));
+  Prefs::SetInt("Animals", 1);
+  EXPECT_EQ(Prefs::GetInt("Animals"), 1);
+}
+
+}  // namespace
+}  // namespace engine
