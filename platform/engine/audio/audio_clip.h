@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioDevice;
+
+/// A loaded sound (WAV or OGG). Copies share the same samples. A clip that could not
+/// be loaded is invalid: it has no duration and plays silently.
+class AudioClip {
+ public:
+  AudioClip() = default;
+
+  /// Decodes the file for the device's output format; in silent mode only its length is read.
+  /// A file that cannot be read logs an error and gives an invalid clip.
+  static AudioClip Load(const AudioDevice& device, const std::string& path);
+
+  bool IsValid() const { return data != nullptr; }
+  double Duration() const;
+  const std::string& Path() const { return path; }
+
+ private:
+  friend class AudioSource;
+
+  struct Data;
+  std::shared_ptr<const Data> data;
+  std::string path;
+
+  Mix_Chunk* Chunk() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioSource;
+
+/// The mixer channel a source plays through; each has its own volume.
+enum class MixerGroup { Music, Effects };
+
+enum class AudioOutput {
+  Speakers,  ///< the system's audio device (falls back to silent when it cannot be opened)
+  Silent,    ///< no device at all; playback is tracked on the clock only (headless runs, tests)
+};
+
+enum class AudioEventKind { Play, Stop, Pause, Resume };
+
+/// What the recorder hears: a source's name, what happened to it and when.
+struct AudioEvent {
+  AudioEventKind kind;
+  std::string name;
+  double time;
+};
+
+/// Owns the audio output and keeps every source's playback state. Playback state is
+/// advanced by Update on the caller's clock in both modes, so whether a sound is
+/// playing never depends on the audio thread: a headless run reports what a windowed
+/// run would. Main thread only.
+class AudioDevice {
+ public:
+  using Recorder = std::function<void(const AudioEvent&)>;
+  using Clock = std::function<double()>;
+
+  AudioDevice() = default;
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  /// Returns false (and stays silent) when speakers were asked for and could not be opened.
+  bool Open(AudioOutput output);
+  void Close();
+  /// True unless speakers are open; sources still play, stop and end on the clock.
+  bool IsSilent() const { return !speakersOpen; }
+
+  /// Advances every playing source by dt seconds of real (unscaled) time.
+  void Update(double dt);
+
+  void SetGroupVolume(MixerGroup group, float volume);
+  float GroupVolume(MixerGroup group) const;
+
+  /// Pauses every playing source; ResumeAll later resumes exactly those.
+  void PauseAll();
+  void ResumeAll();
+
+  /// Every play, stop, pause and resume goes to the recorder, stamped with clock().
+  void SetRecorder(Recorder recorder, Clock clock);
+
+ private:
+  friend class AudioSource;
+
+  int Attach(AudioSource* source);
+  void Detach(AudioSource* source);
+  void Record(AudioEventKind kind, const std::string& name) const;
+  void ApplyChannelCount() const;
+
+  bool speakersOpen = false;
+  std::vector<AudioSource*> sources;
+  std::vector<int> freeChannels;
+  int channelCount = 0;
+  std::vector<AudioSource*> pausedByPauseAll;
+  std::array<float, 2> groupVolumes{1.0f, 1.0f};
+  Recorder recorder;
+  Clock clock;
+};
+
+}  // namespace engine

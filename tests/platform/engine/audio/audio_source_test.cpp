@@ -1,0 +1,268 @@
+#include "platform/engine/audio/audio_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A mono 16-bit PCM file of silence; 8000 frames a second make the lengths below exact.
+void WriteWav(const fs::path& path, std::uint32_t frames) {
+  constexpr std::uint32_t kRate = 8000;
+  std::ofstream out(path, std::ios::binary);
+  out << "RIFF";
+  PutLittleEndian(out, 36 + frames * 2, 4);
+  out << "WAVEfmt ";
+  PutLittleEndian(out, 16, 4);
+  PutLittleEndian(out, 1, 2);  // PCM
+  PutLittleEndian(out, 1, 2);  // mono
+  PutLittleEndian(out, kRate, 4);
+  PutLittleEndian(out, kRate * 2, 4);
+  PutLittleEndian(out, 2, 2);
+  PutLittleEndian(out, 16, 2);
+  out << "data";
+  PutLittleEndian(out, frames * 2, 4);
+  for (std::uint32_t i = 0; i < frames * 2; ++i) out.put(0);
+}
+
+class LogCapture {
+ public:
+  LogCapture() : id(Log::AddSink([this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); })) {}
+  ~LogCapture() { Log::RemoveSink(id); }
+
+  int Count(LogLevel level) const {
+    int count = 0;
+    for (const auto& line : lines) count += line.first == level ? 1 : 0;
+    return count;
+  }
+
+  std::vector<std::pair<LogLevel, std::string>> lines;
+
+ private:
+  Log::SinkId id;
+};
+
+class AudioSourceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("pimbo_audio_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    WriteWav(folder / "half.wav", 4000);
+    device.Open(AudioOutput::Silent);
+    clip = AudioClip::Load(device, (folder / "half.wav").string());
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::unique_ptr<AudioSource> MakeSource(const std::string& name, bool loop = false) {
+    auto source = std::make_unique<AudioSource>(device, name);
+    source->SetClip(clip);
+    source->SetLoop(loop);
+    return source;
+  }
+
+  // Steps the simulated clock in eighths of a second, which add up exactly.
+  void Advance(double seconds) {
+    for (double done = 0.0; done < seconds; done += 0.125) device.Update(0.125);
+  }
+
+  fs::path folder;
+  AudioDevice device;
+  AudioClip clip;
+};
+
+TEST_F(AudioSourceTest, SilentClipKnowsItsLength) {
+  ASSERT_TRUE(clip.IsValid());
+  EXPECT_DOUBLE_EQ(clip.Duration(), 0.5);
+}
+
+TEST_F(AudioSourceTest, PlayStopPauseResumeFollowTheCalls) {
+  auto source = MakeSource("Button");
+  EXPECT_FALSE(source->IsPlaying());
+
+  source->Resume();
+  EXPECT_FALSE(source->IsPlaying()) << "resume does nothing unless paused";
+
+  source->Play();
+  Advance(0.25);
+  source->Pause();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_TRUE(source->IsPaused());
+  Advance(1.0);
+  EXPECT_DOUBLE_EQ(source->Time(), 0.25) << "paused time does not count";
+
+  source->Resume();
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_DOUBLE_EQ(source->Time(), 0.25);
+
+  source->Play();
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_DOUBLE_EQ(source->Time(), 0.0) << "play restarts a sound that is playing";
+
+  source->Stop();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_FALSE(source->IsPaused());
+}
+
+TEST_F(AudioSourceTest, OneShotEndsAfterItsLengthAndLoopGoesOn) {
+  auto shot = MakeSource("Drum");
+  auto music = MakeSource("Gameplay", true);
+  shot->Play();
+  music->Play();
+
+  Advance(0.375);
+  EXPECT_TRUE(shot->IsPlaying());
+  Advance(0.125);
+  EXPECT_FALSE(shot->IsPlaying()) << "ends exactly at its length";
+
+  Advance(2.0);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_DOUBLE_EQ(music->Time(), 0.0) << "2.5 s is five whole loops";
+}
+
+TEST_F(AudioSourceTest, LoopFlagAppliesFromTheNextPlay) {
+  auto source = MakeSource("Hooray");
+  source->Play();
+  source->SetLoop(true);
+  Advance(0.5);
+  EXPECT_FALSE(source->IsPlaying());
+  source->Play();
+  Advance(1.0);
+  EXPECT_TRUE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, ResumeAllResumesOnlyWhatPauseAllPaused) {
+  auto playing = MakeSource("MainMenu", true);
+  auto pausedBefore = MakeSource("Camera", true);
+  auto stoppedMeanwhile = MakeSource("Jump", true);
+  auto goneMeanwhile = MakeSource("Break", true);
+  auto idle = MakeSource("Correct");
+  for (auto* source : {playing.get(), pausedBefore.get(), stoppedMeanwhile.get(), goneMeanwhile.get()}) source->Play();
+  pausedBefore->Pause();
+
+  device.PauseAll();
+  for (auto* source : {playing.get(), pausedBefore.get(), stoppedMeanwhile.get(), goneMeanwhile.get(), idle.get()}) {
+    EXPECT_FALSE(source->IsPlaying()) << source->Name();
+  }
+  stoppedMeanwhile->Stop();
+  goneMeanwhile.reset();
+  device.ResumeAll();
+
+  EXPECT_TRUE(playing->IsPlaying());
+  EXPECT_TRUE(pausedBefore->IsPaused());
+  EXPECT_FALSE(stoppedMeanwhile->IsPlaying());
+  EXPECT_FALSE(idle->IsPlaying());
+
+  playing->Pause();
+  device.ResumeAll();
+  EXPECT_FALSE(playing->IsPlaying()) << "a second ResumeAll has nothing left to resume";
+}
+
+TEST_F(AudioSourceTest, RecorderHearsChangesInOrderWithTheirTimes) {
+  double now = 0.0;
+  std::vector<AudioEvent> events;
+  device.SetRecorder([&](const AudioEvent& event) { events.push_back(event); }, [&] { return now; });
+  auto music = MakeSource("MainMenu", true);
+  auto button = MakeSource("Button");
+
+  music->Play();
+  now = 1.0;
+  button->Play();
+  button->Play();
+  now = 2.0;
+  device.PauseAll();
+  now = 3.0;
+  device.ResumeAll();
+  music->Stop();
+  music->Stop();  // already stopped: nothing changes, nothing recorded
+  button->Pause();  // the clock never moved, so the button is still playing
+
+  const std::vector<AudioEvent> expected = {
+      {AudioEventKind::Play, "MainMenu", 0.0},  {AudioEventKind::Play, "Button", 1.0},
+      {AudioEventKind::Play, "Button", 1.0},    {AudioEventKind::Pause, "MainMenu", 2.0},
+      {AudioEventKind::Pause, "Button", 2.0},   {AudioEventKind::Resume, "MainMenu", 3.0},
+      {AudioEventKind::Resume, "Button", 3.0},  {AudioEventKind::Stop, "MainMenu", 3.0},
+      {AudioEventKind::Pause, "Button", 3.0},
+  };
+  ASSERT_EQ(events.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(events[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(events[i].name, expected[i].name) << i;
+    EXPECT_DOUBLE_EQ(events[i].time, expected[i].time) << i;
+  }
+}
+
+TEST_F(AudioSourceTest, UnreadableFilesLogAndPlaySilently) {
+  std::ofstream(folder / "garbage.ogg") << "this is not a sound at all";
+  for (const fs::path& path : {folder / "missing.wav", folder / "garbage.ogg"}) {
+    LogCapture log;
+    AudioClip broken = AudioClip::Load(device, path.string());
+    EXPECT_FALSE(broken.IsValid()) << path;
+    ASSERT_EQ(log.Count(LogLevel::Error), 1) << path;
+    EXPECT_NE(log.lines.back().second.find(path.string()), std::string::npos) << "the line names the file";
+
+    AudioSource source(device, "Broken");
+    source.SetClip(broken);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    device.Update(0.125);
+    EXPECT_FALSE(source.IsPlaying()) << "an empty clip is over at once";
+  }
+}
+
+TEST_F(AudioSourceTest, PitchIsKeptAndWarnedAboutOnce) {
+  LogCapture log;
+  auto first = MakeSource("Button");
+  auto second = MakeSource("Drum");
+  first->SetPitch(1.5f);
+  second->SetPitch(0.5f);
+  EXPECT_FLOAT_EQ(first->Pitch(), 1.5f);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  first->Play();
+  Advance(0.5);
+  EXPECT_FALSE(first->IsPlaying()) << "the clip keeps its own length";
+}
+
+// The SDL_mixer path through the dummy driver: no sound card needed, nothing is heard.
+TEST(AudioDeviceSpeakersTest, DummyDriverPlaysRealChunks) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const fs::path file = fs::temp_directory_path() / ("pimbo_audio_speakers_" + std::to_string(::getpid()) + ".wav");
+  WriteWav(file, 4000);
+  {
+    AudioDevice device;
+    if (!device.Open(AudioOutput::Speakers)) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    EXPECT_FALSE(device.IsSilent());
+    AudioDevice second;
+    EXPECT_FALSE(second.Open(AudioOutput::Speakers)) << "one output per process";
+
+    AudioClip clip = AudioClip::Load(device, file.string());
+    ASSERT_TRUE(clip.IsValid());
+    EXPECT_NEAR(clip.Duration(), 0.5, 0.001) << "resampled to the output rate, same length";
+    AudioSource source(device, "Button");
+    source.SetClip(clip);
+    device.SetGroupVolume(MixerGroup::Effects, 0.5f);
+    source.Play();
+    source.Pause();
+    source.Resume();
+    device.Update(0.5);
+    EXPECT_FALSE(source.IsPlaying());
+  }
+  fs::remove(file);
+}
+
+}  // namespace
+}  // namespace engine
