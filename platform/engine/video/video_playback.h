@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/video/video_decoder.h"
+
+namespace engine {
+
+/// Plays a clip on the caller's clock: Update(dt) moves the playback time and shows the
+/// last frame whose presentation time has come, dropping any that were passed over.
+/// Which frame is shown depends only on the time given, never on how fast the decoder
+/// thread runs: Update waits for the frame it needs, up to kFrameWait, and only if the
+/// decoder is slower than that does the picture lag (it catches up on a later Update).
+/// Main thread only.
+class VideoPlayback {
+ public:
+  static constexpr std::chrono::milliseconds kFrameWait{500};
+  static constexpr std::chrono::milliseconds kPrepareWait{2000};
+
+  VideoPlayback() = default;
+  VideoPlayback(const VideoPlayback&) = delete;
+  VideoPlayback& operator=(const VideoPlayback&) = delete;
+
+  /// Opens the clip and decodes its first frame, which is shown until playback moves on.
+  /// False, with an error line, when the file cannot be opened or holds no picture.
+  bool Prepare(const std::string& path);
+  bool IsPrepared() const { return decoder != nullptr; }
+
+  /// Starts or goes on playing; after the end it starts again from the beginning.
+  void Play();
+  void Pause();
+  /// Back to the start, showing the first frame again.
+  void Stop();
+  bool IsPlaying() const { return playing; }
+
+  /// Advances playback by dt seconds; raises OnEnd once when it passes the clip's end.
+  void Update(double dt);
+
+  /// Seconds since the start of the clip.
+  double Time() const { return time; }
+  const VideoInfo& Info() const { return info; }
+  /// The shown frame, Info().width * Info().height RGBA pixels; empty until prepared.
+  const std::vector<std::uint8_t>& Pixels() const { return shown.pixels; }
+  /// Changes whenever Pixels changes, so the picture is uploaded only when it is new.
+  std::uint64_t FrameSerial() const { return frameSerial; }
+
+  /// Raised from Update when playback passes the end. The listener may play, stop,
+  /// prepare or even destroy this playback.
+  std::function<void()> OnEnd;
+
+ private:
+  bool Rewind();
+  void ShowFrameDue();
+  bool FetchPending();
+  void Close();
+
+  std::string path;
+  std::unique_ptr<VideoDecoder> decoder;
+  VideoInfo info;
+  VideoFrame shown;
+  std::optional<VideoFrame> pending;
+  std::uint64_t frameSerial = 0;
+  double time = 0.0;
+  bool playing = false;
+  bool streamEnded = false;
+  bool endRaised = false;
+};
+
+}  // namespace engine
