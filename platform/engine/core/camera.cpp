@@ -1,0 +1,46 @@
+#include "platform/engine/core/camera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/screen.h"
+
+namespace engine {
+namespace {
+std::vector<Ref<Camera>>& Cameras() {
+  static std::vector<Ref<Camera>> cameras;
+  return cameras;
+}
+}  // namespace
+
+Camera* Camera::Main() {
+  auto& cameras = Cameras();
+  std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
+  return cameras.empty() ? nullptr : cameras.front().Get();
+}
+
+void Camera::OnCreate() { Cameras().push_back(this); }
+
+void Camera::OnDestroy() {
+  std::erase_if(Cameras(), [this](const Ref<Camera>& c) { return c.Get() == this || !c; });
+}
+
+float Camera::UnitsPerPixel() const { return 2 * orthographicSize / static_cast<float>(Screen::Height()); }
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
+  float upp = UnitsPerPixel();
+  Vec3 centre = Owner()->Position();
+  float x = (screen.x - static_cast<float>(Screen::Width()) / 2) * upp + centre.x;
+  float y = (static_cast<float>(Screen::Height()) / 2 - screen.y) * upp + centre.y;
+  return {x, y, 0};
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
+  float upp = UnitsPerPixel();
+  Vec3 centre = Owner()->Position();
+  return {(world.x - centre.x) / upp + static_cast<float>(Screen::Width()) / 2,
+          static_cast<float>(Screen::Height()) / 2 - (world.y - centre.y) / upp};
+}
+
+}  // namespace engine
