@@ -1,0 +1,421 @@
+#include "platform/tween/tween_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tween {
+
+using detail::kNoParent;
+using detail::Node;
+using detail::NodeKind;
+using detail::NodeRef;
+using detail::NodeState;
+
+namespace {
+
+// Times are kept in double; a step counts as reached within this margin, so a 0.5 s tween
+// ends on the 30th frame at 60 Hz whichever way the frame times were rounded.
+constexpr double kEpsilon = 1e-5;
+
+void Fire(const std::function<void()>& callback) {
+  if (callback) callback();
+}
+
+bool StillAlive(const Node& node, uint32_t generation) {
+  return node.generation == generation && node.IsAlive();
+}
+
+// A step's length inside a sequence; endless loops play once there.
+double Length(const Node& node) { return node.delay + std::max(1, node.loops) * node.duration; }
+
+// Keeps the pool's slots from ending at generation 0, the generation of an empty handle.
+void Retire(Node& node) {
+  if (++node.generation == 0) node.generation = 1;
+}
+
+// Holds off slot recycling while callbacks may still be running on the stack.
+class BusyScope {
+ public:
+  explicit BusyScope(int& busy) : busy(busy) { ++busy; }
+  ~BusyScope() { --busy; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  int& busy;
+};
+
+}  // namespace
+
+TweenManager::TweenManager(Capacity capacity) {
+  const size_t total = std::max<size_t>(1, capacity.tweens + capacity.sequences);
+  while (chunks.size() * kChunkSize < total) Grow();
+  roots.reserve(chunks.size() * kChunkSize);
+  freed.reserve(chunks.size() * kChunkSize);
+}
+
+TweenManager::~TweenManager() = default;
+
+TweenManager& TweenManager::Instance() {
+  static TweenManager instance;
+  return instance;
+}
+
+void TweenManager::Grow() {
+  const uint32_t first = static_cast<uint32_t>(chunks.size() * kChunkSize);
+  chunks.push_back(std::make_unique<Node[]>(kChunkSize));
+  freeSlots.reserve(freeSlots.size() + kChunkSize);
+  // Lowest index on top, so slots are handed out in order.
+  for (uint32_t i = kChunkSize; i-- > 0;) {
+    At(first + i).index = first + i;
+    freeSlots.push_back(first + i);
+  }
+}
+
+Node& TweenManager::Allocate(NodeKind kind, double duration) {
+  if (freeSlots.empty()) Grow();
+  const uint32_t index = freeSlots.back();
+  freeSlots.pop_back();
+  Node& node = At(index);
+  node.state = NodeState::Alive;
+  node.kind = kind;
+  node.started = node.completed = node.paused = node.realTime = false;
+  node.ease = kind == NodeKind::Sequence ? Ease::Linear : Ease::OutQuad;
+  node.loopType = LoopType::Restart;
+  node.loops = 1;
+  node.loopIndex = 0;
+  node.parent = kNoParent;
+  node.delay = 0;
+  node.duration = std::max(0.0, duration);
+  node.time = 0;
+  node.target = 0;
+  node.contentPosition = -1;
+  node.lastStart = 0;
+  roots.push_back({index, node.generation});
+  ++aliveCount;
+  return node;
+}
+
+Node* TweenManager::Find(uint32_t index, uint32_t generation) const {
+  if (generation == 0 || index >= chunks.size() * kChunkSize) return nullptr;
+  Node& node = At(index);
+  return StillAlive(node, generation) ? &node : nullptr;
+}
+
+void TweenManager::FlushFreed() {
+  for (uint32_t index : freed) {
+    Node& node = At(index);
+    node.property.Reset();
+    node.curve = nullptr;
+    node.callbacks = {};
+    node.children.clear();
+    node.state = NodeState::Free;
+    freeSlots.push_back(index);
+  }
+  freed.clear();
+}
+
+Tween TweenManager::Interval(double duration) { return MakeTween(Allocate(NodeKind::Tween, duration)); }
+
+Sequence TweenManager::CreateSequence() {
+  Node& node = Allocate(NodeKind::Sequence, 0);
+  return Sequence(this, node.index, node.generation);
+}
+
+void TweenManager::SetTargetCheck(std::function<bool(uint64_t)> isAlive) { targetCheck = std::move(isAlive); }
+
+bool TweenManager::TargetAlive(const Node& node) const {
+  return node.target == 0 || !targetCheck || targetCheck(node.target);
+}
+
+void TweenManager::Update(double deltaTime, double unscaledDeltaTime) {
+  deltaTime = std::max(0.0, deltaTime);
+  unscaledDeltaTime = std::max(0.0, unscaledDeltaTime);
+  {
+    BusyScope scope(busy);
+    // Tweens created by callbacks during this update wait for the next one.
+    const size_t count = roots.size();
+    for (size_t i = 0; i < count; ++i) {
+      const NodeRef ref = roots[i];
+      Node& node = At(ref.index);
+      if (node.generation != ref.generation || node.parent != kNoParent) {
+        rootsDirty = true;
+        continue;
+      }
+      if (node.paused) continue;
+      if (!TargetAlive(node)) {
+        Kill(node, true);
+        continue;
+      }
+      Goto(node, node.time + (node.realTime ? unscaledDeltaTime : deltaTime));
+    }
+  }
+  if (rootsDirty) {
+    std::erase_if(roots, [this](NodeRef ref) {
+      const Node& node = At(ref.index);
+      return node.generation != ref.generation || node.parent != kNoParent;
+    });
+    rootsDirty = false;
+  }
+  if (busy == 0) FlushFreed();
+}
+
+float TweenManager::Progress(const Node& node, double t) const {
+  const float linear = static_cast<float>(t);
+  if (node.curve) return node.curve(linear);
+  return Evaluate(node.ease, linear);
+}
+
+void TweenManager::Goto(Node& node, double time) {
+  const uint32_t generation = node.generation;
+  const bool backward = time < node.time;
+  node.time = time;
+  if (!node.started) {
+    if (time + kEpsilon < node.delay) return;
+    node.started = true;
+    if (node.property) node.property->Capture();
+    Fire(node.callbacks.onStart);
+    if (!StillAlive(node, generation)) return;
+  }
+
+  const double local = std::max(0.0, time - node.delay);
+  int loopsDone = 0;
+  double position = node.duration;
+  bool finished = false;
+  if (node.duration <= 0.0) {
+    loopsDone = std::max(1, node.loops);
+    finished = true;
+  } else {
+    const double whole = std::floor((local + kEpsilon) / node.duration);
+    if (node.loops >= 0 && whole >= node.loops) {
+      loopsDone = node.loops;
+      finished = true;
+    } else {
+      loopsDone = static_cast<int>(std::min<double>(whole, std::numeric_limits<int>::max() - 1));
+      position = std::clamp(local - whole * node.duration, 0.0, node.duration);
+    }
+  }
+
+  const int lastLoop = finished ? loopsDone - 1 : loopsDone;
+  if (node.completed && finished) return;
+  if (backward) {
+    // Only a sequence plays its steps backwards: no loop or complete callbacks on the way back.
+    node.loopIndex = std::min(node.loopIndex, lastLoop);
+    node.completed = false;
+  }
+  while (node.loopIndex < lastLoop) {
+    Render(node, node.loopIndex, node.duration);
+    ++node.loopIndex;
+    Fire(node.callbacks.onStepComplete);
+    if (!StillAlive(node, generation)) return;
+    StartNextLoop(node);
+    if (!StillAlive(node, generation)) return;
+  }
+
+  Render(node, node.loopIndex, position);
+  if (!StillAlive(node, generation)) return;
+  Fire(node.callbacks.onUpdate);
+  if (!finished || !StillAlive(node, generation)) return;
+
+  node.loopIndex = loopsDone;
+  node.completed = true;
+  Fire(node.callbacks.onStepComplete);
+  if (!StillAlive(node, generation)) return;
+  Fire(node.callbacks.onComplete);
+  if (StillAlive(node, generation) && node.parent == kNoParent) Kill(node, false);
+}
+
+void TweenManager::Render(Node& node, int loop, double position) {
+  const bool reversed = node.loopType == LoopType::Yoyo && (loop % 2) == 1;
+  if (node.kind == NodeKind::Tween) {
+    if (!node.property) return;
+    double t = node.duration > 0.0 ? position / node.duration : 1.0;
+    node.property->Apply(Progress(node, reversed ? 1.0 - t : t));
+    return;
+  }
+  double content = reversed ? node.duration - position : position;
+  if (node.curve || node.ease != Ease::Linear) {
+    content = node.duration > 0.0 ? Progress(node, content / node.duration) * node.duration : 0.0;
+  }
+  GotoSteps(node, content);
+}
+
+void TweenManager::StartNextLoop(Node& node) {
+  if (node.kind == NodeKind::Sequence) {
+    if (node.loopType != LoopType::Yoyo) Rewind(node);
+    return;
+  }
+  if (node.loopType == LoopType::Incremental && node.property) node.property->Advance();
+}
+
+void TweenManager::Rewind(Node& node) {
+  if (node.kind == NodeKind::Sequence) {
+    for (size_t i = node.children.size(); i-- > 0;) {
+      detail::SequenceChild& step = node.children[i];
+      step.fired = false;
+      if (Node* child = Find(step.node.index, step.node.generation)) {
+        Rewind(*child);
+        child->time = 0;
+        child->loopIndex = 0;
+        child->completed = false;
+      }
+    }
+    node.contentPosition = -1;
+    return;
+  }
+  if (node.started && node.property) {
+    node.property->Restore();
+    node.property->Apply(Progress(node, 0.0));
+  }
+}
+
+void TweenManager::GotoSteps(Node& sequence, double position) {
+  const uint32_t generation = sequence.generation;
+  const bool backward = position < sequence.contentPosition;
+  sequence.contentPosition = position;
+  std::vector<detail::SequenceChild>& steps = sequence.children;
+  if (!backward) {
+    // Steps are sorted by start, and none are added once the sequence runs.
+    for (size_t i = 0; i < steps.size() && steps[i].start <= position + kEpsilon; ++i) {
+      detail::SequenceChild& step = steps[i];
+      if (step.callback) {
+        if (!step.fired) {
+          step.fired = true;
+          step.callback();
+          if (!StillAlive(sequence, generation)) return;
+        }
+        continue;
+      }
+      Node* child = Find(step.node.index, step.node.generation);
+      if (!child || child->completed) continue;
+      if (!TargetAlive(*child)) {
+        Kill(*child, true);
+        continue;
+      }
+      Goto(*child, position - step.start);
+      if (!StillAlive(sequence, generation)) return;
+    }
+    return;
+  }
+  for (size_t i = steps.size(); i-- > 0;) {
+    detail::SequenceChild& step = steps[i];
+    if (step.callback) {
+      if (position < step.start + kEpsilon) step.fired = false;
+      continue;
+    }
+    Node* child = Find(step.node.index, step.node.generation);
+    const double local = std::max(0.0, position - step.start);
+    if (!child || !child->started || local >= child->time) continue;
+    if (!TargetAlive(*child)) {
+      Kill(*child, true);
+      continue;
+    }
+    Goto(*child, local);
+    if (!StillAlive(sequence, generation)) return;
+  }
+}
+
+bool TweenManager::IsAncestor(const Node& node, const Node& of) const {
+  for (uint32_t parent = of.parent; parent != kNoParent; parent = At(parent).parent) {
+    if (parent == node.index) return true;
+  }
+  return false;
+}
+
+void TweenManager::Place(Node& sequence, double start, Tween step) {
+  Node* child = step.manager == this ? Find(step.index, step.generation) : nullptr;
+  if (!child || child == &sequence || sequence.started || child->started || child->parent != kNoParent ||
+      IsAncestor(*child, sequence)) {
+    return;
+  }
+  child->parent = sequence.index;
+  if (child->loops < 0) child->loops = 1;
+  rootsDirty = true;
+  start = std::max(0.0, start);
+  sequence.lastStart = start;
+  sequence.duration = std::max(sequence.duration, start + Length(*child));
+  auto at = std::upper_bound(sequence.children.begin(), sequence.children.end(), start,
+                             [](double s, const detail::SequenceChild& c) { return s < c.start; });
+  sequence.children.insert(at, detail::SequenceChild{start, {child->index, child->generation}, {}, false});
+}
+
+void TweenManager::PlaceCallback(Node& sequence, double start, std::function<void()> callback) {
+  if (sequence.started || !callback) return;
+  start = std::max(0.0, start);
+  sequence.duration = std::max(sequence.duration, start);
+  auto at = std::upper_bound(sequence.children.begin(), sequence.children.end(), start,
+                             [](double s, const detail::SequenceChild& c) { return s < c.start; });
+  sequence.children.insert(at, detail::SequenceChild{start, {}, std::move(callback), false});
+}
+
+void TweenManager::Kill(Node& node, bool quiet) {
+  if (!node.IsAlive()) return;
+  {
+    BusyScope scope(busy);
+    node.state = NodeState::Dead;
+    Retire(node);
+    rootsDirty = true;
+    --aliveCount;
+    freed.push_back(node.index);
+    for (const detail::SequenceChild& step : node.children) {
+      if (Node* child = Find(step.node.index, step.node.generation)) Kill(*child, quiet);
+    }
+    if (!quiet) Fire(node.callbacks.onKill);
+  }
+  if (busy == 0) FlushFreed();
+}
+
+void TweenManager::Complete(Node& node) {
+  if (node.parent != kNoParent) return;
+  {
+    BusyScope scope(busy);
+    const uint32_t generation = node.generation;
+    if (node.loops < 0) node.loops = node.loopIndex + 1;
+    Goto(node, node.delay + node.loops * node.duration + kEpsilon);
+    if (StillAlive(node, generation)) Kill(node, false);
+  }
+  if (busy == 0) FlushFreed();
+}
+
+int TweenManager::KillAll(bool complete) {
+  int count = 0;
+  {
+    BusyScope scope(busy);
+    const uint32_t slots = static_cast<uint32_t>(chunks.size() * kChunkSize);
+    for (uint32_t i = 0; i < slots; ++i) {
+      Node& node = At(i);
+      if (!node.IsAlive() || node.parent != kNoParent) continue;
+      ++count;
+      if (complete) {
+        Complete(node);
+      } else {
+        Kill(node, false);
+      }
+    }
+  }
+  if (busy == 0) FlushFreed();
+  return count;
+}
+
+int TweenManager::KillAll(uint64_t targetId, bool complete) {
+  int count = 0;
+  {
+    BusyScope scope(busy);
+    const uint32_t slots = static_cast<uint32_t>(chunks.size() * kChunkSize);
+    for (uint32_t i = 0; i < slots; ++i) {
+      Node& node = At(i);
+      if (!node.IsAlive() || node.target != targetId) continue;
+      ++count;
+      if (complete && node.parent == kNoParent) {
+        Complete(node);
+      } else {
+        Kill(node, false);
+      }
+    }
+  }
+  if (busy == 0) FlushFreed();
+  return count;
+}
+
+}  // namespace tween
