@@ -1,0 +1,85 @@
+#include "game/common/json_tool.h"
+
+#include <cstddef>
+#include <ranges>
+
+#include "game/common/data_file.h"
+#include "game/common/extensions.h"
+
+namespace JVT::Common {
+namespace {
+
+bool IsEscaped(std::string_view text, std::size_t quoteAt) {
+  std::size_t backslashes = 0;
+  while (backslashes < quoteAt && text[quoteAt - 1 - backslashes] == '\\') ++backslashes;
+  return backslashes % 2 == 1;
+}
+
+}  // namespace
+
+Expected<std::string> JsonTool::FormatJson(std::string_view str) {
+  std::string out;
+  out.reserve(str.size() * 2);
+  bool quoted = false;
+  int indent = 0;
+  auto newLine = [&] {
+    out += '\n';
+    Extensions::ForEach(std::views::iota(0, indent), [&](int) { out += INDENT_STRING; });
+  };
+  for (std::size_t i = 0; i < str.size(); ++i) {
+    const char ch = str[i];
+    switch (ch) {
+      case '"':
+        out += ch;
+        if (!IsEscaped(str, i)) quoted = !quoted;
+        break;
+      case '{':
+      case '[':
+        out += ch;
+        if (!quoted) {
+          ++indent;
+          newLine();
+        }
+        break;
+      case '}':
+      case ']':
+        if (!quoted) {
+          if (indent == 0) {
+            return Failure{"JSON closes '" + std::string(1, ch) + "' at character " + std::to_string(i) +
+                           " without an opening bracket"};
+          }
+          --indent;
+          newLine();
+        }
+        out += ch;
+        break;
+      case ',':
+        out += ch;
+        if (!quoted) newLine();
+        break;
+      case ':':
+        out += ch;
+        if (!quoted) out += ' ';
+        break;
+      default:
+        out += ch;
+    }
+  }
+  return out;
+}
+
+Expected<void> JsonTool::CreateJsonFile(std::string_view path, std::string_view jsonString) {
+  // Creating and replacing come to the same thing: the whole content is written either way.
+  return SaveJson(path, jsonString);
+}
+
+Expected<void> JsonTool::SaveJson(std::string_view path, std::string_view jsonString) {
+  if (applicationDataPath.empty()) return Failure{"the application data path is not set"};
+  return DataFile::WriteAtomically(applicationDataPath + std::string(path) + ".json", jsonString);
+}
+
+void JsonTool::SetApplicationDataPath(std::string path) { applicationDataPath = std::move(path); }
+
+const std::string& JsonTool::ApplicationDataPath() { return applicationDataPath; }
+
+}  // namespace JVT::Common

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cassert>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "game/common/expected.h"
+
+namespace JVT::Common {
+
+/// Turns data records into indented JSON text and back. A record gives a to_json/from_json
+/// pair for nlohmann::ordered_json: to_json lists the fields in declaration order, from_json
+/// reads each one with json.value(key, field), so a missing key keeps the declared default
+/// and an unknown key is ignored. Floats are written in invariant notation with enough
+/// digits to read back exactly.
+class JsonTool {
+ public:
+  static constexpr std::string_view INDENT_STRING = "    ";
+
+  template <typename T>
+  static std::string SerializeObject(const T& obj) {
+    const nlohmann::ordered_json json = obj;
+    // Invalid UTF-8 in a string becomes U+FFFD instead of failing the whole save.
+    Expected<std::string> formatted =
+        FormatJson(json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    assert(formatted && "the serialiser's own output always balances");
+    return std::move(formatted).Value();
+  }
+
+  /// A new T read from st, or why st is not one (bad JSON, a value of the wrong type).
+  template <typename T>
+  static Expected<T> DeserializeObject(std::string_view st) {
+    try {
+      return nlohmann::ordered_json::parse(st).template get<T>();
+    } catch (const nlohmann::ordered_json::exception& error) {
+      return Failure{error.what()};
+    }
+  }
+
+  /// Puts every member and array element of compact JSON on its own line, indented one
+  /// INDENT_STRING per level, with one space after each colon. Whitespace already in the
+  /// text is kept. Fails on a closing brace or bracket that has no opener.
+  static Expected<std::string> FormatJson(std::string_view str);
+
+  /// Writes jsonString as the whole content of ApplicationDataPath() + path + ".json";
+  /// path begins with a separator.
+  static Expected<void> CreateJsonFile(std::string_view path, std::string_view jsonString);
+  /// Replaces the content of ApplicationDataPath() + path + ".json" with jsonString.
+  static Expected<void> SaveJson(std::string_view path, std::string_view jsonString);
+
+  /// The installed app's data folder; the files above fail while it is unset.
+  static void SetApplicationDataPath(std::string path);
+  static const std::string& ApplicationDataPath();
+
+ private:
+  static inline std::string applicationDataPath;
+};
+
+}  // namespace JVT::Common

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/core/math.h"
+
+// A 3-vector is written as {"x":…, "y":…, "z":…}; reading keeps 0 for a missing axis.
+template <>
+struct nlohmann::adl_serializer<engine::Vec3> {
+  template <typename BasicJsonType>
+  static void to_json(BasicJsonType& json, const engine::Vec3& v) {
+    json = BasicJsonType{{"x", v.x}, {"y", v.y}, {"z", v.z}};
+  }
+
+  template <typename BasicJsonType>
+  static void from_json(const BasicJsonType& json, engine::Vec3& v) {
+    v.x = json.value("x", v.x);
+    v.y = json.value("y", v.y);
+    v.z = json.value("z", v.z);
+  }
+};

@@ -1,0 +1,21 @@
+#include "game/stickers/sticker_status.h"
+
+#include "game/common/vec3_json.h"
+
+void to_json(nlohmann::ordered_json& json, const StickerStatus& status) {
+  json = {
+      {"stickerName", status.stickerName},
+      {"stickerThemeName", status.stickerThemeName},
+      {"stickerPos", status.stickerPos},
+      {"stickerRotationZ", status.stickerRotationZ},
+      {"stickerScaleX", status.stickerScaleX},
+  };
+}
+
+void from_json(const nlohmann::ordered_json& json, StickerStatus& status) {
+  status.stickerName = json.value("stickerName", status.stickerName);
+  status.stickerThemeName = json.value("stickerThemeName", status.stickerThemeName);
+  status.stickerPos = json.value("stickerPos", status.stickerPos);
+  status.stickerRotationZ = json.value("stickerRotationZ", status.stickerRotationZ);
+  status.stickerScaleX = json.value("stickerScaleX", status.stickerScaleX);
+}
