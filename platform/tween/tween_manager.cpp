@@ -270,34 +270,61 @@ void TweenManager::Rewind(Node& node) {
   }
 }
 
+void TweenManager::PlayStepsForward(Node& sequence, double position) {
+  const uint32_t generation = sequence.generation;
+  std::vector<detail::SequenceChild>& steps = sequence.children;
+  // Steps are sorted by start, and none are added once the sequence runs.
+  for (size_t i = 0; i < steps.size() && steps[i].start <= position + kEpsilon; ++i) {
+    detail::SequenceChild& step = steps[i];
+    if (step.callback) {
+      if (!step.fired) {
+        step.fired = true;
+        step.callback();
+        if (!StillAlive(sequence, generation)) return;
+      }
+      continue;
+    }
+    Node* child = Find(step.node.index, step.node.generation);
+    if (!child || child->completed) continue;
+    if (!TargetAlive(*child)) {
+      Kill(*child, true);
+      continue;
+    }
+    Goto(*child, position - step.start);
+    if (!StillAlive(sequence, generation)) return;
+  }
+}
+
+double TweenManager::NextBoundary(const Node& sequence, double from, double to) const {
+  double next = to;
+  auto consider = [&](double boundary) {
+    if (boundary > from + kEpsilon && boundary < next - kEpsilon) next = boundary;
+  };
+  for (const detail::SequenceChild& step : sequence.children) {
+    consider(step.start);
+    if (const Node* child = Find(step.node.index, step.node.generation)) {
+      consider(step.start + child->delay);
+      consider(step.start + Length(*child));
+    }
+  }
+  return next;
+}
+
 void TweenManager::GotoSteps(Node& sequence, double position) {
   const uint32_t generation = sequence.generation;
-  const bool backward = position < sequence.contentPosition;
-  sequence.contentPosition = position;
-  std::vector<detail::SequenceChild>& steps = sequence.children;
-  if (!backward) {
-    // Steps are sorted by start, and none are added once the sequence runs.
-    for (size_t i = 0; i < steps.size() && steps[i].start <= position + kEpsilon; ++i) {
-      detail::SequenceChild& step = steps[i];
-      if (step.callback) {
-        if (!step.fired) {
-          step.fired = true;
-          step.callback();
-          if (!StillAlive(sequence, generation)) return;
-        }
-        continue;
-      }
-      Node* child = Find(step.node.index, step.node.generation);
-      if (!child || child->completed) continue;
-      if (!TargetAlive(*child)) {
-        Kill(*child, true);
-        continue;
-      }
-      Goto(*child, position - step.start);
+  if (position >= sequence.contentPosition) {
+    // A long frame is played boundary by boundary, so steps start and end in time order.
+    double reached = sequence.contentPosition;
+    do {
+      reached = NextBoundary(sequence, reached, position);
+      sequence.contentPosition = reached;
+      PlayStepsForward(sequence, reached);
       if (!StillAlive(sequence, generation)) return;
-    }
+    } while (reached < position);
     return;
   }
+  sequence.contentPosition = position;
+  std::vector<detail::SequenceChild>& steps = sequence.children;
   for (size_t i = steps.size(); i-- > 0;) {
     detail::SequenceChild& step = steps[i];
     if (step.callback) {

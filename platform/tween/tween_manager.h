@@ -131,6 +131,8 @@ class TweenManager {
   void Render(detail::Node& node, int loop, double position);
   void StartNextLoop(detail::Node& node);
   void GotoSteps(detail::Node& sequence, double position);
+  void PlayStepsForward(detail::Node& sequence, double position);
+  double NextBoundary(const detail::Node& sequence, double from, double to) const;
   void Rewind(detail::Node& node);
   float Progress(const detail::Node& node, double t) const;
   bool TargetAlive(const detail::Node& node) const;
