@@ -80,7 +80,8 @@ Expected<std::vector<std::uint8_t>> DataFile::Read(const std::filesystem::path& 
   if (::fstat(file.Get(), &info) != 0) return SystemFailure("cannot inspect", path);
   if (!S_ISREG(info.st_mode)) return Failure{path.string() + " is not a regular file"};
   if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadSize) {
-    return Failure{path.string() + " is " + std::to_string(info.st_size) + " bytes, more than a saved file can be"};
+    return Failure{path.string() + " is " + std::to_string(info.st_size) +
+                   " bytes, more than a saved file can be"};
   }
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[16384];
@@ -92,14 +93,16 @@ Expected<std::vector<std::uint8_t>> DataFile::Read(const std::filesystem::path& 
     }
     if (got == 0) break;
     if (bytes.size() + static_cast<std::size_t>(got) > kMaxReadSize) {
-      return Failure{path.string() + " grew past " + std::to_string(kMaxReadSize) + " bytes while being read"};
+      return Failure{path.string() + " grew past " + std::to_string(kMaxReadSize) +
+                     " bytes while being read"};
     }
     bytes.insert(bytes.end(), buffer, buffer + got);
   }
   return bytes;
 }
 
-Expected<void> DataFile::WriteAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+Expected<void> DataFile::WriteAtomically(const std::filesystem::path& path,
+                                         std::span<const std::uint8_t> bytes) {
   std::filesystem::path temporary = path;
   temporary += ".tmp";
   if (auto written = WriteAndSync(temporary, bytes); !written) {

@@ -21,7 +21,8 @@ class DataFile {
   static Expected<std::vector<std::uint8_t>> Read(const std::filesystem::path& path);
   /// Replaces the file's content all at once: a crash or a full disk leaves either the old
   /// content or the new one, never a mix. Writes "<path>.tmp" in the same folder first.
-  static Expected<void> WriteAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+  static Expected<void> WriteAtomically(const std::filesystem::path& path,
+                                        std::span<const std::uint8_t> bytes);
   static Expected<void> WriteAtomically(const std::filesystem::path& path, std::string_view text);
   /// Renames the file (or whatever stands at path) to the first free "<path>.unreadable-N"
   /// and returns that name; nothing is deleted.

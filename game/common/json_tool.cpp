@@ -1,5 +1,6 @@
 #include "game/common/json_tool.h"
 
+#include <charconv>
 #include <cstddef>
 #include <ranges>
 
@@ -16,6 +17,17 @@ bool IsEscaped(std::string_view text, std::size_t quoteAt) {
 }
 
 }  // namespace
+
+double JsonTool::ShortFloat(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double shortest = 0;
+  if (written.ec == std::errc{} && std::from_chars(text, written.ptr, shortest).ec == std::errc{} &&
+      static_cast<float>(shortest) == value) {
+    return shortest;
+  }
+  return value;
+}
 
 Expected<std::string> JsonTool::FormatJson(std::string_view str) {
   std::string out;
@@ -78,8 +90,12 @@ Expected<void> JsonTool::SaveJson(std::string_view path, std::string_view jsonSt
   return DataFile::WriteAtomically(applicationDataPath + std::string(path) + ".json", jsonString);
 }
 
-void JsonTool::SetApplicationDataPath(std::string path) { applicationDataPath = std::move(path); }
+void JsonTool::SetApplicationDataPath(std::string path) {
+  applicationDataPath = std::move(path);
+}
 
-const std::string& JsonTool::ApplicationDataPath() { return applicationDataPath; }
+const std::string& JsonTool::ApplicationDataPath() {
+  return applicationDataPath;
+}
 
 }  // namespace JVT::Common

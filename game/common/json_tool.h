@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cassert>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "game/common/expected.h"
 
@@ -14,8 +13,8 @@ namespace JVT::Common {
 /// Turns data records into indented JSON text and back. A record gives a to_json/from_json
 /// pair for nlohmann::ordered_json: to_json lists the fields in declaration order, from_json
 /// reads each one with json.value(key, field), so a missing key keeps the declared default
-/// and an unknown key is ignored. Floats are written in invariant notation with enough
-/// digits to read back exactly.
+/// and an unknown key is ignored. Numbers are written in invariant notation; a float field
+/// goes through ShortFloat so that it reads "0.1" in the file and still reads back exactly.
 class JsonTool {
  public:
   static constexpr std::string_view INDENT_STRING = "    ";
@@ -39,6 +38,10 @@ class JsonTool {
       return Failure{error.what()};
     }
   }
+
+  /// The double that prints as value's shortest decimal form ("0.1", not
+  /// "0.10000000149011612") and converts back to exactly value.
+  static double ShortFloat(float value);
 
   /// Puts every member and array element of compact JSON on its own line, indented one
   /// INDENT_STRING per level, with one space after each colon. Whitespace already in the

@@ -6,11 +6,17 @@
 
 namespace JVT::Common {
 
-bool RandomMaster::RandomRate(float rate) { return RateHit(rate, PercentDraw()); }
+bool RandomMaster::RandomRate(float rate) {
+  return RateHit(rate, PercentDraw());
+}
 
-int RandomMaster::RandomRate(std::span<const float> listRate) { return RateBucket(listRate, PercentDraw()); }
+int RandomMaster::RandomRate(std::span<const float> listRate) {
+  return RateBucket(listRate, PercentDraw());
+}
 
-bool RandomMaster::RateHit(float rate, float draw) { return draw < rate; }
+bool RandomMaster::RateHit(float rate, float draw) {
+  return draw < rate;
+}
 
 int RandomMaster::RateBucket(std::span<const float> listRate, float draw) {
   float sum = 0;
@@ -36,6 +42,8 @@ int RandomMaster::RandomRangeExcept(int start, int end, std::span<const int> exc
   }
 }
 
-float RandomMaster::PercentDraw() { return engine::Random::Range(0.0f, 100.0f); }
+float RandomMaster::PercentDraw() {
+  return engine::Random::Range(0.0f, 100.0f);
+}
 
 }  // namespace JVT::Common

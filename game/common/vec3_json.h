@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/common/json_tool.h"
 #include "platform/engine/core/math.h"
 
 // A 3-vector is written as {"x":…, "y":…, "z":…}; reading keeps 0 for a missing axis.
@@ -9,7 +10,9 @@ template <>
 struct nlohmann::adl_serializer<engine::Vec3> {
   template <typename BasicJsonType>
   static void to_json(BasicJsonType& json, const engine::Vec3& v) {
-    json = BasicJsonType{{"x", v.x}, {"y", v.y}, {"z", v.z}};
+    using JVT::Common::JsonTool;
+    json = BasicJsonType{
+        {"x", JsonTool::ShortFloat(v.x)}, {"y", JsonTool::ShortFloat(v.y)}, {"z", JsonTool::ShortFloat(v.z)}};
   }
 
   template <typename BasicJsonType>

@@ -16,10 +16,10 @@
 /// A record that knows its file form.
 template <typename T>
 concept SavedRecord = std::derived_from<T, BinaryData> && std::default_initializable<T> &&
-                      requires(const T& record, std::span<const std::uint8_t> bytes) {
-                        { T::FromBytes(bytes) } -> std::same_as<JVT::Common::Expected<T>>;
-                        { record.ToBytes() } -> std::same_as<std::vector<std::uint8_t>>;
-                      };
+    requires(const T& record, std::span<const std::uint8_t> bytes) {
+  { T::FromBytes(bytes) } -> std::same_as<JVT::Common::Expected<T>>;
+  { record.ToBytes() } -> std::same_as<std::vector<std::uint8_t>>;
+};
 
 /// Keeps one record of type T in the file persistent data folder + dataPath. A file that is
 /// there but cannot be read as a T is moved aside, never deleted, and the record starts
@@ -47,8 +47,8 @@ class BinaryDataManager {
       fallback.SetupDefault();
       return fallback;
     }
-    engine::Log::Error("Saved data " + path.string() + " is unreadable (" + record.Error() + "); kept it as " +
-                       aside->string() + " and started from the default");
+    engine::Log::Error("Saved data " + path.string() + " is unreadable (" + record.Error() +
+                       "); kept it as " + aside->string() + " and started from the default");
     return SetupDefaultData();
   }
 

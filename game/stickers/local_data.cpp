@@ -8,7 +8,9 @@ using JVT::Common::Expected;
 using JVT::Common::Failure;
 using JVT::Common::JsonTool;
 
-void LocalData::SetupDefault() { data[0] = JsonTool::SerializeObject(UserData{}); }
+void LocalData::SetupDefault() {
+  data[0] = JsonTool::SerializeObject(UserData{});
+}
 
 Expected<UserData> LocalData::ReadUserData() const {
   if (data[0].empty()) return UserData{};
@@ -24,4 +26,6 @@ Expected<LocalData> LocalData::FromBytes(std::span<const std::uint8_t> bytes) {
   return record;
 }
 
-std::vector<std::uint8_t> LocalData::ToBytes() const { return NrbfWriter::Write(*this); }
+std::vector<std::uint8_t> LocalData::ToBytes() const {
+  return NrbfWriter::Write(*this);
+}

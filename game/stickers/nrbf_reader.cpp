@@ -13,11 +13,15 @@ constexpr std::int32_t kMajorVersion = 1;
 constexpr std::int32_t kMinorVersion = 0;
 constexpr int kMaxLengthBytes = 5;
 
-std::string At(std::size_t offset) { return " at byte " + std::to_string(offset); }
+std::string At(std::size_t offset) {
+  return " at byte " + std::to_string(offset);
+}
 
 }  // namespace
 
-Expected<LocalData> NrbfReader::Read(std::span<const std::uint8_t> bytes) { return NrbfReader(bytes).ReadMessage(); }
+Expected<LocalData> NrbfReader::Read(std::span<const std::uint8_t> bytes) {
+  return NrbfReader(bytes).ReadMessage();
+}
 
 Expected<LocalData> NrbfReader::ReadMessage() {
   ReadHeader();
@@ -29,11 +33,19 @@ Expected<LocalData> NrbfReader::ReadMessage() {
     }
     const std::uint8_t type = Byte();
     switch (static_cast<NrbfRecordType>(type)) {
-      case NrbfRecordType::MessageEnd: return RootRecord();
-      case NrbfRecordType::BinaryLibrary: ReadLibrary(at); break;
-      case NrbfRecordType::ClassWithMembersAndTypes: ReadLocalData(at); break;
-      case NrbfRecordType::ArraySingleString: ReadStringArray(at); break;
-      default: Fail("record type " + std::to_string(type) + At(at) + " does not belong in a saved-data file");
+      case NrbfRecordType::MessageEnd:
+        return RootRecord();
+      case NrbfRecordType::BinaryLibrary:
+        ReadLibrary(at);
+        break;
+      case NrbfRecordType::ClassWithMembersAndTypes:
+        ReadLocalData(at);
+        break;
+      case NrbfRecordType::ArraySingleString:
+        ReadStringArray(at);
+        break;
+      default:
+        Fail("record type " + std::to_string(type) + At(at) + " does not belong in a saved-data file");
     }
   }
   return Failure{failure};
@@ -41,7 +53,8 @@ Expected<LocalData> NrbfReader::ReadMessage() {
 
 Expected<LocalData> NrbfReader::RootRecord() const {
   auto root = dataArrayOf.find(rootId);
-  if (root == dataArrayOf.end()) return Failure{"the root object " + std::to_string(rootId) + " is not a LocalData"};
+  if (root == dataArrayOf.end())
+    return Failure{"the root object " + std::to_string(rootId) + " is not a LocalData"};
   auto array = stringArrays.find(root->second);
   if (array == stringArrays.end()) {
     return Failure{"the data array " + std::to_string(root->second) + " of the root is missing"};
@@ -102,16 +115,24 @@ void NrbfReader::ReadLocalData(std::size_t at) {
     return;
   }
   if (!libraryIds.contains(libraryId)) {
-    Fail("LocalData" + At(at) + " names library " + std::to_string(libraryId) + ", which is not declared before it");
+    Fail("LocalData" + At(at) + " names library " + std::to_string(libraryId) +
+         ", which is not declared before it");
     return;
   }
   const std::size_t valueAt = offset;
   const std::uint8_t value = Byte();
   switch (static_cast<NrbfRecordType>(value)) {
-    case NrbfRecordType::MemberReference: dataArrayOf[id] = Int32(); break;
-    case NrbfRecordType::ArraySingleString: dataArrayOf[id] = ReadStringArray(valueAt); break;
-    case NrbfRecordType::ObjectNull: Fail("LocalData" + At(at) + " has no data array"); break;
-    default: Fail("record type " + std::to_string(value) + At(valueAt) + " cannot be the data of LocalData");
+    case NrbfRecordType::MemberReference:
+      dataArrayOf[id] = Int32();
+      break;
+    case NrbfRecordType::ArraySingleString:
+      dataArrayOf[id] = ReadStringArray(valueAt);
+      break;
+    case NrbfRecordType::ObjectNull:
+      Fail("LocalData" + At(at) + " has no data array");
+      break;
+    default:
+      Fail("record type " + std::to_string(value) + At(valueAt) + " cannot be the data of LocalData");
   }
 }
 
@@ -139,9 +160,14 @@ void NrbfReader::ReadArrayElement(std::int32_t arrayId) {
       stringArrays[arrayId] = String();
       return;
     }
-    case NrbfRecordType::ObjectNull: break;
-    case NrbfRecordType::ObjectNullMultiple256: nullCount = Byte(); break;
-    case NrbfRecordType::ObjectNullMultiple: nullCount = Int32(); break;
+    case NrbfRecordType::ObjectNull:
+      break;
+    case NrbfRecordType::ObjectNullMultiple256:
+      nullCount = Byte();
+      break;
+    case NrbfRecordType::ObjectNullMultiple:
+      nullCount = Int32();
+      break;
     default:
       Fail("record type " + std::to_string(type) + At(at) + " cannot be an element of the data array");
       return;

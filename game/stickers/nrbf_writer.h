@@ -11,7 +11,8 @@
 class NrbfWriter {
  public:
   /// The library that the saved classes are recorded as coming from.
-  static constexpr std::string_view kLibraryName = "Pimbo, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  static constexpr std::string_view kLibraryName =
+      "Pimbo, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
   static std::vector<std::uint8_t> Write(const LocalData& data);
 };

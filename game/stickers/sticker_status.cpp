@@ -1,14 +1,17 @@
 #include "game/stickers/sticker_status.h"
 
+#include "game/common/json_tool.h"
 #include "game/common/vec3_json.h"
+
+using JVT::Common::JsonTool;
 
 void to_json(nlohmann::ordered_json& json, const StickerStatus& status) {
   json = {
       {"stickerName", status.stickerName},
       {"stickerThemeName", status.stickerThemeName},
       {"stickerPos", status.stickerPos},
-      {"stickerRotationZ", status.stickerRotationZ},
-      {"stickerScaleX", status.stickerScaleX},
+      {"stickerRotationZ", JsonTool::ShortFloat(status.stickerRotationZ)},
+      {"stickerScaleX", JsonTool::ShortFloat(status.stickerScaleX)},
   };
 }
 
