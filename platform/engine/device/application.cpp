@@ -25,13 +25,15 @@ ApplicationState& State() {
 
 std::filesystem::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
+  if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
+    return user->pw_dir;
   return std::filesystem::current_path();
 }
 
 // The base directory rules: a relative XDG_DATA_HOME is to be ignored.
 std::filesystem::path DefaultPersistentDataPath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME");
+      xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
     return std::filesystem::path(xdg) / "pimbo";
   }
   return HomeFolder() / ".local" / "share" / "pimbo";
@@ -58,14 +60,21 @@ void Application::SetPersistentDataPath(const std::filesystem::path& path) {
   ApplicationState& state = State();
   state.persistentDataPath = path.empty() ? path : std::filesystem::absolute(path).lexically_normal();
   // "dir/" and "dir" are one folder; keep the form without the separator, as paths are joined to it.
-  if (!state.persistentDataPath.has_filename()) state.persistentDataPath = state.persistentDataPath.parent_path();
+  if (!state.persistentDataPath.has_filename())
+    state.persistentDataPath = state.persistentDataPath.parent_path();
   state.persistentDataReady = false;
 }
 
-std::filesystem::path Application::DataPath() { return Resources::ContentRoot().parent_path(); }
+std::filesystem::path Application::DataPath() {
+  return Resources::ContentRoot().parent_path();
+}
 
-int Application::TargetFrameRate() { return State().targetFrameRate; }
+int Application::TargetFrameRate() {
+  return State().targetFrameRate;
+}
 
-void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
+void Application::SetTargetFrameRate(int framesPerSecond) {
+  State().targetFrameRate = framesPerSecond;
+}
 
 }  // namespace engine

@@ -45,7 +45,9 @@ std::optional<std::string> ReadFirstLine(const std::filesystem::path& file) {
   return Trimmed(line);
 }
 
-std::filesystem::path SystemFile(std::string_view path) { return State().systemRoot / path; }
+std::filesystem::path SystemFile(std::string_view path) {
+  return State().systemRoot / path;
+}
 
 // A machine id is 32 lowercase hex digits; anything else ("uninitialized" during first boot)
 // is not an id to build on.
@@ -70,7 +72,8 @@ std::string StoredMachineId() {
   std::string id = RandomMachineId();
   std::ofstream out(file, std::ios::trunc);
   out << id << '\n';
-  if (!out.flush()) Log::Warning("Device: cannot keep the device id in " + file.string() + "; it will change next run");
+  if (!out.flush())
+    Log::Warning("Device: cannot keep the device id in " + file.string() + "; it will change next run");
   return id;
 }
 
@@ -83,7 +86,8 @@ std::string MachineId() {
 
 // os-release values follow shell quoting: "double" (with \" \\ \$ \` escapes), 'single' or bare.
 std::string Unquoted(const std::string& value) {
-  if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') return value.substr(1, value.size() - 2);
+  if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'')
+    return value.substr(1, value.size() - 2);
   if (value.size() < 2 || value.front() != '"' || value.back() != '"') return value;
   std::string result;
   for (size_t i = 1; i + 1 < value.size(); ++i) {
@@ -114,7 +118,7 @@ std::string KernelRelease() {
 std::string ReadModel() {
   // Boards sold without a product name carry the maker's placeholder.
   constexpr std::array<std::string_view, 4> kPlaceholders = {"To Be Filled By O.E.M.", "System Product Name",
-                                                              "Default string", "Not Applicable"};
+                                                             "Default string", "Not Applicable"};
   std::optional<std::string> name = ReadFirstLine(SystemFile("sys/class/dmi/id/product_name"));
   if (!name || name->empty()) return "Desktop PC";
   for (std::string_view placeholder : kPlaceholders) {
@@ -145,10 +149,14 @@ const std::string& Device::Model() {
 
 std::string_view Device::TypeName(DeviceType type) {
   switch (type) {
-    case DeviceType::Unknown: return "Unknown";
-    case DeviceType::Handheld: return "Handheld";
-    case DeviceType::Console: return "Console";
-    case DeviceType::Desktop: return "Desktop";
+    case DeviceType::Unknown:
+      return "Unknown";
+    case DeviceType::Handheld:
+      return "Handheld";
+    case DeviceType::Console:
+      return "Console";
+    case DeviceType::Desktop:
+      return "Desktop";
   }
   return "Unknown";
 }
@@ -159,6 +167,8 @@ const std::string& Device::OperatingSystem() {
   return *state.operatingSystem;
 }
 
-void Device::SetSystemRoot(const std::filesystem::path& root) { State() = DeviceState{root}; }
+void Device::SetSystemRoot(const std::filesystem::path& root) {
+  State() = DeviceState{root};
+}
 
 }  // namespace engine

@@ -74,7 +74,8 @@ Sha256::Digest Sha256::Hash(std::string_view message) {
 
   Digest digest{};
   for (size_t i = 0; i < state.size(); ++i) {
-    for (int byte = 0; byte < 4; ++byte) digest[4 * i + byte] = static_cast<std::uint8_t>(state[i] >> (24 - 8 * byte));
+    for (int byte = 0; byte < 4; ++byte)
+      digest[4 * i + byte] = static_cast<std::uint8_t>(state[i] >> (24 - 8 * byte));
   }
   return digest;
 }

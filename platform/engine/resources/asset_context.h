@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/resources/asset_traits.h"
 
@@ -80,7 +79,8 @@ bool AssetContext::HasKind(const nlohmann::json& value) {
   } else if constexpr (std::is_same_v<V, std::string>) {
     return value.is_string();
   } else {
-    static_assert(asset_context_detail::IsVector<V>::value, "Field reads bools, numbers, strings and vectors");
+    static_assert(asset_context_detail::IsVector<V>::value,
+                  "Field reads bools, numbers, strings and vectors");
     if (!value.is_array()) return false;
     for (const auto& element : value) {
       if (!HasKind<typename V::value_type>(element)) return false;

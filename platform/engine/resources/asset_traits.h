@@ -2,9 +2,8 @@
 
 #include <concepts>
 #include <filesystem>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/engine/resources/asset.h"
 
@@ -28,18 +27,18 @@ template <class T>
 struct AssetTraits;
 
 template <class T>
-concept JsonAsset =
-    std::derived_from<T, Asset> && requires(T& asset, const nlohmann::json& json, AssetContext& context) {
-      { AssetTraits<T>::kExtension } -> std::convertible_to<std::string_view>;
-      { AssetTraits<T>::Read(asset, json, context) } -> std::same_as<bool>;
-    };
+concept JsonAsset = std::derived_from<T, Asset> &&
+    requires(T& asset, const nlohmann::json& json, AssetContext& context) {
+  { AssetTraits<T>::kExtension } -> std::convertible_to<std::string_view>;
+  { AssetTraits<T>::Read(asset, json, context) } -> std::same_as<bool>;
+};
 
 template <class T>
-concept FileAsset =
-    std::derived_from<T, Asset> && requires(T& asset, const std::filesystem::path& file, AssetContext& context) {
-      { AssetTraits<T>::kExtension } -> std::convertible_to<std::string_view>;
-      { AssetTraits<T>::ReadFile(asset, file, context) } -> std::same_as<bool>;
-    };
+concept FileAsset = std::derived_from<T, Asset> &&
+    requires(T& asset, const std::filesystem::path& file, AssetContext& context) {
+  { AssetTraits<T>::kExtension } -> std::convertible_to<std::string_view>;
+  { AssetTraits<T>::ReadFile(asset, file, context) } -> std::same_as<bool>;
+};
 
 template <class T>
 concept LoadableAsset = JsonAsset<T> || FileAsset<T>;

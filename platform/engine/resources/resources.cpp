@@ -123,13 +123,17 @@ void Resources::SetContentRoot(const std::filesystem::path& root) {
   state.missingRootReported = false;
 }
 
-const std::filesystem::path& Resources::ContentRoot() { return State().contentRoot; }
+const std::filesystem::path& Resources::ContentRoot() {
+  return State().contentRoot;
+}
 
 void Resources::SetSettingsOverride(const std::filesystem::path& folder) {
   State().settingsOverride = CleanFolder(folder);
 }
 
-void Resources::UnloadAll() { State().cache.clear(); }
+void Resources::UnloadAll() {
+  State().cache.clear();
+}
 
 Asset* Resources::LoadAsset(const AssetKind& kind, std::string_view path) {
   if (!HasContentRoot(path)) return nullptr;
@@ -167,8 +171,8 @@ std::vector<std::string> Resources::FindAll(std::string_view folder, std::string
   if (!normal) return paths;
   const std::filesystem::path& root = State().contentRoot;
   std::error_code error;
-  std::filesystem::recursive_directory_iterator it(root / *normal,
-                                                  std::filesystem::directory_options::skip_permission_denied, error);
+  std::filesystem::recursive_directory_iterator it(
+      root / *normal, std::filesystem::directory_options::skip_permission_denied, error);
   std::filesystem::recursive_directory_iterator end;
   if (error) return paths;
   for (; it != end; it.increment(error)) {

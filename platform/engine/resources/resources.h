@@ -2,13 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/resources/asset.h"
 #include "platform/engine/resources/asset_context.h"
@@ -68,8 +67,8 @@ class Resources {
 template <LoadableAsset T>
 const Resources::AssetKind& Resources::KindOf() {
   static const AssetKind kind = [] {
-    AssetKind made{typeid(T), AssetTraits<T>::kExtension, []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); }, nullptr,
-                   nullptr};
+    AssetKind made{typeid(T), AssetTraits<T>::kExtension,
+                   []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); }, nullptr, nullptr};
     if constexpr (JsonAsset<T>) {
       made.readJson = [](Asset& asset, const nlohmann::json& json, AssetContext& context) {
         return AssetTraits<T>::Read(static_cast<T&>(asset), json, context);

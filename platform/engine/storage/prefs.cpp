@@ -58,7 +58,9 @@ Store& State() {
   return store;
 }
 
-std::string ErrorText(sqlite3* db) { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+std::string ErrorText(sqlite3* db) {
+  return db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+}
 
 bool Exec(sqlite3* db, const char* sql, std::string& why) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
@@ -93,7 +95,8 @@ bool QueryText(sqlite3* db, const char* sql, std::string& result, std::string& w
 // anything else is some other program's database, which we must not write into.
 bool CheckSchema(sqlite3* db, bool& hasTable, std::string& why) {
   std::string tableSql;
-  if (!QueryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tableSql, why)) {
+  if (!QueryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tableSql,
+                 why)) {
     return false;
   }
   hasTable = !tableSql.empty();
@@ -166,7 +169,8 @@ Connection OpenFile(const std::filesystem::path& path, std::string& why) {
   sqlite3_busy_timeout(raw, 1000);
   std::string mode;
   if (!QueryText(raw, "PRAGMA journal_mode = WAL", mode, why)) return nullptr;
-  if (mode != "wal") Log::Warning("Prefs: " + path.string() + " runs in journal mode '" + mode + "', not WAL");
+  if (mode != "wal")
+    Log::Warning("Prefs: " + path.string() + " runs in journal mode '" + mode + "', not WAL");
   // WAL with synchronous = NORMAL would survive a killed process but could lose the last
   // commits on a power cut; FULL syncs the log on every commit, so a write the game was
   // told about is on disk. The store sees a handful of writes per level, so the cost is nil.
@@ -232,15 +236,16 @@ void MoveAside(const std::filesystem::path& path, const std::string& why) {
   for (int n = 1;; ++n) {
     target = WithSuffix(path, ".broken-" + std::to_string(n));
     std::error_code error;
-    if (!std::filesystem::exists(target, error) && !std::filesystem::exists(WithSuffix(target, "-wal"), error)) {
+    if (!std::filesystem::exists(target, error) &&
+        !std::filesystem::exists(WithSuffix(target, "-wal"), error)) {
       break;
     }
   }
   std::error_code error;
   std::filesystem::rename(path, target, error);
   if (error) {
-    Log::Error("Prefs: " + path.string() + " cannot be used (" + why + ") and could not be moved aside: " +
-               error.message());
+    Log::Error("Prefs: " + path.string() + " cannot be used (" + why +
+               ") and could not be moved aside: " + error.message());
     return;
   }
   for (std::string_view suffix : {"-wal", "-shm"}) {
@@ -282,7 +287,8 @@ bool Prefs::Open(const std::filesystem::path& path) {
     db = OpenFile(path, why);
   }
   if (db == nullptr) {
-    Log::Error("Prefs: cannot open " + path.string() + " (" + why + "); preferences are kept in memory for this run");
+    Log::Error("Prefs: cannot open " + path.string() + " (" + why +
+               "); preferences are kept in memory for this run");
     Install(OpenMemory());
     return false;
   }
@@ -290,7 +296,9 @@ bool Prefs::Open(const std::filesystem::path& path) {
   return true;
 }
 
-void Prefs::Close() { State().Reset(); }
+void Prefs::Close() {
+  State().Reset();
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
   sqlite3_stmt* statement = Active().get.get();

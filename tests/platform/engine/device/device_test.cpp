@@ -36,7 +36,8 @@ TEST(Sha256, MatchesKnownDigests) {
       {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
       {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
-  for (const HashCase& c : cases) EXPECT_EQ(Sha256::HexHash(c.message), c.digest) << "length " << c.message.size();
+  for (const HashCase& c : cases)
+    EXPECT_EQ(Sha256::HexHash(c.message), c.digest) << "length " << c.message.size();
 }
 
 class DeviceTest : public ::testing::Test {
@@ -50,7 +51,9 @@ class DeviceTest : public ::testing::Test {
     Application::SetPersistentDataPath({});
   }
 
-  void System(const std::string& relative, std::string_view text) { folder.Write("system/" + relative, text); }
+  void System(const std::string& relative, std::string_view text) {
+    folder.Write("system/" + relative, text);
+  }
 
   /// The id as a fresh run would work it out.
   std::string IdOnNextRun() {
@@ -123,7 +126,8 @@ struct OsReleaseCase {
 
 TEST_F(DeviceTest, OperatingSystemIsThePrettyNameAndTheKernelRelease) {
   const OsReleaseCase cases[] = {
-      {"etc/os-release", "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
+      {"etc/os-release",
+       "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
        "Debian GNU/Linux 12 (bookworm), Linux "},
       {"usr/lib/os-release", "PRETTY_NAME='Fedora Linux 40'\n", "Fedora Linux 40, Linux "},
       {"etc/os-release", "PRETTY_NAME=\"Say \\\"hi\\\" OS\"\n", "Say \"hi\" OS, Linux "},
@@ -135,7 +139,8 @@ TEST_F(DeviceTest, OperatingSystemIsThePrettyNameAndTheKernelRelease) {
     System(c.path, c.text);
     Device::SetSystemRoot(folder.path / "system");
     EXPECT_THAT(Device::OperatingSystem(), StartsWith(c.prefix)) << c.text;
-    EXPECT_GT(Device::OperatingSystem().size(), std::string_view(c.prefix).size()) << "kernel release missing";
+    EXPECT_GT(Device::OperatingSystem().size(), std::string_view(c.prefix).size())
+        << "kernel release missing";
   }
 }
 

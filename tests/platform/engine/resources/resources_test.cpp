@@ -141,8 +141,8 @@ TEST_F(ResourcesTest, LoadsByPathAndGivesTheSameObjectForTheSamePath) {
   EXPECT_EQ(theme->name, "Animals");
   EXPECT_EQ(theme->path, "ThemesData/Animals.theme.json");
   EXPECT_EQ(theme->title, "Animals!");
-  for (const char* samePath : {"ThemesData/Animals.theme.json", "./ThemesData/../ThemesData/Animals",
-                               "ThemesData//Animals"}) {
+  for (const char* samePath :
+       {"ThemesData/Animals.theme.json", "./ThemesData/../ThemesData/Animals", "ThemesData//Animals"}) {
     EXPECT_EQ(Resources::Load<TestTheme>(samePath), theme) << samePath;
   }
 
@@ -196,7 +196,8 @@ TEST_F(ResourcesTest, ReferenceCyclesResolveToTheSameObjects) {
 }
 
 TEST_F(ResourcesTest, MissingReferenceWarnsAndKeepsItsSlot) {
-  Content("ThemesData/Ocean.theme.json", R"({"levels": ["LevelData/Fish", "LevelData/Gone", null, "LevelData/Crab"]})");
+  Content("ThemesData/Ocean.theme.json",
+          R"({"levels": ["LevelData/Fish", "LevelData/Gone", null, "LevelData/Crab"]})");
   Content("LevelData/Fish.level.json", "{}");
   Content("LevelData/Crab.level.json", "{}");
   LogCapture log;
@@ -216,7 +217,8 @@ struct BrokenManifest {
   const char* expected;
 };
 
-class ResourcesBrokenManifestTest : public ResourcesTest, public ::testing::WithParamInterface<BrokenManifest> {};
+class ResourcesBrokenManifestTest : public ResourcesTest,
+                                    public ::testing::WithParamInterface<BrokenManifest> {};
 
 TEST_P(ResourcesBrokenManifestTest, LogsOneErrorNamingTheFileAndCountsAsMissing) {
   std::filesystem::path file = Content("StickerData/Broken.sticker.json", GetParam().text);
@@ -232,14 +234,16 @@ TEST_P(ResourcesBrokenManifestTest, LogsOneErrorNamingTheFileAndCountsAsMissing)
   EXPECT_THAT(log.Errors()[0], HasSubstr(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Manifests, ResourcesBrokenManifestTest,
-    ::testing::Values(BrokenManifest{"ParseError", "{\n  \"isBigSticker\": true,,\n}", "line 2, column 24"},
-                      BrokenManifest{"Empty", "", "line 1, column 1"},
-                      BrokenManifest{"WrongFieldKind", R"({"isBigSticker": "yes"})", "'isBigSticker' should be a boolean"},
-                      BrokenManifest{"WrongReferenceKind", R"({"stickerTheme": 5})", "'stickerTheme' should be an asset path"},
-                      BrokenManifest{"NotAnObject", "[1, 2]", "expected a JSON object"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Manifests, ResourcesBrokenManifestTest,
+                         ::testing::Values(BrokenManifest{"ParseError", "{\n  \"isBigSticker\": true,,\n}",
+                                                          "line 2, column 24"},
+                                           BrokenManifest{"Empty", "", "line 1, column 1"},
+                                           BrokenManifest{"WrongFieldKind", R"({"isBigSticker": "yes"})",
+                                                          "'isBigSticker' should be a boolean"},
+                                           BrokenManifest{"WrongReferenceKind", R"({"stickerTheme": 5})",
+                                                          "'stickerTheme' should be an asset path"},
+                                           BrokenManifest{"NotAnObject", "[1, 2]", "expected a JSON object"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ResourcesTest, FieldKindsAreCheckedInsideArraysAndAgainstRange) {
   Content("LevelData/Floats.level.json", R"({"order": 3, "dotX": [1, 2.5, -3]})");

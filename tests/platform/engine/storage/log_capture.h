@@ -16,9 +16,10 @@ class LogCapture {
     std::string text;
   };
 
-  LogCapture() : id(Log::AddSink([this](LogLevel level, std::string_view text) {
-                   lines.push_back({level, std::string(text)});
-                 })) {}
+  LogCapture()
+      : id(Log::AddSink([this](LogLevel level, std::string_view text) {
+          lines.push_back({level, std::string(text)});
+        })) {}
   ~LogCapture() { Log::RemoveSink(id); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;

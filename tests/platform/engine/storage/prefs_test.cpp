@@ -181,22 +181,22 @@ TEST_P(PrefsBrokenStoreTest, IsMovedAsideAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsBrokenStoreTest,
-    ::testing::Values(
-        BrokenStore{"GarbageBytes",
-                    [](const std::filesystem::path& file) {
-                      std::ofstream(file, std::ios::binary) << std::string(4096, '\x5A') << "not sqlite";
-                    },
-                    "not a database"},
-        BrokenStore{"WrongColumns",
-                    [](const std::filesystem::path& file) {
-                      MakeDatabase(file, "CREATE TABLE prefs (name TEXT, number INTEGER)");
-                    },
-                    "wrong columns"},
-        BrokenStore{"SomeoneElsesTable",
-                    [](const std::filesystem::path& file) {
-                      MakeDatabase(file, "CREATE TABLE scores (player TEXT, points INTEGER)");
-                    },
-                    "scores"}),
+    ::testing::Values(BrokenStore{"GarbageBytes",
+                                  [](const std::filesystem::path& file) {
+                                    std::ofstream(file, std::ios::binary)
+                                        << std::string(4096, '\x5A') << "not sqlite";
+                                  },
+                                  "not a database"},
+                      BrokenStore{"WrongColumns",
+                                  [](const std::filesystem::path& file) {
+                                    MakeDatabase(file, "CREATE TABLE prefs (name TEXT, number INTEGER)");
+                                  },
+                                  "wrong columns"},
+                      BrokenStore{"SomeoneElsesTable",
+                                  [](const std::filesystem::path& file) {
+                                    MakeDatabase(file, "CREATE TABLE scores (player TEXT, points INTEGER)");
+                                  },
+                                  "scores"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrefsTest, EarlierSetAsideCopiesAreNeverOverwritten) {
@@ -204,7 +204,8 @@ TEST_F(PrefsTest, EarlierSetAsideCopiesAreNeverOverwritten) {
   std::ofstream(file, std::ios::binary) << "first garbage";
   Prefs::Open(file);
   Prefs::Close();
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << "second garbage, long enough to be read as a header";
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      << "second garbage, long enough to be read as a header";
   Prefs::Open(file);
 
   EXPECT_EQ(ReadBytes(file.string() + ".broken-1"), "first garbage");
