@@ -47,16 +47,12 @@ std::string Master::ConvertSecondWithPara(int second) {
 
 std::string Master::ConvertMinute(int minute) {
   if (minute < 60) return std::to_string(minute) + "m";
+  std::string text = minute < kMinutesPerDay ? std::to_string(minute / 60) + "h"
+                                             : std::to_string(minute / kMinutesPerDay) + "d";
   const int hours = minute / 60 % 24;
   const int minutes = minute % 60;
-  std::string text;
-  if (minute < kMinutesPerDay) {
-    text = std::to_string(minute / 60) + "h";
-  } else {
-    text = std::to_string(minute / kMinutesPerDay) + "d";
-    if (hours != 0) text += " " + std::to_string(hours) + "h";
-  }
-  if (minutes != 0) text += " " + std::to_string(minutes) + "m";
+  if (minute >= kMinutesPerDay && hours != 0) text.append(" ").append(std::to_string(hours)).append("h");
+  if (minutes != 0) text.append(" ").append(std::to_string(minutes)).append("m");
   return text;
 }
 
