@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -109,14 +110,15 @@ bool CheckSchema(sqlite3* db, bool& hasTable, std::string& why) {
     why = "it holds table '" + otherTable + "' and no preference table";
     return false;
   }
+  // A typed value column converts what it stores, so a store made with one is not ours.
   std::string columns;
   if (!QueryText(db,
-                 "SELECT group_concat(name || ':' || pk, ',') FROM "
-                 "(SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid)",
+                 "SELECT group_concat(name || ' ' || type || ' ' || pk, ', ') FROM "
+                 "(SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid)",
                  columns, why)) {
     return false;
   }
-  if (columns == "key:1,value:0") return true;
+  if (columns == "key TEXT 1, value  0") return true;
   why = "its preference table has the wrong columns (" + columns + ")";
   return false;
 }
@@ -147,6 +149,7 @@ bool ProbeExisting(const std::filesystem::path& path, std::string& why) {
   std::string check;
   if (!QueryText(probe.get(), "PRAGMA quick_check", check, why)) return false;
   if (check != "ok") {
+    std::replace(check.begin(), check.end(), '\n', ' ');  // one log line
     why = "the integrity check failed: " + check;
     return false;
   }

@@ -181,22 +181,37 @@ TEST_P(PrefsBrokenStoreTest, IsMovedAsideAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsBrokenStoreTest,
-    ::testing::Values(BrokenStore{"GarbageBytes",
-                                  [](const std::filesystem::path& file) {
-                                    std::ofstream(file, std::ios::binary)
-                                        << std::string(4096, '\x5A') << "not sqlite";
-                                  },
-                                  "not a database"},
-                      BrokenStore{"WrongColumns",
-                                  [](const std::filesystem::path& file) {
-                                    MakeDatabase(file, "CREATE TABLE prefs (name TEXT, number INTEGER)");
-                                  },
-                                  "wrong columns"},
-                      BrokenStore{"SomeoneElsesTable",
-                                  [](const std::filesystem::path& file) {
-                                    MakeDatabase(file, "CREATE TABLE scores (player TEXT, points INTEGER)");
-                                  },
-                                  "scores"}),
+    ::testing::Values(
+        BrokenStore{"GarbageBytes",
+                    [](const std::filesystem::path& file) {
+                      std::ofstream(file, std::ios::binary) << std::string(4096, '\x5A') << "not sqlite";
+                    },
+                    "not a database"},
+        BrokenStore{"WrongColumns",
+                    [](const std::filesystem::path& file) {
+                      MakeDatabase(file, "CREATE TABLE prefs (name TEXT, number INTEGER)");
+                    },
+                    "wrong columns"},
+        BrokenStore{"TypedValueColumn",
+                    [](const std::filesystem::path& file) {
+                      MakeDatabase(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT)");
+                    },
+                    "wrong columns"},
+        BrokenStore{"DamagedPage",
+                    [](const std::filesystem::path& file) {
+                      MakeDatabase(file,
+                                   "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                   "INSERT INTO prefs VALUES ('Animals', 1), ('Ocean', 1);");
+                      // A sound header over a ruined table page.
+                      std::fstream(file, std::ios::binary | std::ios::in | std::ios::out).seekp(4096)
+                          << std::string(64, '\xFF');
+                    },
+                    "integrity check failed"},
+        BrokenStore{"SomeoneElsesTable",
+                    [](const std::filesystem::path& file) {
+                      MakeDatabase(file, "CREATE TABLE scores (player TEXT, points INTEGER)");
+                    },
+                    "scores"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrefsTest, EarlierSetAsideCopiesAreNeverOverwritten) {
