@@ -83,8 +83,12 @@ AudioClip AudioClip::Load(const AudioDevice& device, const std::string& path) {
   return clip;
 }
 
-double AudioClip::Duration() const { return data ? data->duration : 0.0; }
+double AudioClip::Duration() const {
+  return data ? data->duration : 0.0;
+}
 
-Mix_Chunk* AudioClip::Chunk() const { return data ? data->chunk : nullptr; }
+Mix_Chunk* AudioClip::Chunk() const {
+  return data ? data->chunk : nullptr;
+}
 
 }  // namespace engine

@@ -21,7 +21,9 @@ constexpr int kChunkFrames = 1024;
 
 }  // namespace
 
-AudioDevice::~AudioDevice() { Close(); }
+AudioDevice::~AudioDevice() {
+  Close();
+}
 
 bool AudioDevice::Open(AudioOutput output) {
   if (output == AudioOutput::Silent || speakersOpen) return true;
@@ -37,7 +39,8 @@ bool AudioDevice::Open(AudioOutput output) {
     Log::Warning(std::string("Audio: OGG clips are not available (") + Mix_GetError() + ")");
   }
   if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
-    Log::Warning(std::string("Audio: cannot open the audio output (") + Mix_GetError() + "); playing silently");
+    Log::Warning(std::string("Audio: cannot open the audio output (") + Mix_GetError() +
+                 "); playing silently");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -70,7 +73,9 @@ void AudioDevice::SetGroupVolume(MixerGroup group, float volume) {
   }
 }
 
-float AudioDevice::GroupVolume(MixerGroup group) const { return groupVolumes[static_cast<std::size_t>(group)]; }
+float AudioDevice::GroupVolume(MixerGroup group) const {
+  return groupVolumes[static_cast<std::size_t>(group)];
+}
 
 void AudioDevice::PauseAll() {
   for (AudioSource* source : sources) {

@@ -18,7 +18,9 @@ bool pitchWarned = false;
 AudioSource::AudioSource(AudioDevice& device, std::string name)
     : device(device), name(std::move(name)), channel(device.Attach(this)) {}
 
-AudioSource::~AudioSource() { device.Detach(this); }
+AudioSource::~AudioSource() {
+  device.Detach(this);
+}
 
 void AudioSource::SetClip(AudioClip newClip) {
   if (HasChannel()) Mix_HaltChannel(channel);
@@ -45,7 +47,9 @@ void AudioSource::SetPitch(float newPitch) {
   }
 }
 
-void AudioSource::SetLoop(bool newLoop) { loop = newLoop; }
+void AudioSource::SetLoop(bool newLoop) {
+  loop = newLoop;
+}
 
 void AudioSource::Play() {
   state = State::Playing;
@@ -102,6 +106,8 @@ void AudioSource::ApplyVolume() const {
   Mix_Volume(channel, static_cast<int>(std::lround(mixed * MIX_MAX_VOLUME)));
 }
 
-bool AudioSource::HasChannel() const { return !device.IsSilent(); }
+bool AudioSource::HasChannel() const {
+  return !device.IsSilent();
+}
 
 }  // namespace engine

@@ -71,8 +71,10 @@ struct VideoDecoder::Codec {
     context->thread_count = 0;
     context->thread_type = FF_THREAD_SLICE;
     if (int error = avcodec_open2(context, decoder, nullptr); error < 0) return Fail(AvErrorText(error));
-    if (context->width <= 0 || context->height <= 0 || context->width > kMaxSide || context->height > kMaxSide) {
-      return Fail("unusable picture size " + std::to_string(context->width) + "x" + std::to_string(context->height));
+    if (context->width <= 0 || context->height <= 0 || context->width > kMaxSide ||
+        context->height > kMaxSide) {
+      return Fail("unusable picture size " + std::to_string(context->width) + "x" +
+                  std::to_string(context->height));
     }
 
     timeBase = av_q2d(video->time_base);
@@ -124,13 +126,15 @@ struct VideoDecoder::Codec {
 
   bool Convert(VideoFrame& out, const VideoInfo& info) {
     const std::int64_t stamp = frame->best_effort_timestamp;
-    double time = stamp != AV_NOPTS_VALUE ? static_cast<double>(stamp - startTime) * timeBase : lastTime + frameDuration;
+    double time = stamp != AV_NOPTS_VALUE ? static_cast<double>(stamp - startTime) * timeBase
+                                          : lastTime + frameDuration;
     // Presentation times only move forward, so the player never has to look back.
     time = std::max({time, lastTime, 0.0});
     lastTime = time;
 
-    scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                  info.width, info.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler = sws_getCachedContext(scaler, frame->width, frame->height,
+                                  static_cast<AVPixelFormat>(frame->format), info.width, info.height,
+                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (scaler == nullptr) {
       av_frame_unref(frame);
       Log::Error("Video: cannot convert the pictures of '" + path + "'");
@@ -169,7 +173,8 @@ VideoDecoder::~VideoDecoder() {
 
 VideoDecoder::NextResult VideoDecoder::Next(VideoFrame& frame, std::chrono::milliseconds maxWait) {
   std::unique_lock lock(mutex);
-  if (!changed.wait_for(lock, maxWait, [this] { return !queue.empty() || finished; })) return NextResult::TimedOut;
+  if (!changed.wait_for(lock, maxWait, [this] { return !queue.empty() || finished; }))
+    return NextResult::TimedOut;
   if (queue.empty()) return NextResult::Ended;
   frame = std::move(queue.front());
   queue.pop_front();

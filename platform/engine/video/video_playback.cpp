@@ -20,7 +20,9 @@ void VideoPlayback::Play() {
   playing = true;
 }
 
-void VideoPlayback::Pause() { playing = false; }
+void VideoPlayback::Pause() {
+  playing = false;
+}
 
 void VideoPlayback::Stop() {
   playing = false;
@@ -49,7 +51,8 @@ bool VideoPlayback::Rewind() {
   const VideoDecoder::NextResult first = decoder->Next(shown, kPrepareWait);
   if (first != VideoDecoder::NextResult::Frame) {
     Log::Error("Video: cannot play '" + path + "': " +
-               (first == VideoDecoder::NextResult::Ended ? "it holds no picture" : "its first picture took too long"));
+               (first == VideoDecoder::NextResult::Ended ? "it holds no picture"
+                                                         : "its first picture took too long"));
     Close();
     return false;
   }

@@ -42,7 +42,10 @@ void WriteWav(const fs::path& path, std::uint32_t frames) {
 
 class LogCapture {
  public:
-  LogCapture() : id(Log::AddSink([this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); })) {}
+  LogCapture()
+      : id(Log::AddSink([this](LogLevel level, std::string_view text) {
+          lines.push_back({level, std::string(text)});
+        })) {}
   ~LogCapture() { Log::RemoveSink(id); }
 
   int Count(LogLevel level) const {
@@ -151,11 +154,13 @@ TEST_F(AudioSourceTest, ResumeAllResumesOnlyWhatPauseAllPaused) {
   auto stoppedMeanwhile = MakeSource("Jump", true);
   auto goneMeanwhile = MakeSource("Break", true);
   auto idle = MakeSource("Correct");
-  for (auto* source : {playing.get(), pausedBefore.get(), stoppedMeanwhile.get(), goneMeanwhile.get()}) source->Play();
+  for (auto* source : {playing.get(), pausedBefore.get(), stoppedMeanwhile.get(), goneMeanwhile.get()})
+    source->Play();
   pausedBefore->Pause();
 
   device.PauseAll();
-  for (auto* source : {playing.get(), pausedBefore.get(), stoppedMeanwhile.get(), goneMeanwhile.get(), idle.get()}) {
+  for (auto* source :
+       {playing.get(), pausedBefore.get(), stoppedMeanwhile.get(), goneMeanwhile.get(), idle.get()}) {
     EXPECT_FALSE(source->IsPlaying()) << source->Name();
   }
   stoppedMeanwhile->Stop();
@@ -188,14 +193,14 @@ TEST_F(AudioSourceTest, RecorderHearsChangesInOrderWithTheirTimes) {
   now = 3.0;
   device.ResumeAll();
   music->Stop();
-  music->Stop();  // already stopped: nothing changes, nothing recorded
+  music->Stop();    // already stopped: nothing changes, nothing recorded
   button->Pause();  // the clock never moved, so the button is still playing
 
   const std::vector<AudioEvent> expected = {
-      {AudioEventKind::Play, "MainMenu", 0.0},  {AudioEventKind::Play, "Button", 1.0},
-      {AudioEventKind::Play, "Button", 1.0},    {AudioEventKind::Pause, "MainMenu", 2.0},
-      {AudioEventKind::Pause, "Button", 2.0},   {AudioEventKind::Resume, "MainMenu", 3.0},
-      {AudioEventKind::Resume, "Button", 3.0},  {AudioEventKind::Stop, "MainMenu", 3.0},
+      {AudioEventKind::Play, "MainMenu", 0.0}, {AudioEventKind::Play, "Button", 1.0},
+      {AudioEventKind::Play, "Button", 1.0},   {AudioEventKind::Pause, "MainMenu", 2.0},
+      {AudioEventKind::Pause, "Button", 2.0},  {AudioEventKind::Resume, "MainMenu", 3.0},
+      {AudioEventKind::Resume, "Button", 3.0}, {AudioEventKind::Stop, "MainMenu", 3.0},
       {AudioEventKind::Pause, "Button", 3.0},
   };
   ASSERT_EQ(events.size(), expected.size());
@@ -240,7 +245,8 @@ TEST_F(AudioSourceTest, PitchIsKeptAndWarnedAboutOnce) {
 // The SDL_mixer path through the dummy driver: no sound card needed, nothing is heard.
 TEST(AudioDeviceSpeakersTest, DummyDriverPlaysRealChunks) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const fs::path file = fs::temp_directory_path() / ("pimbo_audio_speakers_" + std::to_string(::getpid()) + ".wav");
+  const fs::path file =
+      fs::temp_directory_path() / ("pimbo_audio_speakers_" + std::to_string(::getpid()) + ".wav");
   WriteWav(file, 4000);
   {
     AudioDevice device;

@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 constexpr double kFirstStep = 1.0 / 128;
 constexpr double kStep = 1.0 / 64;
 
-int ExpectedFrame(double time) { return std::min(static_cast<int>(std::floor(time * colour_clip::kFrameRate)), 9); }
+int ExpectedFrame(double time) {
+  return std::min(static_cast<int>(std::floor(time * colour_clip::kFrameRate)), 9);
+}
 
 class VideoPlaybackTest : public testing::TestWithParam<const char*> {
  protected:
@@ -145,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, VideoPlaybackTest, testing::Values("colours.mp
 
 class LogCapture {
  public:
-  LogCapture() : id(Log::AddSink([this](LogLevel level, std::string_view) { errors += level == LogLevel::Error; })) {}
+  LogCapture()
+      : id(Log::AddSink([this](LogLevel level, std::string_view) { errors += level == LogLevel::Error; })) {}
   ~LogCapture() { Log::RemoveSink(id); }
   int errors = 0;
 
