@@ -74,7 +74,8 @@ bool DataFile::Exists(const std::filesystem::path& path) {
 }
 
 Expected<std::vector<std::uint8_t>> DataFile::Read(const std::filesystem::path& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a pipe standing at the path is refused instead of waited on.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.Get() < 0) return SystemFailure("cannot open", path);
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) return SystemFailure("cannot inspect", path);

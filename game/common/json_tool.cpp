@@ -1,11 +1,13 @@
 #include "game/common/json_tool.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <ranges>
 
 #include "game/common/data_file.h"
 #include "game/common/extensions.h"
+#include "platform/engine/core/log.h"
 
 namespace JVT::Common {
 namespace {
@@ -19,6 +21,11 @@ bool IsEscaped(std::string_view text, std::size_t quoteAt) {
 }  // namespace
 
 double JsonTool::ShortFloat(float value) {
+  if (!std::isfinite(value)) {
+    // JSON has no form for these; null would make the whole record unreadable next time.
+    engine::Log::Warning("JsonTool: a non-finite float (" + std::to_string(value) + ") is written as 0");
+    return 0;
+  }
   char text[32];
   const auto written = std::to_chars(text, text + sizeof text, value);
   double shortest = 0;

@@ -40,7 +40,8 @@ class JsonTool {
   }
 
   /// The double that prints as value's shortest decimal form ("0.1", not
-  /// "0.10000000149011612") and converts back to exactly value.
+  /// "0.10000000149011612") and converts back to exactly value. NaN and infinities, which
+  /// JSON cannot hold, become 0 with a warning.
   static double ShortFloat(float value);
 
   /// Puts every member and array element of compact JSON on its own line, indented one

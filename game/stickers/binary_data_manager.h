@@ -34,6 +34,10 @@ class BinaryDataManager {
 
   /// The stored record; a missing or unreadable file is replaced by the default record.
   static T LoadData() {
+    if (persistentDataPath.empty()) {
+      engine::Log::Error("Saved data cannot be read: the persistent data folder is not set");
+      return DefaultRecord();
+    }
     const std::filesystem::path path = FilePath();
     if (!JVT::Common::DataFile::Exists(path)) return SetupDefaultData();
     JVT::Common::Expected<T> record = ReadRecord(path);
@@ -43,9 +47,7 @@ class BinaryDataManager {
       // Writing the default here would lose the only copy of what the player had.
       engine::Log::Error("Saved data " + path.string() + " is unreadable (" + record.Error() +
                          ") and could not be moved aside (" + aside.Error() + "); starting from the default");
-      T fallback;
-      fallback.SetupDefault();
-      return fallback;
+      return DefaultRecord();
     }
     engine::Log::Error("Saved data " + path.string() + " is unreadable (" + record.Error() +
                        "); kept it as " + aside->string() + " and started from the default");
@@ -54,14 +56,17 @@ class BinaryDataManager {
 
   /// Writes a new default record to the file and returns it.
   static T SetupDefaultData() {
-    T record;
-    record.SetupDefault();
+    T record = DefaultRecord();
     SaveData(record);
     return record;
   }
 
   /// Replaces the file with data; false, with an error line, when it could not be written.
   static bool SaveData(const T& data) {
+    if (persistentDataPath.empty()) {
+      engine::Log::Error("Saved data cannot be written: the persistent data folder is not set");
+      return false;
+    }
     const std::filesystem::path path = FilePath();
     if (auto written = JVT::Common::DataFile::WriteAtomically(path, data.ToBytes()); !written) {
       engine::Log::Error("Could not save " + path.string() + ": " + written.Error());
@@ -71,6 +76,12 @@ class BinaryDataManager {
   }
 
  private:
+  static T DefaultRecord() {
+    T record;
+    record.SetupDefault();
+    return record;
+  }
+
   static JVT::Common::Expected<T> ReadRecord(const std::filesystem::path& path) {
     auto bytes = JVT::Common::DataFile::Read(path);
     if (!bytes) return JVT::Common::Failure{bytes.Error()};

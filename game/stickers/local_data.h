@@ -30,6 +30,4 @@ class LocalData : public BinaryData {
   /// not a LocalData message, or data[0] is not UserData JSON).
   static JVT::Common::Expected<LocalData> FromBytes(std::span<const std::uint8_t> bytes);
   std::vector<std::uint8_t> ToBytes() const;
-
-  bool operator==(const LocalData& other) const { return data == other.data; }
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -130,6 +131,8 @@ TEST(JsonTool, ShortFloatPrintsShortAndReadsBackExactly) {
   EXPECT_EQ(nlohmann::ordered_json(JsonTool::ShortFloat(1.0f)).dump(), "1.0");
   EXPECT_EQ(nlohmann::ordered_json(JsonTool::ShortFloat(-0.1f)).dump(), "-0.1");
   EXPECT_EQ(nlohmann::ordered_json(JsonTool::ShortFloat(123456.789f)).dump(), "123456.79");
+  EXPECT_EQ(JsonTool::ShortFloat(std::numeric_limits<float>::quiet_NaN()), 0.0);
+  EXPECT_EQ(JsonTool::ShortFloat(-std::numeric_limits<float>::infinity()), 0.0);
 
   std::vector<float> values{0.0f, -0.0f, 1.0f / 3.0f, 1e-45f, 1.17549435e-38f, 3.40282347e38f, 16777217.0f};
   std::mt19937 bits(2024);

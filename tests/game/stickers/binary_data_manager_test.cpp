@@ -166,6 +166,13 @@ TEST_F(BinaryDataManagerTest, UnreadableFileIsMovedAsideAndTheBookStartsEmpty) {
   }
 }
 
+TEST_F(BinaryDataManagerTest, UnsetFolderTouchesNoFile) {
+  Manager::SetPersistentDataPath("");
+  EXPECT_FALSE(Manager::SaveData(RecordOf(Book(2))));
+  EXPECT_EQ(Stored(Manager::LoadData()), UserData{});
+  EXPECT_EQ(errors.size(), 2u);
+}
+
 TEST_F(BinaryDataManagerTest, EachUnreadableFileKeepsItsOwnName) {
   Put(File(), Bytes(R"("first")"));
   Manager::LoadData();
