@@ -96,25 +96,6 @@ std::optional<nlohmann::json> ReadSettingsFile(const std::filesystem::path& file
   return json;
 }
 
-bool ReadAsset(Asset& asset, const std::filesystem::path& file,
-               bool (*readJson)(Asset&, const nlohmann::json&, AssetContext&),
-               bool (*readFile)(Asset&, const std::filesystem::path&, AssetContext&), AssetContext& context) {
-  // A reader that reaches for the throwing JSON accessors must not take the game down.
-  try {
-    if (readFile != nullptr) return readFile(asset, file, context);
-    std::string error;
-    std::optional<nlohmann::json> json = ReadJsonFile(file, error);
-    if (!json) {
-      context.Fail(error);
-      return false;
-    }
-    return readJson(asset, *json, context);
-  } catch (const nlohmann::json::exception& error) {
-    context.Fail(WithoutErrorId(error.what()));
-    return false;
-  }
-}
-
 }  // namespace
 
 void Resources::SetContentRoot(const std::filesystem::path& root) {
@@ -158,10 +139,27 @@ Asset* Resources::LoadAsset(const AssetKind& kind, std::string_view path) {
   entry.asset->name = NameOf(*normal, kind.extension);
   entry.asset->path = *normal;
   AssetContext context(file);
-  bool read = ReadAsset(*entry.asset, file, kind.readJson, kind.readFile, context);
+  bool read = ReadAsset(kind, *entry.asset, context);
   if (!read && !context.Failed()) context.Fail("could not be read");
   entry.failed = context.Failed();
   return entry.failed ? nullptr : entry.asset.get();
+}
+
+bool Resources::ReadAsset(const AssetKind& kind, Asset& asset, AssetContext& context) {
+  // A reader that reaches for the throwing JSON accessors must not take the game down.
+  try {
+    if (kind.readFile != nullptr) return kind.readFile(asset, context.File(), context);
+    std::string error;
+    std::optional<nlohmann::json> json = ReadJsonFile(context.File(), error);
+    if (!json) {
+      context.Fail(error);
+      return false;
+    }
+    return kind.readJson(asset, *json, context);
+  } catch (const nlohmann::json::exception& error) {
+    context.Fail(WithoutErrorId(error.what()));
+    return false;
+  }
 }
 
 std::vector<std::string> Resources::FindAll(std::string_view folder, std::string_view extension) {

@@ -60,6 +60,7 @@ class Resources {
   static const AssetKind& KindOf();
 
   static Asset* LoadAsset(const AssetKind& kind, std::string_view path);
+  static bool ReadAsset(const AssetKind& kind, Asset& asset, AssetContext& context);
   /// The paths of every file under folder whose name ends with extension, sorted.
   static std::vector<std::string> FindAll(std::string_view folder, std::string_view extension);
 };

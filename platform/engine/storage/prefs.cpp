@@ -38,11 +38,11 @@ class StatementUse {
 };
 
 struct Store {
-  // Declared first so it is destroyed last: a connection with live statements cannot close.
   Connection db;
   Statement get, set, has, remove, removeAll, list;
 
   ~Store() { Reset(); }
+  // Statements first: a connection with live statements cannot close.
   void Reset() {
     get.reset();
     set.reset();
@@ -176,7 +176,8 @@ Connection OpenFile(const std::filesystem::path& path, std::string& why) {
     Log::Warning("Prefs: " + path.string() + " runs in journal mode '" + mode + "', not WAL");
   // WAL with synchronous = NORMAL would survive a killed process but could lose the last
   // commits on a power cut; FULL syncs the log on every commit, so a write the game was
-  // told about is on disk. The store sees a handful of writes per level, so the cost is nil.
+  // told about is on disk. That is one disk sync per write, which a handful of writes per
+  // level easily affords.
   if (!Exec(raw, "PRAGMA synchronous = FULL", why)) return nullptr;
   if (!PrepareSchema(raw, why)) return nullptr;
   return db;
