@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/math.h"
+
+namespace engine {
+
+/// The root of a UI: it lays its rectangle over the camera's view at a reference
+/// resolution matched on height (1920 x 1080 by default), so one canvas unit is
+/// 10 / 1080 world units with the default camera and the width follows the
+/// screen's aspect ratio. Its children are drawn in hierarchy order.
+class Canvas : public Cloneable<Canvas> {
+ public:
+  Vec2 referenceResolution{1920, 1080};
+  /// Canvases draw after the world's sprites, by this order, then in creation order.
+  int sortingOrder = 0;
+
+  /// World units per canvas unit (the canvas's vertical scale).
+  float Scale() const;
+  /// Fits the rectangle to the camera and the screen; called every frame before drawing.
+  void Fit();
+
+  void OnCreate() override { Fit(); }
+  void OnLateUpdate() override { Fit(); }
+};
+
+}  // namespace engine

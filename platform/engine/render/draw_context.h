@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/rect_transform.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Camera;
+class Sprite;
+
+/// What a drawable needs while the frame is drawn: the renderer, the camera's
+/// world-to-screen mapping, the alpha handed down by canvas groups and the clip
+/// rectangle of the enclosing masks.
+class DrawContext {
+ public:
+  DrawContext(SDL_Renderer* renderer, const Camera& camera);
+
+  SDL_Renderer* Renderer() const { return renderer_; }
+  Vec2 WorldToScreen(Vec2 world) const;
+  float PixelsPerUnit() const { return pixelsPerUnit_; }
+
+  float alpha = 1;
+
+  /// Narrows drawing to a screen rectangle (pixels) until PopClip.
+  void PushClip(Rect screenRect);
+  void PopClip();
+  /// Draws ignoring the masks (for pictures that are not maskable) until ResumeClip.
+  void SuspendClip();
+  void ResumeClip();
+
+  /// Draws `texture`'s `source` rectangle (pixels) onto the world-space parallelogram
+  /// spanned by `local` under `world`, tinted by `color` (alpha multiplied by `alpha`).
+  void DrawQuad(SDL_Texture* texture, Rect source, const Affine2& world, Rect local, Color color) const;
+  /// Draws a sprite into `local` (the rectangle meant for its whole canvas), cropped to
+  /// the fraction `crop` of the canvas (0..1, origin bottom left).
+  void DrawSprite(Sprite& sprite, const Affine2& world, Rect local, Color color, Rect crop = {0, 0, 1, 1}) const;
+  /// Draws a sprite filled radially (clockwise from the top) up to `amount` (0..1).
+  void DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect local, Color color, float amount,
+                        bool clockwise) const;
+  /// A flat colour over the world-space rectangle.
+  void FillRect(const Affine2& world, Rect local, Color color) const;
+
+ private:
+  void ApplyClip() const;
+
+  SDL_Renderer* renderer_;
+  Vec2 cameraCentre_;
+  Vec2 screenCentre_;
+  float pixelsPerUnit_;
+  std::vector<Rect> clips_;
+  int suspended_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace engine {
+
+/// Draws the world each frame, in a window or, headless, into an offscreen picture
+/// with the same software renderer (so both look the same, pixel for pixel).
+///
+/// SDL's software renderer is used in both modes: with no GPU on the machines we
+/// target it is the cheapest path by far (the OpenGL path needs many cores to keep
+/// up), and it makes the headless frames identical to the windowed ones.
+class Renderer {
+ public:
+  /// Opens the window (resizable, high-DPI aware) or the offscreen picture.
+  static bool Init(bool headless, int width, int height, const std::string& title);
+  static void Shutdown();
+  static bool IsOpen() { return Handle() != nullptr; }
+  static bool IsHeadless();
+
+  /// Clears, draws every drawable (world sprites by sorting layer and order, then
+  /// the canvases), and presents. Runs in the frame's draw stage.
+  static void RenderFrame();
+  /// Saves the next drawn frame as PNG (the picture is taken just before it is shown).
+  static void RequestScreenshot(const std::filesystem::path& file);
+  /// Saves what was drawn last, at once (headless only; windowed use RequestScreenshot).
+  static bool SaveLastFrame(const std::filesystem::path& file);
+  /// Headless: changes the size of the offscreen picture.
+  static void ResizeOffscreen(int width, int height);
+  /// Reads the drawable size after the window changed and updates Screen.
+  static void SyncScreenSize();
+
+  static SDL_Renderer* Handle();
+  static SDL_Window* Window();
+  /// Changes whenever the renderer is made anew, so textures know to remake their copies.
+  static uint64_t Generation();
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/core/math.h"
+#include "platform/engine/render/texture.h"
+#include "platform/engine/resources/asset.h"
+#include "platform/engine/resources/asset_traits.h"
+
+namespace engine {
+
+/// A picture to draw: a rectangle of a texture with a pivot and a scale from
+/// pixels to world units. A trimmed sprite is a piece of a larger picture (a
+/// "canvas"): drawn into a rectangle meant for the whole canvas, it lands at its
+/// place inside it, so pieces cut from one picture line up.
+class Sprite : public Asset {
+ public:
+  Sprite() = default;
+  /// A sprite over a whole texture (pictures made at run time, e.g. downloads).
+  static std::unique_ptr<Sprite> Create(std::unique_ptr<Texture> texture, Vec2 pivot = {0.5f, 0.5f},
+                                        float pixelsPerUnit = 100);
+
+  std::unique_ptr<Texture> texture;
+  Rect textureRect;  // in texture pixels, origin top left
+  Vec2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100;
+  Vec2 canvasSize;  // the full picture this sprite is a piece of (its own size when untrimmed)
+  Vec2 offset;      // this piece's top-left corner inside the canvas, pixels, y down
+
+  Vec2 PixelSize() const { return {textureRect.width, textureRect.height}; }
+  bool IsTrimmed() const { return canvasSize.x != textureRect.width || canvasSize.y != textureRect.height; }
+  /// World size of the whole canvas at pixelsPerUnit.
+  Vec2 WorldSize() const { return canvasSize / pixelsPerUnit; }
+  /// Alpha at a point of the canvas given as fractions (0..1, origin bottom left); 0 outside the piece.
+  float AlphaAtCanvas(Vec2 fraction) const;
+};
+
+class AssetContext;
+
+template <>
+struct AssetTraits<Sprite> {
+  static constexpr std::string_view kExtension = ".png";
+  /// Reads the PNG and its optional sidecar "<name>.sprite.json" (pivot, pixelsPerUnit, canvas, offset).
+  static bool ReadFile(Sprite& sprite, const std::filesystem::path& file, AssetContext& context);
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/core/math.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+/// A picture in memory (RGBA, kept on the CPU for hit tests and partial updates)
+/// and its copy on the renderer, made when first drawn and refreshed where it changed.
+class Texture {
+ public:
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  /// Reads a PNG or JPEG file; empty with an error line when it cannot.
+  static std::unique_ptr<Texture> FromFile(const std::filesystem::path& file);
+  /// Decodes an encoded image held in memory (PNG or JPEG).
+  static std::unique_ptr<Texture> FromEncoded(const std::vector<uint8_t>& bytes);
+  /// A picture of the given size from straight (not premultiplied) RGBA bytes, or transparent.
+  static std::unique_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba = nullptr);
+
+  int Width() const;
+  int Height() const;
+  /// Alpha from 0 to 1 of the pixel at x, y (top-left origin); 0 outside.
+  float AlphaAt(int x, int y) const;
+  /// RGBA bytes of the whole picture, row by row.
+  uint8_t* Pixels();
+  const uint8_t* Pixels() const;
+  /// Marks a region as changed (after writing to Pixels) so the renderer's copy is refreshed there.
+  void MarkDirty(int x, int y, int width, int height);
+  /// Copies new pixels into a region and marks it changed.
+  void Update(int x, int y, int width, int height, const uint8_t* rgba);
+  /// Encodes the picture as PNG bytes.
+  std::vector<uint8_t> EncodePng() const;
+
+  /// The renderer's copy, made or refreshed as needed. Renderer use only.
+  SDL_Texture* RendererTexture();
+
+ private:
+  explicit Texture(SDL_Surface* surface);
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  uint64_t rendererGeneration_ = 0;
+  bool dirty_ = true;
+  int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
+};
+
+}  // namespace engine

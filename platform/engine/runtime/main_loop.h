@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct MainLoopOptions {
+  bool headless = false;
+  int width = 1280;
+  int height = 720;
+  std::string title = "Pimbo";
+  uint64_t seed = 1;
+};
+
+/// Starts the engine's systems and runs frames: in a window on the real clock, or
+/// headless on a simulated 60 Hz clock as fast as the machine allows (never
+/// reading the wall clock, so a run repeats exactly).
+class MainLoop {
+ public:
+  static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+  /// Opens the window or the offscreen picture and installs the per-frame systems.
+  static bool Start(const MainLoopOptions& options);
+  /// Installs the per-frame systems (pointer events, tweens, drawing) into the world;
+  /// needed again after World::Reset. Start calls it.
+  static void InstallSystems();
+  /// One frame of `delta` seconds: reads input, then runs the world's frame.
+  static void Step(double delta);
+  /// Windowed: handles the window's events (pointer, keys, F11, resize, focus,
+  /// close). False once the window was closed.
+  static bool PumpWindowEvents();
+  /// Windowed: frames on the real clock at the target frame rate until the window
+  /// closes or `keepRunning` answers false.
+  static void RunWindowed(const std::function<bool()>& keepRunning = {});
+  /// Raises app quit and closes everything.
+  static void Shutdown();
+  static bool IsHeadless();
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "platform/engine/ui/event_system.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/input.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/render/canvas.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/mask.h"
+#include "platform/engine/ui/pointer_event.h"
+
+namespace engine {
+namespace {
+
+struct PointerState {
+  Ref<SceneObject> pressed;
+  Ref<Component> downHandler;
+  Ref<Component> clickHandler;
+  Ref<Component> dragHandler;
+  bool dragging = false;
+  PointerEventData data;
+};
+
+PointerState& State() {
+  static PointerState state;
+  return state;
+}
+
+void CollectCanvases(SceneObject* o, std::vector<Canvas*>& out) {
+  if (!o->ActiveInHierarchy()) return;
+  if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
+    out.push_back(canvas);
+    return;
+  }
+  for (SceneObject* child : o->Children()) CollectCanvases(child, out);
+}
+
+// Visits in drawing order, so the last hit is the topmost.
+void Visit(SceneObject* o, Vec2 world, SceneObject*& hit) {
+  if (!o->ActiveInHierarchy()) return;
+  if (auto* group = o->GetComponent<CanvasGroup>(); group && group->IsActiveAndEnabled() && !group->blocksRaycasts) {
+    return;
+  }
+  if (auto* mask = o->GetComponent<Mask>(); mask && mask->IsActiveAndEnabled() && !mask->Contains(world)) {
+    // Children outside the mask are clipped away, but the mask's own picture may still be hit.
+    if (auto* g = o->GetComponent<Graphic>(); g && g->IsActiveAndEnabled() && g->raycastTarget && g->HitTest(world)) {
+      hit = o;
+    }
+    return;
+  }
+  for (auto& c : o->Components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (g && g->IsActiveAndEnabled() && g->raycastTarget && g->HitTest(world)) hit = o;
+  }
+  for (SceneObject* child : o->Children()) Visit(child, world, hit);
+}
+
+PointerHandler* AsHandler(Component* c, PointerEventType type) {
+  auto* handler = dynamic_cast<PointerHandler*>(c);
+  return handler && c->IsActiveAndEnabled() && handler->HandlesPointer(type) ? handler : nullptr;
+}
+
+Component* FindHandler(SceneObject* o, PointerEventType type) {
+  for (; o; o = o->Parent()) {
+    for (auto& c : o->Components()) {
+      if (AsHandler(c.get(), type)) return c.get();
+    }
+  }
+  return nullptr;
+}
+
+void Send(const Ref<Component>& target, PointerEventType type, PointerEventData& data) {
+  if (Component* c = target.Get()) {
+    if (PointerHandler* handler = AsHandler(c, type)) handler->OnPointerEvent(type, data);
+  }
+}
+
+}  // namespace
+
+void EventSystem::Install() { World::AddSystem(FrameStage::AfterInput, [] { Process(); }); }
+
+SceneObject* EventSystem::Raycast(Vec2 screenPoint) {
+  const Camera* camera = Camera::Main();
+  if (!camera) return nullptr;
+  Vec2 world = camera->ScreenToWorldPoint(screenPoint).xy();
+  std::vector<Canvas*> canvases;
+  for (SceneObject* root : World::Roots()) CollectCanvases(root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    SceneObject* hit = nullptr;
+    Visit((*it)->Owner(), world, hit);
+    if (hit) return hit;
+  }
+  return nullptr;
+}
+
+void EventSystem::Process() {
+  PointerState& s = State();
+  Vec2 position = Input::PointerPosition();
+  const Camera* camera = Camera::Main();
+  s.data.delta = position - s.data.position;
+  s.data.position = position;
+  s.data.worldPosition = camera ? camera->ScreenToWorldPoint(position) : Vec3{};
+
+  if (Input::PointerDown()) {
+    SceneObject* hit = Raycast(position);
+    s = PointerState{};
+    s.data.position = s.data.pressPosition = position;
+    s.data.worldPosition = camera ? camera->ScreenToWorldPoint(position) : Vec3{};
+    s.pressed = hit;
+    s.data.pressed = hit;
+    if (hit) {
+      s.downHandler = FindHandler(hit, PointerEventType::PointerDown);
+      s.clickHandler = FindHandler(hit, PointerEventType::PointerClick);
+      s.dragHandler = FindHandler(hit, PointerEventType::Drag);
+      if (!s.dragHandler) s.dragHandler = FindHandler(hit, PointerEventType::BeginDrag);
+      Send(s.downHandler, PointerEventType::PointerDown, s.data);
+    }
+    return;
+  }
+  if (Input::PointerHeld() && s.dragHandler) {
+    if (!s.dragging && (position - s.data.pressPosition).Length() >= dragThreshold) {
+      s.dragging = true;
+      s.data.dragging = true;
+      Send(s.dragHandler, PointerEventType::BeginDrag, s.data);
+      Send(s.dragHandler, PointerEventType::Drag, s.data);
+    } else if (s.dragging && s.data.delta.Length() > 0) {
+      Send(s.dragHandler, PointerEventType::Drag, s.data);
+    }
+  }
+  if (Input::PointerUp()) {
+    Send(s.downHandler, PointerEventType::PointerUp, s.data);
+    // A click needs the release over the pressed handler, and no drag by another handler.
+    bool draggedAway = s.dragging && s.dragHandler.Id() != s.clickHandler.Id();
+    if (s.clickHandler && !draggedAway) {
+      SceneObject* over = Raycast(position);
+      if (over && FindHandler(over, PointerEventType::PointerClick) == s.clickHandler.Get()) {
+        Send(s.clickHandler, PointerEventType::PointerClick, s.data);
+      }
+    }
+    if (s.dragging) Send(s.dragHandler, PointerEventType::EndDrag, s.data);
+    s = PointerState{};
+    s.data.position = position;
+  }
+}
+
+}  // namespace engine

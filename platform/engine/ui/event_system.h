@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/engine/core/math.h"
+
+namespace engine {
+
+class SceneObject;
+
+/// Turns the primary pointer into UI events: the topmost raycast target under
+/// the pointer is hit, and the nearest handler at or above it gets pointer down,
+/// up and click; moving beyond a small threshold while held starts a drag, sent to
+/// the nearest drag handler. Runs once per frame, right after input is read.
+class EventSystem {
+ public:
+  /// Registers the per-frame step with the world (again after World::Reset).
+  static void Install();
+  static void Process();
+  /// The topmost raycast target at a screen point, over every canvas, or null.
+  static SceneObject* Raycast(Vec2 screenPoint);
+  /// Movement in pixels after which a press becomes a drag.
+  static inline float dragThreshold = 10;
+};
+
+}  // namespace engine

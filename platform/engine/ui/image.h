@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/engine/ui/graphic.h"
+
+namespace engine {
+
+class Sprite;
+
+/// A sprite in a UI rectangle, whole or filled part of the way.
+class Image : public Cloneable<Image, Graphic> {
+ public:
+  enum class Type { Simple, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+  Sprite* sprite = nullptr;
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: from the top.
+  int fillOrigin = 0;
+  float fillAmount = 1;
+  bool fillClockwise = true;
+  /// Keep the sprite's proportions inside the rectangle.
+  bool preserveAspect = false;
+  /// Pixels whose alpha is below this do not catch hits (0: the whole rectangle does).
+  float alphaHitTestMinimumThreshold = 0;
+
+  void Draw(DrawContext& context) override;
+  bool HitTest(Vec2 worldPoint) const override;
+  /// The rectangle the sprite is drawn in, in local space (smaller than the object's with preserveAspect).
+  Rect DrawnRect() const;
+  /// Sizes the rectangle to the sprite's canvas in pixels.
+  void SetNativeSize();
+};
+
+}  // namespace engine
