@@ -24,7 +24,7 @@ class AudioClip {
   const std::string& Path() const { return path; }
 
  private:
-  friend class AudioSource;
+  friend class AudioChannel;
 
   struct Data;
   std::shared_ptr<const Data> data;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/audio/audio_channel.h"
 #include "platform/engine/core/log.h"
 
 namespace engine {
@@ -48,7 +48,7 @@ bool AudioDevice::Open(AudioOutput output) {
   speakersOpen = true;
   speakersTaken = true;
   ApplyChannelCount();
-  for (AudioSource* source : sources) source->ApplyVolume();
+  for (AudioChannel* channel : channels) channel->ApplyVolume();
   return true;
 }
 
@@ -63,13 +63,13 @@ void AudioDevice::Close() {
 }
 
 void AudioDevice::Update(double dt) {
-  for (AudioSource* source : sources) source->Advance(dt);
+  for (AudioChannel* channel : channels) channel->Advance(dt);
 }
 
 void AudioDevice::SetGroupVolume(MixerGroup group, float volume) {
   groupVolumes[static_cast<std::size_t>(group)] = std::clamp(volume, 0.0f, 1.0f);
-  for (AudioSource* source : sources) {
-    if (source->Group() == group) source->ApplyVolume();
+  for (AudioChannel* channel : channels) {
+    if (channel->Group() == group) channel->ApplyVolume();
   }
 }
 
@@ -78,18 +78,18 @@ float AudioDevice::GroupVolume(MixerGroup group) const {
 }
 
 void AudioDevice::PauseAll() {
-  for (AudioSource* source : sources) {
-    if (!source->IsPlaying()) continue;
-    source->Pause();
-    pausedByPauseAll.push_back(source);
+  for (AudioChannel* channel : channels) {
+    if (!channel->IsPlaying()) continue;
+    channel->Pause();
+    pausedByPauseAll.push_back(channel);
   }
 }
 
 void AudioDevice::ResumeAll() {
   // Only what is still paused: a sound stopped or restarted meanwhile keeps its new state.
-  std::vector<AudioSource*> resumed = std::move(pausedByPauseAll);
+  std::vector<AudioChannel*> resumed = std::move(pausedByPauseAll);
   pausedByPauseAll.clear();
-  for (AudioSource* source : resumed) source->Resume();
+  for (AudioChannel* channel : resumed) channel->Resume();
 }
 
 void AudioDevice::SetRecorder(Recorder newRecorder, Clock newClock) {
@@ -97,23 +97,23 @@ void AudioDevice::SetRecorder(Recorder newRecorder, Clock newClock) {
   clock = std::move(newClock);
 }
 
-int AudioDevice::Attach(AudioSource* source) {
-  sources.push_back(source);
+int AudioDevice::Attach(AudioChannel* channel) {
+  channels.push_back(channel);
   if (!freeChannels.empty()) {
-    int channel = freeChannels.back();
+    const int reused = freeChannels.back();
     freeChannels.pop_back();
-    return channel;
+    return reused;
   }
   ++channelCount;
   ApplyChannelCount();
   return channelCount - 1;
 }
 
-void AudioDevice::Detach(AudioSource* source) {
-  std::erase(sources, source);
-  std::erase(pausedByPauseAll, source);
-  if (speakersOpen) Mix_HaltChannel(source->channel);
-  freeChannels.push_back(source->channel);
+void AudioDevice::Detach(AudioChannel* channel) {
+  std::erase(channels, channel);
+  std::erase(pausedByPauseAll, channel);
+  if (speakersOpen) Mix_HaltChannel(channel->mixerChannel);
+  freeChannels.push_back(channel->mixerChannel);
 }
 
 void AudioDevice::Record(AudioEventKind kind, const std::string& name) const {

@@ -7,9 +7,9 @@
 
 namespace engine {
 
-class AudioSource;
+class AudioChannel;
 
-/// The mixer channel a source plays through; each has its own volume.
+/// The mixer group a channel plays through; each group has its own volume.
 enum class MixerGroup { Music, Effects };
 
 enum class AudioOutput {
@@ -19,14 +19,14 @@ enum class AudioOutput {
 
 enum class AudioEventKind { Play, Stop, Pause, Resume };
 
-/// What the recorder hears: a source's name, what happened to it and when.
+/// What the recorder hears: a channel's name, what happened to it and when.
 struct AudioEvent {
   AudioEventKind kind;
   std::string name;
   double time;
 };
 
-/// Owns the audio output and keeps every source's playback state. Playback state is
+/// Owns the audio output and keeps every channel's playback state. Playback state is
 /// advanced by Update on the caller's clock in both modes, so whether a sound is
 /// playing never depends on the audio thread: a headless run reports what a windowed
 /// run would. Main thread only.
@@ -43,16 +43,16 @@ class AudioDevice {
   /// Returns false (and stays silent) when speakers were asked for and could not be opened.
   bool Open(AudioOutput output);
   void Close();
-  /// True unless speakers are open; sources still play, stop and end on the clock.
+  /// True unless speakers are open; channels still play, stop and end on the clock.
   bool IsSilent() const { return !speakersOpen; }
 
-  /// Advances every playing source by dt seconds of real (unscaled) time.
+  /// Advances every playing channel by dt seconds of real (unscaled) time.
   void Update(double dt);
 
   void SetGroupVolume(MixerGroup group, float volume);
   float GroupVolume(MixerGroup group) const;
 
-  /// Pauses every playing source; ResumeAll later resumes exactly those.
+  /// Pauses every playing channel; ResumeAll later resumes exactly those.
   void PauseAll();
   void ResumeAll();
 
@@ -60,18 +60,18 @@ class AudioDevice {
   void SetRecorder(Recorder recorder, Clock clock);
 
  private:
-  friend class AudioSource;
+  friend class AudioChannel;
 
-  int Attach(AudioSource* source);
-  void Detach(AudioSource* source);
+  int Attach(AudioChannel* channel);
+  void Detach(AudioChannel* channel);
   void Record(AudioEventKind kind, const std::string& name) const;
   void ApplyChannelCount() const;
 
   bool speakersOpen = false;
-  std::vector<AudioSource*> sources;
+  std::vector<AudioChannel*> channels;
   std::vector<int> freeChannels;
   int channelCount = 0;
-  std::vector<AudioSource*> pausedByPauseAll;
+  std::vector<AudioChannel*> pausedByPauseAll;
   std::array<float, 2> groupVolumes{1.0f, 1.0f};
   Recorder recorder;
   Clock clock;

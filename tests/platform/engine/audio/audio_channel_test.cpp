@@ -1,4 +1,4 @@
-#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/audio/audio_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ class LogCapture {
   Log::SinkId id;
 };
 
-class AudioSourceTest : public testing::Test {
+class AudioChannelTest : public testing::Test {
  protected:
   void SetUp() override {
     folder = fs::temp_directory_path() / ("pimbo_audio_" + std::to_string(::getpid()));
@@ -71,8 +71,8 @@ class AudioSourceTest : public testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
 
-  std::unique_ptr<AudioSource> MakeSource(const std::string& name, bool loop = false) {
-    auto source = std::make_unique<AudioSource>(device, name);
+  std::unique_ptr<AudioChannel> MakeChannel(const std::string& name, bool loop = false) {
+    auto source = std::make_unique<AudioChannel>(device, name);
     source->SetClip(clip);
     source->SetLoop(loop);
     return source;
@@ -88,13 +88,13 @@ class AudioSourceTest : public testing::Test {
   AudioClip clip;
 };
 
-TEST_F(AudioSourceTest, SilentClipKnowsItsLength) {
+TEST_F(AudioChannelTest, SilentClipKnowsItsLength) {
   ASSERT_TRUE(clip.IsValid());
   EXPECT_DOUBLE_EQ(clip.Duration(), 0.5);
 }
 
-TEST_F(AudioSourceTest, PlayStopPauseResumeFollowTheCalls) {
-  auto source = MakeSource("Button");
+TEST_F(AudioChannelTest, PlayStopPauseResumeFollowTheCalls) {
+  auto source = MakeChannel("Button");
   EXPECT_FALSE(source->IsPlaying());
 
   source->Resume();
@@ -121,9 +121,9 @@ TEST_F(AudioSourceTest, PlayStopPauseResumeFollowTheCalls) {
   EXPECT_FALSE(source->IsPaused());
 }
 
-TEST_F(AudioSourceTest, OneShotEndsAfterItsLengthAndLoopGoesOn) {
-  auto shot = MakeSource("Drum");
-  auto music = MakeSource("Gameplay", true);
+TEST_F(AudioChannelTest, OneShotEndsAfterItsLengthAndLoopGoesOn) {
+  auto shot = MakeChannel("Drum");
+  auto music = MakeChannel("Gameplay", true);
   shot->Play();
   music->Play();
 
@@ -137,8 +137,8 @@ TEST_F(AudioSourceTest, OneShotEndsAfterItsLengthAndLoopGoesOn) {
   EXPECT_DOUBLE_EQ(music->Time(), 0.0) << "2.5 s is five whole loops";
 }
 
-TEST_F(AudioSourceTest, LoopFlagAppliesFromTheNextPlay) {
-  auto source = MakeSource("Hooray");
+TEST_F(AudioChannelTest, LoopFlagAppliesFromTheNextPlay) {
+  auto source = MakeChannel("Hooray");
   source->Play();
   source->SetLoop(true);
   Advance(0.5);
@@ -148,12 +148,12 @@ TEST_F(AudioSourceTest, LoopFlagAppliesFromTheNextPlay) {
   EXPECT_TRUE(source->IsPlaying());
 }
 
-TEST_F(AudioSourceTest, ResumeAllResumesOnlyWhatPauseAllPaused) {
-  auto playing = MakeSource("MainMenu", true);
-  auto pausedBefore = MakeSource("Camera", true);
-  auto stoppedMeanwhile = MakeSource("Jump", true);
-  auto goneMeanwhile = MakeSource("Break", true);
-  auto idle = MakeSource("Correct");
+TEST_F(AudioChannelTest, ResumeAllResumesOnlyWhatPauseAllPaused) {
+  auto playing = MakeChannel("MainMenu", true);
+  auto pausedBefore = MakeChannel("Camera", true);
+  auto stoppedMeanwhile = MakeChannel("Jump", true);
+  auto goneMeanwhile = MakeChannel("Break", true);
+  auto idle = MakeChannel("Correct");
   for (auto* source : {playing.get(), pausedBefore.get(), stoppedMeanwhile.get(), goneMeanwhile.get()})
     source->Play();
   pausedBefore->Pause();
@@ -177,12 +177,12 @@ TEST_F(AudioSourceTest, ResumeAllResumesOnlyWhatPauseAllPaused) {
   EXPECT_FALSE(playing->IsPlaying()) << "a second ResumeAll has nothing left to resume";
 }
 
-TEST_F(AudioSourceTest, RecorderHearsChangesInOrderWithTheirTimes) {
+TEST_F(AudioChannelTest, RecorderHearsChangesInOrderWithTheirTimes) {
   double now = 0.0;
   std::vector<AudioEvent> events;
   device.SetRecorder([&](const AudioEvent& event) { events.push_back(event); }, [&] { return now; });
-  auto music = MakeSource("MainMenu", true);
-  auto button = MakeSource("Button");
+  auto music = MakeChannel("MainMenu", true);
+  auto button = MakeChannel("Button");
 
   music->Play();
   now = 1.0;
@@ -211,7 +211,7 @@ TEST_F(AudioSourceTest, RecorderHearsChangesInOrderWithTheirTimes) {
   }
 }
 
-TEST_F(AudioSourceTest, UnreadableFilesLogAndPlaySilently) {
+TEST_F(AudioChannelTest, UnreadableFilesLogAndPlaySilently) {
   std::ofstream(folder / "garbage.ogg") << "this is not a sound at all";
   for (const fs::path& path : {folder / "missing.wav", folder / "garbage.ogg"}) {
     LogCapture log;
@@ -220,7 +220,7 @@ TEST_F(AudioSourceTest, UnreadableFilesLogAndPlaySilently) {
     ASSERT_EQ(log.Count(LogLevel::Error), 1) << path;
     EXPECT_NE(log.lines.back().second.find(path.string()), std::string::npos) << "the line names the file";
 
-    AudioSource source(device, "Broken");
+    AudioChannel source(device, "Broken");
     source.SetClip(broken);
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
@@ -229,10 +229,10 @@ TEST_F(AudioSourceTest, UnreadableFilesLogAndPlaySilently) {
   }
 }
 
-TEST_F(AudioSourceTest, PitchIsKeptAndWarnedAboutOnce) {
+TEST_F(AudioChannelTest, PitchIsKeptAndWarnedAboutOnce) {
   LogCapture log;
-  auto first = MakeSource("Button");
-  auto second = MakeSource("Drum");
+  auto first = MakeChannel("Button");
+  auto second = MakeChannel("Drum");
   first->SetPitch(1.5f);
   second->SetPitch(0.5f);
   EXPECT_FLOAT_EQ(first->Pitch(), 1.5f);
@@ -258,7 +258,7 @@ TEST(AudioDeviceSpeakersTest, DummyDriverPlaysRealChunks) {
     AudioClip clip = AudioClip::Load(device, file.string());
     ASSERT_TRUE(clip.IsValid());
     EXPECT_NEAR(clip.Duration(), 0.5, 0.001) << "resampled to the output rate, same length";
-    AudioSource source(device, "Button");
+    AudioChannel source(device, "Button");
     source.SetClip(clip);
     device.SetGroupVolume(MixerGroup::Effects, 0.5f);
     source.Play();

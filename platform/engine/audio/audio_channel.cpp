@@ -1,4 +1,4 @@
-#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/audio/audio_channel.h"
 
 #include <SDL_mixer.h>
 
@@ -15,31 +15,31 @@ bool pitchWarned = false;
 
 }  // namespace
 
-AudioSource::AudioSource(AudioDevice& device, std::string name)
-    : device(device), name(std::move(name)), channel(device.Attach(this)) {}
+AudioChannel::AudioChannel(AudioDevice& device, std::string name)
+    : device(device), name(std::move(name)), mixerChannel(device.Attach(this)) {}
 
-AudioSource::~AudioSource() {
+AudioChannel::~AudioChannel() {
   device.Detach(this);
 }
 
-void AudioSource::SetClip(AudioClip newClip) {
-  if (HasChannel()) Mix_HaltChannel(channel);
+void AudioChannel::SetClip(AudioClip newClip) {
+  if (HasChannel()) Mix_HaltChannel(mixerChannel);
   state = State::Stopped;
   time = 0.0;
   clip = std::move(newClip);
 }
 
-void AudioSource::SetGroup(MixerGroup newGroup) {
+void AudioChannel::SetGroup(MixerGroup newGroup) {
   group = newGroup;
   ApplyVolume();
 }
 
-void AudioSource::SetVolume(float newVolume) {
+void AudioChannel::SetVolume(float newVolume) {
   volume = std::clamp(newVolume, 0.0f, 1.0f);
   ApplyVolume();
 }
 
-void AudioSource::SetPitch(float newPitch) {
+void AudioChannel::SetPitch(float newPitch) {
   pitch = newPitch;
   if (pitch != 1.0f && !pitchWarned) {
     pitchWarned = true;
@@ -47,45 +47,45 @@ void AudioSource::SetPitch(float newPitch) {
   }
 }
 
-void AudioSource::SetLoop(bool newLoop) {
+void AudioChannel::SetLoop(bool newLoop) {
   loop = newLoop;
 }
 
-void AudioSource::Play() {
+void AudioChannel::Play() {
   state = State::Playing;
   time = 0.0;
   looping = loop;
   if (HasChannel() && clip.Chunk() != nullptr) {
-    // Halting first also clears a pause left on the channel.
-    Mix_HaltChannel(channel);
-    Mix_PlayChannel(channel, clip.Chunk(), looping ? -1 : 0);
+    // Halting first also clears a pause left on the mixer channel.
+    Mix_HaltChannel(mixerChannel);
+    Mix_PlayChannel(mixerChannel, clip.Chunk(), looping ? -1 : 0);
   }
   device.Record(AudioEventKind::Play, name);
 }
 
-void AudioSource::Stop() {
+void AudioChannel::Stop() {
   if (state == State::Stopped) return;
   state = State::Stopped;
   time = 0.0;
-  if (HasChannel()) Mix_HaltChannel(channel);
+  if (HasChannel()) Mix_HaltChannel(mixerChannel);
   device.Record(AudioEventKind::Stop, name);
 }
 
-void AudioSource::Pause() {
+void AudioChannel::Pause() {
   if (state != State::Playing) return;
   state = State::Paused;
-  if (HasChannel()) Mix_Pause(channel);
+  if (HasChannel()) Mix_Pause(mixerChannel);
   device.Record(AudioEventKind::Pause, name);
 }
 
-void AudioSource::Resume() {
+void AudioChannel::Resume() {
   if (state != State::Paused) return;
   state = State::Playing;
-  if (HasChannel()) Mix_Resume(channel);
+  if (HasChannel()) Mix_Resume(mixerChannel);
   device.Record(AudioEventKind::Resume, name);
 }
 
-void AudioSource::Advance(double dt) {
+void AudioChannel::Advance(double dt) {
   if (state != State::Playing) return;
   time += dt;
   const double duration = clip.Duration();
@@ -94,19 +94,19 @@ void AudioSource::Advance(double dt) {
     time = duration > 0.0 ? std::fmod(time, duration) : 0.0;
     return;
   }
-  // The clock decides when a sound is over, so the channel is cut even if the output lags.
+  // The clock decides when a sound is over, so the mixerChannel is cut even if the output lags.
   state = State::Stopped;
   time = 0.0;
-  if (HasChannel()) Mix_HaltChannel(channel);
+  if (HasChannel()) Mix_HaltChannel(mixerChannel);
 }
 
-void AudioSource::ApplyVolume() const {
+void AudioChannel::ApplyVolume() const {
   if (!HasChannel()) return;
   const float mixed = volume * device.GroupVolume(group);
-  Mix_Volume(channel, static_cast<int>(std::lround(mixed * MIX_MAX_VOLUME)));
+  Mix_Volume(mixerChannel, static_cast<int>(std::lround(mixed * MIX_MAX_VOLUME)));
 }
 
-bool AudioSource::HasChannel() const {
+bool AudioChannel::HasChannel() const {
   return !device.IsSilent();
 }
 

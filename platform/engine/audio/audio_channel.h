@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_device.h"
@@ -8,17 +9,19 @@
 namespace engine {
 
 /// One player channel: a named sound with its clip, mixer group, volume, pitch and loop
-/// flag. Playing restarts it from the beginning. The device must outlive the source.
+/// flag. Playing restarts it from the beginning. The device must outlive the channel.
 /// Pitch is kept but not applied: sounds always play at their recorded pitch (a warning
 /// says so once, the first time another value is set).
-class AudioSource {
+class AudioChannel {
  public:
-  AudioSource(AudioDevice& device, std::string name);
-  ~AudioSource();
-  AudioSource(const AudioSource&) = delete;
-  AudioSource& operator=(const AudioSource&) = delete;
+  AudioChannel(AudioDevice& device, std::string name);
+  ~AudioChannel();
+  AudioChannel(const AudioChannel&) = delete;
+  AudioChannel& operator=(const AudioChannel&) = delete;
 
+  /// The name the recorder reports.
   const std::string& Name() const { return name; }
+  void SetName(std::string newName) { name = std::move(newName); }
 
   void SetClip(AudioClip clip);
   const AudioClip& Clip() const { return clip; }
@@ -55,7 +58,7 @@ class AudioSource {
 
   AudioDevice& device;
   std::string name;
-  int channel;
+  int mixerChannel;
   AudioClip clip;
   MixerGroup group = MixerGroup::Effects;
   float volume = 1.0f;
