@@ -25,8 +25,14 @@ const nlohmann::json* AssetContext::Member(const nlohmann::json& json, std::stri
 
 bool AssetContext::WrongKind(std::string_view key, const nlohmann::json& found, std::string_view expected) {
   std::string shown = found.dump();
-  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-  Fail("'" + std::string(key) + "' should be " + std::string(expected) + ", found " + shown);
+  if (shown.size() > 60) {
+    shown.resize(57);
+    shown += "...";
+  }
+  // Built by appending: GCC 12 at -O3 warns falsely on a one-letter literal + std::string.
+  std::string message = "'";
+  message.append(key).append("' should be ").append(expected).append(", found ").append(shown);
+  Fail(message);
   return false;
 }
 
