@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,65 +11,22 @@
 #include <vector>
 
 #include "platform/engine/core/log.h"
+#include "tests/platform/engine/audio/wav_file.h"
+#include "tests/platform/engine/storage/log_capture.h"
+#include "tests/platform/engine/storage/temp_folder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-// A mono 16-bit PCM file of silence; 8000 frames a second make the lengths below exact.
-void WriteWav(const fs::path& path, std::uint32_t frames) {
-  constexpr std::uint32_t kRate = 8000;
-  std::ofstream out(path, std::ios::binary);
-  out << "RIFF";
-  PutLittleEndian(out, 36 + frames * 2, 4);
-  out << "WAVEfmt ";
-  PutLittleEndian(out, 16, 4);
-  PutLittleEndian(out, 1, 2);  // PCM
-  PutLittleEndian(out, 1, 2);  // mono
-  PutLittleEndian(out, kRate, 4);
-  PutLittleEndian(out, kRate * 2, 4);
-  PutLittleEndian(out, 2, 2);
-  PutLittleEndian(out, 16, 2);
-  out << "data";
-  PutLittleEndian(out, frames * 2, 4);
-  for (std::uint32_t i = 0; i < frames * 2; ++i) out.put(0);
-}
-
-class LogCapture {
- public:
-  LogCapture()
-      : id(Log::AddSink([this](LogLevel level, std::string_view text) {
-          lines.push_back({level, std::string(text)});
-        })) {}
-  ~LogCapture() { Log::RemoveSink(id); }
-
-  int Count(LogLevel level) const {
-    int count = 0;
-    for (const auto& line : lines) count += line.first == level ? 1 : 0;
-    return count;
-  }
-
-  std::vector<std::pair<LogLevel, std::string>> lines;
-
- private:
-  Log::SinkId id;
-};
-
 class AudioChannelTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("pimbo_audio_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    WriteWav(folder / "half.wav", 4000);
+    WriteWav(folder.path / "half.wav", 4000);
     device.Open(AudioOutput::Silent);
-    clip = AudioClip::Load(device, (folder / "half.wav").string());
+    clip = AudioClip::Load(device, (folder.path / "half.wav").string());
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   std::unique_ptr<AudioChannel> MakeChannel(const std::string& name, bool loop = false) {
     auto source = std::make_unique<AudioChannel>(device, name);
@@ -83,7 +40,7 @@ class AudioChannelTest : public testing::Test {
     for (double done = 0.0; done < seconds; done += 0.125) device.Update(0.125);
   }
 
-  fs::path folder;
+  TempFolder folder;
   AudioDevice device;
   AudioClip clip;
 };
@@ -212,13 +169,13 @@ TEST_F(AudioChannelTest, RecorderHearsChangesInOrderWithTheirTimes) {
 }
 
 TEST_F(AudioChannelTest, UnreadableFilesLogAndPlaySilently) {
-  std::ofstream(folder / "garbage.ogg") << "this is not a sound at all";
-  for (const fs::path& path : {folder / "missing.wav", folder / "garbage.ogg"}) {
+  const fs::path garbage = folder.Write("garbage.ogg", "this is not a sound at all");
+  for (const fs::path& path : {folder.path / "missing.wav", garbage}) {
     LogCapture log;
     AudioClip broken = AudioClip::Load(device, path.string());
     EXPECT_FALSE(broken.IsValid()) << path;
-    ASSERT_EQ(log.Count(LogLevel::Error), 1) << path;
-    EXPECT_NE(log.lines.back().second.find(path.string()), std::string::npos) << "the line names the file";
+    ASSERT_EQ(log.Errors().size(), 1u) << path;
+    EXPECT_NE(log.Errors()[0].find(path.string()), std::string::npos) << "the line names the file";
 
     AudioChannel source(device, "Broken");
     source.SetClip(broken);
@@ -236,7 +193,9 @@ TEST_F(AudioChannelTest, PitchIsKeptAndWarnedAboutOnce) {
   first->SetPitch(1.5f);
   second->SetPitch(0.5f);
   EXPECT_FLOAT_EQ(first->Pitch(), 1.5f);
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                          [](const LogCapture::Line& line) { return line.level == LogLevel::Warning; }),
+            1);
   first->Play();
   Advance(0.5);
   EXPECT_FALSE(first->IsPlaying()) << "the clip keeps its own length";
@@ -245,29 +204,26 @@ TEST_F(AudioChannelTest, PitchIsKeptAndWarnedAboutOnce) {
 // The SDL_mixer path through the dummy driver: no sound card needed, nothing is heard.
 TEST(AudioDeviceSpeakersTest, DummyDriverPlaysRealChunks) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const fs::path file =
-      fs::temp_directory_path() / ("pimbo_audio_speakers_" + std::to_string(::getpid()) + ".wav");
+  TempFolder folder;
+  const fs::path file = folder.path / "half.wav";
   WriteWav(file, 4000);
-  {
-    AudioDevice device;
-    if (!device.Open(AudioOutput::Speakers)) GTEST_SKIP() << "SDL has no dummy audio driver here";
-    EXPECT_FALSE(device.IsSilent());
-    AudioDevice second;
-    EXPECT_FALSE(second.Open(AudioOutput::Speakers)) << "one output per process";
+  AudioDevice device;
+  if (!device.Open(AudioOutput::Speakers)) GTEST_SKIP() << "SDL has no dummy audio driver here";
+  EXPECT_FALSE(device.IsSilent());
+  AudioDevice second;
+  EXPECT_FALSE(second.Open(AudioOutput::Speakers)) << "one output per process";
 
-    AudioClip clip = AudioClip::Load(device, file.string());
-    ASSERT_TRUE(clip.IsValid());
-    EXPECT_NEAR(clip.Duration(), 0.5, 0.001) << "resampled to the output rate, same length";
-    AudioChannel source(device, "Button");
-    source.SetClip(clip);
-    device.SetGroupVolume(MixerGroup::Effects, 0.5f);
-    source.Play();
-    source.Pause();
-    source.Resume();
-    device.Update(0.5);
-    EXPECT_FALSE(source.IsPlaying());
-  }
-  fs::remove(file);
+  AudioClip clip = AudioClip::Load(device, file.string());
+  ASSERT_TRUE(clip.IsValid());
+  EXPECT_NEAR(clip.Duration(), 0.5, 0.001) << "resampled to the output rate, same length";
+  AudioChannel channel(device, "Button");
+  channel.SetClip(clip);
+  device.SetGroupVolume(MixerGroup::Effects, 0.5f);
+  channel.Play();
+  channel.Pause();
+  channel.Resume();
+  device.Update(0.5);
+  EXPECT_FALSE(channel.IsPlaying());
 }
 
 }  // namespace

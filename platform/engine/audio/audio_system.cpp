@@ -1,0 +1,26 @@
+#include "platform/engine/audio/audio_system.h"
+
+#include "platform/engine/core/time.h"
+#include "platform/engine/core/world.h"
+
+namespace engine {
+
+void AudioSystem::Start(bool headless) {
+  Device().Open(headless ? AudioOutput::Silent : AudioOutput::Speakers);
+}
+
+void AudioSystem::Install() {
+  World::AddSystem(FrameStage::AfterInput, [] { Device().Update(Time::UnscaledDeltaTime()); });
+}
+
+void AudioSystem::Shutdown() {
+  Device().Close();
+}
+
+AudioDevice& AudioSystem::Device() {
+  // Never destroyed: channels on objects that the world frees at exit still detach from it.
+  static AudioDevice* device = new AudioDevice;
+  return *device;
+}
+
+}  // namespace engine
