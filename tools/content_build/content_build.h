@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/content_build/catalogue.h"
+#include "tools/content_build/job_runner.h"
+#include "tools/content_build/rig_animation.h"
+
+namespace content_build {
+
+struct BuildOptions {
+  std::filesystem::path source;  ///< the authored content/ folder
+  std::filesystem::path out;     ///< the built content root
+  std::filesystem::path data;    ///< folder of animations.json and particles.json
+  std::string ffmpeg = "ffmpeg";
+  int threads = 0;  ///< 0: one per core
+};
+
+/// The whole content build: reads the catalogue and the art, plans one job per independent
+/// output group, and runs what is out of date.
+class ContentBuild {
+ public:
+  explicit ContentBuild(BuildOptions options);
+  /// The process exit status: 0 when every job succeeded.
+  int Run();
+
+ private:
+  struct Rig {
+    std::filesystem::path source;
+    std::vector<std::string> groups;  ///< groups every clip of this rig may rely on
+  };
+
+  bool LoadData();
+  std::vector<Job> PlanArt();
+  std::vector<Job> PlanLevels();
+  std::vector<Job> PlanClips();
+  std::vector<Job> PlanThemes();
+  std::vector<Job> PlanContactSheets();
+  Job RenderJob(const std::string& id, const std::filesystem::path& svg, const std::string& output, int maxHeight,
+                double pixelsPerUnit = 0);
+  bool CheckThemeReferences();
+  std::string Show(const std::filesystem::path& file) const;
+
+  BuildOptions options;
+  std::vector<ThemeSource> themes;
+  std::map<std::string, Rig> rigs;
+  std::map<std::string, RigClip> sheets;
+  std::map<std::string, RigClip> poses;
+  std::map<std::string, std::string> clipHashes;
+  std::optional<RigClip> intro;
+  std::string introBackground;
+  nlohmann::json particles;
+};
+
+}  // namespace content_build
