@@ -44,7 +44,7 @@ void VideoPlayback::Update(double dt) {
 
 // Reopening is cheaper and surer than seeking: every format can start again from byte zero.
 bool VideoPlayback::Rewind() {
-  Close();
+  Unload();
   decoder = VideoDecoder::Open(path);
   if (!decoder) return false;
   info = decoder->Info();
@@ -53,7 +53,7 @@ bool VideoPlayback::Rewind() {
     Log::Error("Video: cannot play '" + path + "': " +
                (first == VideoDecoder::NextResult::Ended ? "it holds no picture"
                                                          : "its first picture took too long"));
-    Close();
+    Unload();
     return false;
   }
   ++frameSerial;
@@ -87,7 +87,7 @@ bool VideoPlayback::FetchPending() {
   return false;
 }
 
-void VideoPlayback::Close() {
+void VideoPlayback::Unload() {
   decoder.reset();
   info = {};
   shown = {};

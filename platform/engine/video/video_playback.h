@@ -31,6 +31,8 @@ class VideoPlayback {
   /// False, with an error line, when the file cannot be opened or holds no picture.
   bool Prepare(const std::string& path);
   bool IsPrepared() const { return decoder != nullptr; }
+  /// Closes the clip and frees its frames; Prepare opens it again.
+  void Unload();
 
   /// Starts or goes on playing; after the end it starts again from the beginning.
   void Play();
@@ -58,7 +60,6 @@ class VideoPlayback {
   bool Rewind();
   void ShowFrameDue();
   bool FetchPending();
-  void Close();
 
   std::string path;
   std::unique_ptr<VideoDecoder> decoder;

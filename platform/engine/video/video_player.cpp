@@ -1,0 +1,84 @@
+#include "platform/engine/video/video_player.h"
+
+#include <algorithm>
+
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/screen.h"
+#include "platform/engine/core/time.h"
+#include "platform/engine/render/draw_context.h"
+#include "platform/engine/render/texture.h"
+
+namespace engine {
+
+VideoPlayer::VideoPlayer() {
+  // Raising the event after the playback has finished its step keeps a listener that
+  // destroys this object safe: destruction waits for the end of the frame anyway.
+  playback.OnEnd = [this] { onLoopPointReached.Raise(); };
+}
+
+VideoPlayer::~VideoPlayer() = default;
+
+bool VideoPlayer::Prepare() {
+  uploadedSerial = 0;
+  return playback.Prepare(url);
+}
+
+void VideoPlayer::Play() {
+  if (!IsPrepared() && !Prepare()) return;
+  playback.Play();
+}
+
+void VideoPlayer::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void VideoPlayer::OnUpdate() {
+  playback.Update(Time::UnscaledDeltaTime());
+  UploadFrame();
+}
+
+void VideoPlayer::OnDisable() {
+  playback.Unload();
+  picture.reset();
+}
+
+void VideoPlayer::UploadFrame() {
+  if (!IsPrepared() || playback.FrameSerial() == uploadedSerial) return;
+  const int width = Width();
+  const int height = Height();
+  if (!picture || picture->Width() != width || picture->Height() != height) {
+    picture = Texture::FromPixels(width, height, playback.Pixels().data());
+  } else {
+    picture->Update(0, 0, width, height, playback.Pixels().data());
+  }
+  uploadedSerial = playback.FrameSerial();
+}
+
+// The largest rectangle with the clip's proportions that fits the camera's view.
+Rect VideoPlayer::CameraRect() const {
+  const Camera* camera = Camera::Main();
+  if (camera == nullptr || Height() <= 0) return {};
+  const Vec3 centre = camera->Owner()->Position();
+  const float viewHeight = camera->orthographicSize * 2;
+  const float viewWidth = viewHeight * Screen::Aspect();
+  const float clipAspect = static_cast<float>(Width()) / static_cast<float>(Height());
+  const float width = std::min(viewWidth, viewHeight * clipAspect);
+  const float height = width / clipAspect;
+  return {centre.x - width / 2, centre.y - height / 2, width, height};
+}
+
+void VideoPlayer::Draw(DrawContext& context) {
+  UploadFrame();
+  if (!picture) return;
+  const Rect source{0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
+  if (renderMode == RenderMode::Camera) {
+    context.DrawQuad(picture->RendererTexture(), source, Affine2{}, CameraRect(),
+                     Color::White().WithAlpha(cameraAlpha));
+  } else if (Owner()->HasRect()) {
+    context.DrawQuad(picture->RendererTexture(), source, Owner()->WorldMatrix(), Owner()->LocalRect(),
+                     Color::White());
+  }
+}
+
+}  // namespace engine

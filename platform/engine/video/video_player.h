@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine/core/event.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/render/drawable.h"
+#include "platform/engine/video/video_playback.h"
+
+namespace engine {
+
+class Texture;
+
+/// Shows a clip on a scene object: over the whole camera view (the intro) or in the
+/// object's UI rectangle (the rewarded ad). It runs on real time, so it plays on while
+/// the game's time scale is 0. Being disabled closes the clip.
+class VideoPlayer : public Drawable {
+ public:
+  enum class RenderMode {
+    Camera,  ///< fills the camera's view, keeping the clip's proportions
+    Rect,    ///< stretched over the object's UI rectangle
+  };
+
+  VideoPlayer();
+  ~VideoPlayer() override;
+
+  /// The clip's file path.
+  std::string url;
+  bool playOnAwake = true;
+  RenderMode renderMode = RenderMode::Camera;
+  /// Opacity of the picture in camera mode.
+  float cameraAlpha = 1;
+  /// Raised once each time playback passes the end of the clip.
+  Event<> onLoopPointReached;
+
+  /// Opens url and decodes its first frame; false, with an error line, when that fails.
+  bool Prepare();
+  bool IsPrepared() const { return playback.IsPrepared(); }
+  /// Prepares first when needed.
+  void Play();
+  void Pause() { playback.Pause(); }
+  void Stop() { playback.Stop(); }
+  bool IsPlaying() const { return playback.IsPlaying(); }
+  double Time() const { return playback.Time(); }
+  /// The clip's picture size in pixels; 0 until prepared.
+  int Width() const { return playback.Info().width; }
+  int Height() const { return playback.Info().height; }
+
+  void OnEnable() override;
+  void OnUpdate() override;
+  void OnDisable() override;
+  void Draw(DrawContext& context) override;
+
+ private:
+  void UploadFrame();
+  Rect CameraRect() const;
+
+  VideoPlayback playback;
+  std::unique_ptr<Texture> picture;
+  std::uint64_t uploadedSerial = 0;
+};
+
+}  // namespace engine
