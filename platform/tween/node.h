@@ -34,37 +34,57 @@ struct Callbacks {
   std::function<void()> onKill;
 };
 
+struct NodeExtras {
+  int loops = 1;
+  double delay = 0;
+  /// One loop's length (a sequence: its steps' span).
+  double duration = 0;
+  uint64_t target = 0;
+  /// A sequence's playhead over its steps; below 0 before the first step.
+  double contentPosition = -1;
+  /// Where the last placed step starts, for Join.
+  double lastStart = 0;
+  EaseCurve curve;
+  Callbacks callbacks;
+  /// A sequence's steps, sorted by start.
+  std::vector<SequenceChild> children;
+};
+
 enum class NodeState : uint8_t { Free, Alive, Dead };
 enum class NodeKind : uint8_t { Tween, Sequence };
 
-/// A pooled tween or sequence. The fields the frame loop reads come first.
-struct Node {
-  uint32_t index = 0;
+/// A pooled tween or sequence. The first cache line holds what the frame loop reads for a
+/// tween moving on inside its loop, the second its property; the rest is touched rarely.
+struct alignas(64) Node {
   uint32_t generation = 1;
+  uint32_t parent = kNoParent;
   NodeState state = NodeState::Free;
   NodeKind kind = NodeKind::Tween;
+  LoopType loopType = LoopType::Restart;
   bool started = false;
   bool completed = false;
   bool paused = false;
   bool realTime = false;
-  Ease ease = Ease::OutQuad;
-  LoopType loopType = LoopType::Restart;
-  int loops = 1;
-  int loopIndex = 0;
-  uint32_t parent = kNoParent;
-  double delay = 0;
-  double duration = 0;
+  /// Mirrors of "onUpdate is set" and "target is set", kept on the first line.
+  bool hasUpdateCallback = false;
+  bool hasTarget = false;
+  bool reversedLoop = false;
+  /// The ease; null when a custom curve (in extras) is used instead.
+  EaseFunction easeFunction = nullptr;
   /// Own clock, delay included: advanced by the frame for a free tween, set by its sequence otherwise.
   double time = 0;
-  uint64_t target = 0;
+  /// The current loop on the own clock, for the frame loop's quick path: a tween whose
+  /// next time is below quickUntil just moves on within the loop (negative: not known yet).
+  double loopStart = 0;
+  double quickUntil = -1;
+  double inverseDuration = 0;
+
   PropertyBox property;
 
-  EaseCurve curve;
-  Callbacks callbacks;
-
-  std::vector<SequenceChild> children;
-  double contentPosition = -1;
-  double lastStart = 0;
+  uint32_t index = 0;
+  int loopIndex = 0;
+  /// The slot's rarely touched part, kept apart so the pool's hot part stays small.
+  NodeExtras* extras = nullptr;
 
   bool IsAlive() const { return state == NodeState::Alive; }
 };

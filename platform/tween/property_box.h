@@ -50,9 +50,9 @@ class PropertyBox {
   Property* operator->() const { return property; }
 
  private:
-  alignas(std::max_align_t) std::byte storage[kInlineSize];
   Property* property = nullptr;
   bool onHeap = false;
+  alignas(std::max_align_t) std::byte storage[kInlineSize];
 };
 
 }  // namespace tween

@@ -9,12 +9,12 @@ namespace tween {
 using detail::Node;
 
 Sequence& Sequence::Append(Tween step) {
-  if (Node* node = Resolve()) manager->Place(*node, node->duration, step);
+  if (Node* node = Resolve()) manager->Place(*node, node->extras->duration, step);
   return *this;
 }
 
 Sequence& Sequence::Join(Tween step) {
-  if (Node* node = Resolve()) manager->Place(*node, node->lastStart, step);
+  if (Node* node = Resolve()) manager->Place(*node, node->extras->lastStart, step);
   return *this;
 }
 
@@ -25,7 +25,7 @@ Sequence& Sequence::Insert(double at, Tween step) {
 
 Sequence& Sequence::AppendInterval(double seconds) {
   Node* node = Resolve();
-  if (node && !node->started) node->duration += std::max(0.0, seconds);
+  if (node && !node->started) node->extras->duration += std::max(0.0, seconds);
   return *this;
 }
 
@@ -33,14 +33,14 @@ Sequence& Sequence::PrependInterval(double seconds) {
   Node* node = Resolve();
   if (!node || node->started) return *this;
   seconds = std::max(0.0, seconds);
-  for (detail::SequenceChild& step : node->children) step.start += seconds;
-  node->duration += seconds;
-  node->lastStart += seconds;
+  for (detail::SequenceChild& step : node->extras->children) step.start += seconds;
+  node->extras->duration += seconds;
+  node->extras->lastStart += seconds;
   return *this;
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-  if (Node* node = Resolve()) manager->PlaceCallback(*node, node->duration, std::move(callback));
+  if (Node* node = Resolve()) manager->PlaceCallback(*node, node->extras->duration, std::move(callback));
   return *this;
 }
 

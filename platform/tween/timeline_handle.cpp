@@ -33,39 +33,42 @@ template <typename Self>
 double TimelineHandle<Self>::Elapsed(bool includeLoops) const {
   const Node* node = Resolve();
   if (!node) return 0;
-  const double played = std::max(0.0, node->time - node->delay);
-  if (includeLoops || node->duration <= 0.0) return played;
-  return std::min(node->duration, played - node->loopIndex * node->duration);
+  const double played = std::max(0.0, node->time - node->extras->delay);
+  if (includeLoops || node->extras->duration <= 0.0) return played;
+  return std::min(node->extras->duration, played - node->loopIndex * node->extras->duration);
 }
 
 template <typename Self>
 double TimelineHandle<Self>::Duration(bool includeLoops) const {
   const Node* node = Resolve();
   if (!node) return 0;
-  if (!includeLoops) return node->duration;
-  if (node->loops < 0) return std::numeric_limits<double>::infinity();
-  return node->loops * node->duration;
+  if (!includeLoops) return node->extras->duration;
+  if (node->extras->loops < 0) return std::numeric_limits<double>::infinity();
+  return node->extras->loops * node->extras->duration;
 }
 
 template <typename Self>
 Self& TimelineHandle<Self>::SetEase(Ease ease) {
   if (Node* node = Resolve()) {
-    node->ease = ease;
-    node->curve = nullptr;
+    node->easeFunction = FunctionOf(ease);
+    node->extras->curve = nullptr;
   }
   return Me();
 }
 
 template <typename Self>
 Self& TimelineHandle<Self>::SetEase(EaseCurve curve) {
-  if (Node* node = Resolve()) node->curve = std::move(curve);
+  if (Node* node = Resolve()) {
+    node->easeFunction = curve ? nullptr : FunctionOf(Ease::Linear);
+    node->extras->curve = std::move(curve);
+  }
   return Me();
 }
 
 template <typename Self>
 Self& TimelineHandle<Self>::SetDelay(double seconds) {
   Node* node = Resolve();
-  if (node && !node->started && node->parent == kNoParent) node->delay = std::max(0.0, seconds);
+  if (node && !node->started && node->parent == kNoParent) node->extras->delay = std::max(0.0, seconds);
   return Me();
 }
 
@@ -73,7 +76,7 @@ template <typename Self>
 Self& TimelineHandle<Self>::SetLoops(int count, LoopType type) {
   Node* node = Resolve();
   if (node && !node->started && node->parent == kNoParent) {
-    node->loops = count < 0 ? -1 : std::max(1, count);
+    node->extras->loops = count < 0 ? -1 : std::max(1, count);
     node->loopType = type;
   }
   return Me();
@@ -87,37 +90,43 @@ Self& TimelineHandle<Self>::SetUpdate(bool realTime) {
 
 template <typename Self>
 Self& TimelineHandle<Self>::SetTarget(uint64_t targetId) {
-  if (Node* node = Resolve()) node->target = targetId;
+  if (Node* node = Resolve()) {
+    node->extras->target = targetId;
+    node->hasTarget = targetId != 0;
+  }
   return Me();
 }
 
 template <typename Self>
 Self& TimelineHandle<Self>::OnStart(std::function<void()> callback) {
-  if (Node* node = Resolve()) node->callbacks.onStart = std::move(callback);
+  if (Node* node = Resolve()) node->extras->callbacks.onStart = std::move(callback);
   return Me();
 }
 
 template <typename Self>
 Self& TimelineHandle<Self>::OnUpdate(std::function<void()> callback) {
-  if (Node* node = Resolve()) node->callbacks.onUpdate = std::move(callback);
+  if (Node* node = Resolve()) {
+    node->hasUpdateCallback = static_cast<bool>(callback);
+    node->extras->callbacks.onUpdate = std::move(callback);
+  }
   return Me();
 }
 
 template <typename Self>
 Self& TimelineHandle<Self>::OnStepComplete(std::function<void()> callback) {
-  if (Node* node = Resolve()) node->callbacks.onStepComplete = std::move(callback);
+  if (Node* node = Resolve()) node->extras->callbacks.onStepComplete = std::move(callback);
   return Me();
 }
 
 template <typename Self>
 Self& TimelineHandle<Self>::OnComplete(std::function<void()> callback) {
-  if (Node* node = Resolve()) node->callbacks.onComplete = std::move(callback);
+  if (Node* node = Resolve()) node->extras->callbacks.onComplete = std::move(callback);
   return Me();
 }
 
 template <typename Self>
 Self& TimelineHandle<Self>::OnKill(std::function<void()> callback) {
-  if (Node* node = Resolve()) node->callbacks.onKill = std::move(callback);
+  if (Node* node = Resolve()) node->extras->callbacks.onKill = std::move(callback);
   return Me();
 }
 

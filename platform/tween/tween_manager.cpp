@@ -27,7 +27,7 @@ bool StillAlive(const Node& node, uint32_t generation) {
 }
 
 // A step's length inside a sequence; endless loops play once there.
-double Length(const Node& node) { return node.delay + std::max(1, node.loops) * node.duration; }
+double Length(const Node& node) { return node.extras->delay + std::max(1, node.extras->loops) * node.extras->duration; }
 
 // Keeps the pool's slots from ending at generation 0, the generation of an empty handle.
 void Retire(Node& node) {
@@ -65,10 +65,13 @@ TweenManager& TweenManager::Instance() {
 void TweenManager::Grow() {
   const uint32_t first = static_cast<uint32_t>(chunks.size() * kChunkSize);
   chunks.push_back(std::make_unique<Node[]>(kChunkSize));
+  extrasChunks.push_back(std::make_unique<detail::NodeExtras[]>(kChunkSize));
   freeSlots.reserve(freeSlots.size() + kChunkSize);
   // Lowest index on top, so slots are handed out in order.
   for (uint32_t i = kChunkSize; i-- > 0;) {
-    At(first + i).index = first + i;
+    Node& node = At(first + i);
+    node.index = first + i;
+    node.extras = &extrasChunks.back()[i];
     freeSlots.push_back(first + i);
   }
 }
@@ -81,18 +84,20 @@ Node& TweenManager::Allocate(NodeKind kind, double duration) {
   node.state = NodeState::Alive;
   node.kind = kind;
   node.started = node.completed = node.paused = node.realTime = false;
-  node.ease = kind == NodeKind::Sequence ? Ease::Linear : Ease::OutQuad;
+  node.hasUpdateCallback = node.hasTarget = false;
+  node.easeFunction = FunctionOf(kind == NodeKind::Sequence ? Ease::Linear : Ease::OutQuad);
   node.loopType = LoopType::Restart;
-  node.loops = 1;
+  node.extras->loops = 1;
   node.loopIndex = 0;
   node.parent = kNoParent;
-  node.delay = 0;
-  node.duration = std::max(0.0, duration);
+  node.extras->delay = 0;
+  node.extras->duration = std::max(0.0, duration);
   node.time = 0;
-  node.target = 0;
-  node.contentPosition = -1;
-  node.lastStart = 0;
-  roots.push_back({index, node.generation});
+  node.quickUntil = -1;
+  node.extras->target = 0;
+  node.extras->contentPosition = -1;
+  node.extras->lastStart = 0;
+  roots.push_back({&node, node.generation});
   ++aliveCount;
   return node;
 }
@@ -107,9 +112,9 @@ void TweenManager::FlushFreed() {
   for (uint32_t index : freed) {
     Node& node = At(index);
     node.property.Reset();
-    node.curve = nullptr;
-    node.callbacks = {};
-    node.children.clear();
+    node.extras->curve = nullptr;
+    node.extras->callbacks = {};
+    node.extras->children.clear();
     node.state = NodeState::Free;
     freeSlots.push_back(index);
   }
@@ -126,7 +131,24 @@ Sequence TweenManager::CreateSequence() {
 void TweenManager::SetTargetCheck(std::function<bool(uint64_t)> isAlive) { targetCheck = std::move(isAlive); }
 
 bool TweenManager::TargetAlive(const Node& node) const {
-  return node.target == 0 || !targetCheck || targetCheck(node.target);
+  return !node.hasTarget || !targetCheck || targetCheck(node.extras->target);
+}
+
+inline float TweenManager::Progress(const Node& node, double t) const {
+  const float linear = static_cast<float>(t);
+  return node.easeFunction ? node.easeFunction(linear) : node.extras->curve(linear);
+}
+
+// Most frames move a tween on inside its current loop: no start, loop end or completion.
+inline bool TweenManager::QuickStep(Node& node, double time) {
+  if (time < node.time || time >= node.quickUntil) return false;
+  node.time = time;
+  if (Property* property = node.property.Get()) {
+    const double t = (time - node.loopStart) * node.inverseDuration;
+    property->Apply(Progress(node, node.reversedLoop ? 1.0 - t : t));
+  }
+  if (node.hasUpdateCallback) node.extras->callbacks.onUpdate();
+  return true;
 }
 
 void TweenManager::Update(double deltaTime, double unscaledDeltaTime) {
@@ -137,9 +159,9 @@ void TweenManager::Update(double deltaTime, double unscaledDeltaTime) {
     // Tweens created by callbacks during this update wait for the next one.
     const size_t count = roots.size();
     for (size_t i = 0; i < count; ++i) {
-      const NodeRef ref = roots[i];
-      Node& node = At(ref.index);
-      if (node.generation != ref.generation || node.parent != kNoParent) {
+      const Root root = roots[i];
+      Node& node = *root.node;
+      if (node.generation != root.generation || node.parent != kNoParent) {
         rootsDirty = true;
         continue;
       }
@@ -148,52 +170,48 @@ void TweenManager::Update(double deltaTime, double unscaledDeltaTime) {
         Kill(node, true);
         continue;
       }
-      Goto(node, node.time + (node.realTime ? unscaledDeltaTime : deltaTime));
+      const double time = node.time + (node.realTime ? unscaledDeltaTime : deltaTime);
+      if (!QuickStep(node, time)) Goto(node, time);
     }
   }
   if (rootsDirty) {
-    std::erase_if(roots, [this](NodeRef ref) {
-      const Node& node = At(ref.index);
-      return node.generation != ref.generation || node.parent != kNoParent;
+    std::erase_if(roots, [](Root root) {
+      return root.node->generation != root.generation || root.node->parent != kNoParent;
     });
     rootsDirty = false;
   }
   if (busy == 0) FlushFreed();
 }
 
-float TweenManager::Progress(const Node& node, double t) const {
-  const float linear = static_cast<float>(t);
-  if (node.curve) return node.curve(linear);
-  return Evaluate(node.ease, linear);
-}
 
 void TweenManager::Goto(Node& node, double time) {
+  if (QuickStep(node, time)) return;
   const uint32_t generation = node.generation;
   const bool backward = time < node.time;
   node.time = time;
   if (!node.started) {
-    if (time + kEpsilon < node.delay) return;
+    if (time + kEpsilon < node.extras->delay) return;
     node.started = true;
     if (node.property) node.property->Capture();
-    Fire(node.callbacks.onStart);
+    Fire(node.extras->callbacks.onStart);
     if (!StillAlive(node, generation)) return;
   }
 
-  const double local = std::max(0.0, time - node.delay);
+  const double local = std::max(0.0, time - node.extras->delay);
   int loopsDone = 0;
-  double position = node.duration;
+  double position = node.extras->duration;
   bool finished = false;
-  if (node.duration <= 0.0) {
-    loopsDone = std::max(1, node.loops);
+  if (node.extras->duration <= 0.0) {
+    loopsDone = std::max(1, node.extras->loops);
     finished = true;
   } else {
-    const double whole = std::floor((local + kEpsilon) / node.duration);
-    if (node.loops >= 0 && whole >= node.loops) {
-      loopsDone = node.loops;
+    const double whole = std::floor((local + kEpsilon) / node.extras->duration);
+    if (node.extras->loops >= 0 && whole >= node.extras->loops) {
+      loopsDone = node.extras->loops;
       finished = true;
     } else {
       loopsDone = static_cast<int>(std::min<double>(whole, std::numeric_limits<int>::max() - 1));
-      position = std::clamp(local - whole * node.duration, 0.0, node.duration);
+      position = std::clamp(local - whole * node.extras->duration, 0.0, node.extras->duration);
     }
   }
 
@@ -205,9 +223,9 @@ void TweenManager::Goto(Node& node, double time) {
     node.completed = false;
   }
   while (node.loopIndex < lastLoop) {
-    Render(node, node.loopIndex, node.duration);
+    Render(node, node.loopIndex, node.extras->duration);
     ++node.loopIndex;
-    Fire(node.callbacks.onStepComplete);
+    Fire(node.extras->callbacks.onStepComplete);
     if (!StillAlive(node, generation)) return;
     StartNextLoop(node);
     if (!StillAlive(node, generation)) return;
@@ -215,14 +233,20 @@ void TweenManager::Goto(Node& node, double time) {
 
   Render(node, node.loopIndex, position);
   if (!StillAlive(node, generation)) return;
-  Fire(node.callbacks.onUpdate);
+  if (!finished && node.kind == NodeKind::Tween) {
+    node.loopStart = node.extras->delay + node.loopIndex * node.extras->duration;
+    node.quickUntil = node.loopStart + node.extras->duration - kEpsilon;
+    node.inverseDuration = 1.0 / node.extras->duration;
+    node.reversedLoop = node.loopType == LoopType::Yoyo && (node.loopIndex % 2) == 1;
+  }
+  Fire(node.extras->callbacks.onUpdate);
   if (!finished || !StillAlive(node, generation)) return;
 
   node.loopIndex = loopsDone;
   node.completed = true;
-  Fire(node.callbacks.onStepComplete);
+  Fire(node.extras->callbacks.onStepComplete);
   if (!StillAlive(node, generation)) return;
-  Fire(node.callbacks.onComplete);
+  Fire(node.extras->callbacks.onComplete);
   if (StillAlive(node, generation) && node.parent == kNoParent) Kill(node, false);
 }
 
@@ -230,13 +254,13 @@ void TweenManager::Render(Node& node, int loop, double position) {
   const bool reversed = node.loopType == LoopType::Yoyo && (loop % 2) == 1;
   if (node.kind == NodeKind::Tween) {
     if (!node.property) return;
-    double t = node.duration > 0.0 ? position / node.duration : 1.0;
+    double t = node.extras->duration > 0.0 ? position / node.extras->duration : 1.0;
     node.property->Apply(Progress(node, reversed ? 1.0 - t : t));
     return;
   }
-  double content = reversed ? node.duration - position : position;
-  if (node.curve || node.ease != Ease::Linear) {
-    content = node.duration > 0.0 ? Progress(node, content / node.duration) * node.duration : 0.0;
+  double content = reversed ? node.extras->duration - position : position;
+  if (node.easeFunction != FunctionOf(Ease::Linear)) {
+    content = node.extras->duration > 0.0 ? Progress(node, content / node.extras->duration) * node.extras->duration : 0.0;
   }
   GotoSteps(node, content);
 }
@@ -251,17 +275,18 @@ void TweenManager::StartNextLoop(Node& node) {
 
 void TweenManager::Rewind(Node& node) {
   if (node.kind == NodeKind::Sequence) {
-    for (size_t i = node.children.size(); i-- > 0;) {
-      detail::SequenceChild& step = node.children[i];
+    for (size_t i = node.extras->children.size(); i-- > 0;) {
+      detail::SequenceChild& step = node.extras->children[i];
       step.fired = false;
       if (Node* child = Find(step.node.index, step.node.generation)) {
         Rewind(*child);
         child->time = 0;
         child->loopIndex = 0;
+        child->quickUntil = -1;
         child->completed = false;
       }
     }
-    node.contentPosition = -1;
+    node.extras->contentPosition = -1;
     return;
   }
   if (node.started && node.property) {
@@ -272,7 +297,7 @@ void TweenManager::Rewind(Node& node) {
 
 void TweenManager::PlayStepsForward(Node& sequence, double position) {
   const uint32_t generation = sequence.generation;
-  std::vector<detail::SequenceChild>& steps = sequence.children;
+  std::vector<detail::SequenceChild>& steps = sequence.extras->children;
   // Steps are sorted by start, and none are added once the sequence runs.
   for (size_t i = 0; i < steps.size() && steps[i].start <= position + kEpsilon; ++i) {
     detail::SequenceChild& step = steps[i];
@@ -300,10 +325,10 @@ double TweenManager::NextBoundary(const Node& sequence, double from, double to) 
   auto consider = [&](double boundary) {
     if (boundary > from + kEpsilon && boundary < next - kEpsilon) next = boundary;
   };
-  for (const detail::SequenceChild& step : sequence.children) {
+  for (const detail::SequenceChild& step : sequence.extras->children) {
     consider(step.start);
     if (const Node* child = Find(step.node.index, step.node.generation)) {
-      consider(step.start + child->delay);
+      consider(step.start + child->extras->delay);
       consider(step.start + Length(*child));
     }
   }
@@ -312,19 +337,19 @@ double TweenManager::NextBoundary(const Node& sequence, double from, double to) 
 
 void TweenManager::GotoSteps(Node& sequence, double position) {
   const uint32_t generation = sequence.generation;
-  if (position >= sequence.contentPosition) {
+  if (position >= sequence.extras->contentPosition) {
     // A long frame is played boundary by boundary, so steps start and end in time order.
-    double reached = sequence.contentPosition;
+    double reached = sequence.extras->contentPosition;
     do {
       reached = NextBoundary(sequence, reached, position);
-      sequence.contentPosition = reached;
+      sequence.extras->contentPosition = reached;
       PlayStepsForward(sequence, reached);
       if (!StillAlive(sequence, generation)) return;
     } while (reached < position);
     return;
   }
-  sequence.contentPosition = position;
-  std::vector<detail::SequenceChild>& steps = sequence.children;
+  sequence.extras->contentPosition = position;
+  std::vector<detail::SequenceChild>& steps = sequence.extras->children;
   for (size_t i = steps.size(); i-- > 0;) {
     detail::SequenceChild& step = steps[i];
     if (step.callback) {
@@ -357,23 +382,23 @@ void TweenManager::Place(Node& sequence, double start, Tween step) {
     return;
   }
   child->parent = sequence.index;
-  if (child->loops < 0) child->loops = 1;
+  if (child->extras->loops < 0) child->extras->loops = 1;
   rootsDirty = true;
   start = std::max(0.0, start);
-  sequence.lastStart = start;
-  sequence.duration = std::max(sequence.duration, start + Length(*child));
-  auto at = std::upper_bound(sequence.children.begin(), sequence.children.end(), start,
+  sequence.extras->lastStart = start;
+  sequence.extras->duration = std::max(sequence.extras->duration, start + Length(*child));
+  auto at = std::upper_bound(sequence.extras->children.begin(), sequence.extras->children.end(), start,
                              [](double s, const detail::SequenceChild& c) { return s < c.start; });
-  sequence.children.insert(at, detail::SequenceChild{start, {child->index, child->generation}, {}, false});
+  sequence.extras->children.insert(at, detail::SequenceChild{start, {child->index, child->generation}, {}, false});
 }
 
 void TweenManager::PlaceCallback(Node& sequence, double start, std::function<void()> callback) {
   if (sequence.started || !callback) return;
   start = std::max(0.0, start);
-  sequence.duration = std::max(sequence.duration, start);
-  auto at = std::upper_bound(sequence.children.begin(), sequence.children.end(), start,
+  sequence.extras->duration = std::max(sequence.extras->duration, start);
+  auto at = std::upper_bound(sequence.extras->children.begin(), sequence.extras->children.end(), start,
                              [](double s, const detail::SequenceChild& c) { return s < c.start; });
-  sequence.children.insert(at, detail::SequenceChild{start, {}, std::move(callback), false});
+  sequence.extras->children.insert(at, detail::SequenceChild{start, {}, std::move(callback), false});
 }
 
 void TweenManager::Kill(Node& node, bool quiet) {
@@ -385,10 +410,10 @@ void TweenManager::Kill(Node& node, bool quiet) {
     rootsDirty = true;
     --aliveCount;
     freed.push_back(node.index);
-    for (const detail::SequenceChild& step : node.children) {
+    for (const detail::SequenceChild& step : node.extras->children) {
       if (Node* child = Find(step.node.index, step.node.generation)) Kill(*child, quiet);
     }
-    if (!quiet) Fire(node.callbacks.onKill);
+    if (!quiet) Fire(node.extras->callbacks.onKill);
   }
   if (busy == 0) FlushFreed();
 }
@@ -398,8 +423,8 @@ void TweenManager::Complete(Node& node) {
   {
     BusyScope scope(busy);
     const uint32_t generation = node.generation;
-    if (node.loops < 0) node.loops = node.loopIndex + 1;
-    Goto(node, node.delay + node.loops * node.duration + kEpsilon);
+    if (node.extras->loops < 0) node.extras->loops = node.loopIndex + 1;
+    Goto(node, node.extras->delay + node.extras->loops * node.extras->duration + kEpsilon);
     if (StillAlive(node, generation)) Kill(node, false);
   }
   if (busy == 0) FlushFreed();
@@ -432,7 +457,7 @@ int TweenManager::KillAll(uint64_t targetId, bool complete) {
     const uint32_t slots = static_cast<uint32_t>(chunks.size() * kChunkSize);
     for (uint32_t i = 0; i < slots; ++i) {
       Node& node = At(i);
-      if (!node.IsAlive() || node.target != targetId) continue;
+      if (!node.IsAlive() || node.extras->target != targetId) continue;
       ++count;
       if (complete && node.parent == kNoParent) {
         Complete(node);

@@ -72,7 +72,7 @@ class TweenManager {
   template <typename Getter, typename Setter, typename T = std::decay_t<std::invoke_result_t<Getter&>>>
   Tween Jump(Getter getter, Setter setter, std::type_identity_t<T> end, float power, int jumps, double duration) {
     detail::Node& node = Allocate(detail::NodeKind::Tween, duration);
-    node.ease = Ease::Linear;
+    node.easeFunction = FunctionOf(Ease::Linear);
     node.property.Emplace<JumpProperty<T, Getter, Setter>>(std::move(getter), std::move(setter), std::move(end),
                                                            power, jumps);
     return MakeTween(node);
@@ -114,7 +114,7 @@ class TweenManager {
   Tween MakeShake(Getter getter, Setter setter, double duration, ShakeOffset strength, const ShakeSettings& settings) {
     std::vector<ShakeOffset> points = MakeShakePattern(random, duration, strength, settings);
     detail::Node& node = Allocate(detail::NodeKind::Tween, duration);
-    node.ease = Ease::Linear;
+    node.easeFunction = FunctionOf(Ease::Linear);
     node.property.Emplace<ShakeProperty<T, Getter, Setter>>(std::move(getter), std::move(setter), std::move(points),
                                                             settings.snapping);
     return MakeTween(node);
@@ -127,6 +127,7 @@ class TweenManager {
   void Grow();
   void FlushFreed();
 
+  bool QuickStep(detail::Node& node, double time);
   void Goto(detail::Node& node, double time);
   void Render(detail::Node& node, int loop, double position);
   void StartNextLoop(detail::Node& node);
@@ -145,9 +146,15 @@ class TweenManager {
   void PlaceCallback(detail::Node& sequence, double start, std::function<void()> callback);
 
   std::vector<std::unique_ptr<detail::Node[]>> chunks;
+  std::vector<std::unique_ptr<detail::NodeExtras[]>> extrasChunks;
   std::vector<uint32_t> freeSlots;
   std::vector<uint32_t> freed;
-  std::vector<detail::NodeRef> roots;
+  /// A free-running tween or sequence, by address (slots never move) and generation.
+  struct Root {
+    detail::Node* node;
+    uint32_t generation;
+  };
+  std::vector<Root> roots;
   bool rootsDirty = false;
   int busy = 0;
   size_t aliveCount = 0;
