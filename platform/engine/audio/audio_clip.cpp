@@ -43,7 +43,7 @@ double ChunkDuration(const Mix_Chunk& chunk) {
 std::optional<double> ProbeDuration(const std::string& path, std::string& reason) {
   RouteAvLogToEngineLog();
   AVFormatContext* format = nullptr;
-  if (int error = avformat_open_input(&format, path.c_str(), nullptr, nullptr); error < 0) {
+  if (int error = OpenLocalFile(&format, path); error < 0) {
     reason = AvErrorText(error);
     return std::nullopt;
   }

@@ -26,7 +26,11 @@ AudioDevice::~AudioDevice() {
 }
 
 bool AudioDevice::Open(AudioOutput output) {
-  if (output == AudioOutput::Silent || speakersOpen) return true;
+  if (output == AudioOutput::Silent) {
+    Close();
+    return true;
+  }
+  if (speakersOpen) return true;
   if (speakersTaken) {
     Log::Warning("Audio: the speakers are already in use by another device; playing silently");
     return false;

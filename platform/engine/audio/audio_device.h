@@ -40,7 +40,8 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  /// Returns false (and stays silent) when speakers were asked for and could not be opened.
+  /// Switches to the given output. Returns false (and stays silent) when speakers were
+  /// asked for and could not be opened. Clips are loaded for the output open at the time.
   bool Open(AudioOutput output);
   void Close();
   /// True unless speakers are open; channels still play, stop and end on the clock.
@@ -56,7 +57,8 @@ class AudioDevice {
   void PauseAll();
   void ResumeAll();
 
-  /// Every play, stop, pause and resume goes to the recorder, stamped with clock().
+  /// Every play, and every stop, pause and resume that changes a channel's state, goes to
+  /// the recorder stamped with clock(). A sound that runs out on its own is not reported.
   void SetRecorder(Recorder recorder, Clock clock);
 
  private:

@@ -1,6 +1,8 @@
 #include "platform/engine/video/av_support.h"
 
 extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 }
@@ -31,6 +33,14 @@ std::string AvErrorText(int error) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(error, text, sizeof text);
   return text;
+}
+
+int OpenLocalFile(AVFormatContext** format, const std::string& path) {
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  const int result = avformat_open_input(format, path.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  return result;
 }
 
 void RouteAvLogToEngineLog() {

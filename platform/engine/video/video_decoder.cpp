@@ -52,7 +52,7 @@ struct VideoDecoder::Codec {
   }
 
   bool Open(VideoInfo& info) {
-    if (int error = avformat_open_input(&format, path.c_str(), nullptr, nullptr); error < 0) {
+    if (int error = OpenLocalFile(&format, path); error < 0) {
       return Fail(AvErrorText(error));
     }
     if (int error = avformat_find_stream_info(format, nullptr); error < 0) return Fail(AvErrorText(error));

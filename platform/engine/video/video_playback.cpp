@@ -81,7 +81,8 @@ bool VideoPlayback::FetchPending() {
       streamEnded = true;
       return false;
     case VideoDecoder::NextResult::TimedOut:
-      Log::Debug("Video: the decoder of '" + path + "' is behind; the picture lags");
+      if (!lagReported) Log::Debug("Video: the decoder of '" + path + "' is behind; the picture lags");
+      lagReported = true;
       return false;
   }
   return false;
@@ -96,6 +97,7 @@ void VideoPlayback::Unload() {
   playing = false;
   streamEnded = false;
   endRaised = false;
+  lagReported = false;
 }
 
 }  // namespace engine

@@ -71,6 +71,7 @@ class VideoPlayback {
   bool playing = false;
   bool streamEnded = false;
   bool endRaised = false;
+  bool lagReported = false;
 };
 
 }  // namespace engine
