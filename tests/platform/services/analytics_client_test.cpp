@@ -92,6 +92,15 @@ TEST_F(AnalyticsClientTest, ListenerSeesEventWithItsParametersAndTime) {
   EXPECT_EQ(std::get<std::string>(echoed[0].parameters[0].value), "correct");
 }
 
+TEST_F(AnalyticsClientTest, BrokenTextInContentNamesIsStoredNotThrown) {
+  AnalyticsClient client = MakeClient();
+  const EventParameter parameter[] = {{"sticker", std::string("Cr\xe9pe")}};  // Latin-1, not UTF-8
+  client.LogEvent("get_sticker_cr\xe9pe", parameter);
+  auto lines = ReadLines(client.EventsPath());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["name"], "get_sticker_cr\uFFFDpe");
+}
+
 TEST_F(AnalyticsClientTest, UserPropertiesAreKeptForTheNextRun) {
   MakeClient().SetUserProperty("favourite_theme", "Ocean");
   AnalyticsClient client = MakeClient();
