@@ -1,0 +1,125 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/automation/script_runner.h"
+#include "app/demo_scene.h"
+#include "app/program_options.h"
+#include "app/record.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/time.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/device/application.h"
+#include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/main_loop.h"
+#include "platform/engine/storage/prefs.h"
+
+namespace {
+
+std::filesystem::path DefaultContentRoot(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", error);
+  if (error) exe = argv0;
+  for (auto candidate : {exe.parent_path().parent_path() / "content", exe.parent_path() / "content"}) {
+    if (std::filesystem::is_directory(candidate / "ThemesData") || std::filesystem::is_directory(candidate / "Sprites")) {
+      return candidate;
+    }
+  }
+  return PIMBO_BUILT_CONTENT_DIR;
+}
+
+bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+int Play(const ProgramOptions& options, const char* argv0) {
+  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  engine::Prefs::Open(engine::Application::PersistentDataPath() / "prefs.sqlite");
+  engine::Resources::SetContentRoot(options.contentDir.empty() ? DefaultContentRoot(argv0) : options.contentDir);
+  if (!options.settingsDir.empty()) engine::Resources::SetSettingsOverride(options.settingsDir);
+  if (!Record::Open(options.recordDir)) return 2;
+  if (options.headless) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+
+  engine::MainLoopOptions loop;
+  loop.headless = options.headless;
+  loop.width = options.width;
+  loop.height = options.height;
+  loop.seed = options.seed;
+  if (!engine::MainLoop::Start(loop)) {
+    std::cerr << "pimbo: cannot open the " << (options.headless ? "offscreen frame" : "window") << "\n";
+    return 1;
+  }
+  DemoScene::Register();
+  std::string scene = options.scene.empty() ? DemoScene::kName : options.scene;
+  if (!engine::World::HasScene(scene)) {
+    std::cerr << "pimbo: no scene named '" << scene << "'\n";
+    return 2;
+  }
+  engine::World::LoadScene(scene);
+  engine::MainLoop::Step(0);  // the load happens at the end of a frame
+
+  int status = 0;
+  if (!options.script.empty()) {
+    ScriptRunner runner;
+    bool ok = false;
+    if (options.script == "-") {
+      ok = runner.Run(std::cin);
+    } else {
+      std::ifstream file(options.script);
+      if (!file) {
+        std::cerr << "pimbo: cannot read the script " << options.script << "\n";
+        status = 2;
+      } else {
+        ok = runner.Run(file);
+      }
+    }
+    if (status == 0) status = ok ? 0 : 1;
+  } else {
+    engine::MainLoop::RunWindowed();
+  }
+  engine::MainLoop::Shutdown();
+  Record::Close();
+  engine::Prefs::Close();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Pimbo: a free educational game for young children"};
+  ProgramOptions options;
+  std::string size = "1280x720";
+  app.add_flag("--headless", options.headless, "Run without a window, on a simulated clock");
+  app.add_option("--script", options.script, "Automation script to play (- reads standard input)");
+  app.add_option("--record", options.recordDir, "Folder for the record: log, sounds, analytics, screenshots");
+  app.add_option("--seed", options.seed, "Seed of the random generator");
+  app.add_option("--data-dir", options.dataDir, "Persistent data folder (default ~/.local/share/pimbo)");
+  app.add_option("--settings", options.settingsDir, "Folder of settings files that override the packaged ones");
+  app.add_option("--content", options.contentDir, "Content root (default: the built content next to the program)");
+  app.add_option("--size", size, "Window or frame size, WxH")->check([](const std::string& s) {
+    int w = 0, h = 0;
+    char x = 0;
+    return std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) == 3 && x == 'x' && w > 0 && h > 0
+               ? std::string()
+               : std::string("size must look like 1280x720");
+  });
+  app.add_option("--scene", options.scene, "Start in this scene (for development)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+  std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height);
+  if (!options.headless && !HasDisplay()) {
+    std::cerr << "pimbo: no display found; run with --headless and a --script to play without one\n";
+    return 2;
+  }
+  if (options.headless && options.script.empty()) {
+    std::cerr << "pimbo: a headless run needs a --script to play\n";
+    return 2;
+  }
+  return Play(options, argv[0]);
+}

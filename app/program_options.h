@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+/// What the command line asked for.
+struct ProgramOptions {
+  bool headless = false;
+  std::string script;  // a file, or "-" for standard input; empty for none
+  std::filesystem::path recordDir;
+  uint64_t seed = 1;
+  std::filesystem::path dataDir;
+  std::filesystem::path settingsDir;
+  std::filesystem::path contentDir;
+  int width = 1280;
+  int height = 720;
+  std::string scene;
+  std::string theme;
+  int level = -1;
+};

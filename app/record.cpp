@@ -1,0 +1,76 @@
+#include "app/record.h"
+
+#include <optional>
+
+#include "platform/engine/core/log.h"
+
+namespace {
+
+struct RecordState {
+  std::filesystem::path folder;
+  std::ofstream log, sounds, analytics, dump;
+  std::optional<engine::Log::SinkId> sink;
+};
+
+RecordState& State() {
+  static RecordState state;
+  return state;
+}
+
+void WriteLine(std::ofstream& out, const std::string& line) {
+  if (!out) return;
+  out << line << '\n';
+  out.flush();
+}
+
+}  // namespace
+
+bool Record::Open(const std::filesystem::path& folder) {
+  auto& s = State();
+  if (folder.empty()) return true;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    engine::Log::Error("Record: cannot create " + folder.string() + ": " + error.message());
+    return false;
+  }
+  s.folder = folder;
+  s.log.open(folder / "log.txt", std::ios::trunc);
+  s.sounds.open(folder / "sounds.jsonl", std::ios::trunc);
+  s.analytics.open(folder / "analytics.jsonl", std::ios::trunc);
+  s.dump.open(folder / "dump.jsonl", std::ios::trunc);
+  s.sink = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
+    WriteLine(State().log, std::string(engine::Log::LevelName(level)) + " " + std::string(text));
+  });
+  return true;
+}
+
+void Record::Close() {
+  auto& s = State();
+  if (s.sink) engine::Log::RemoveSink(*s.sink);
+  s.sink.reset();
+  s.log.close();
+  s.sounds.close();
+  s.analytics.close();
+  s.dump.close();
+  s.folder.clear();
+}
+
+bool Record::IsOpen() { return !State().folder.empty(); }
+
+std::filesystem::path Record::PathOf(const std::string& file) {
+  auto& s = State();
+  return s.folder.empty() ? std::filesystem::path(file) : s.folder / file;
+}
+
+void Record::Sound(std::string_view kind, std::string_view name, double time) {
+  nlohmann::ordered_json line;
+  line["time"] = time;
+  line["event"] = kind;
+  line["sound"] = name;
+  WriteLine(State().sounds, line.dump());
+}
+
+void Record::Analytics(const nlohmann::ordered_json& event) { WriteLine(State().analytics, event.dump()); }
+
+void Record::Dump(const nlohmann::ordered_json& line) { WriteLine(State().dump, line.dump()); }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+/// The record folder of a run: log.txt (every log line as "LEVEL text"),
+/// sounds.jsonl, analytics.jsonl, dump.jsonl and the screenshots. Times are the
+/// simulated clock's, so the same script, seed and data folder give the same record.
+class Record {
+ public:
+  /// Opens the folder (creating it) and starts listening to the log. Empty path: no record.
+  static bool Open(const std::filesystem::path& folder);
+  static void Close();
+  static bool IsOpen();
+  static std::filesystem::path PathOf(const std::string& file);
+
+  static void Sound(std::string_view kind, std::string_view name, double time);
+  static void Analytics(const nlohmann::ordered_json& event);
+  static void Dump(const nlohmann::ordered_json& line);
+};

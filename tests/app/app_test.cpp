@@ -1,0 +1,106 @@
+// Plays the program itself, headless or in a window, through automation scripts,
+// and checks what it recorded.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlayResult {
+  int exitCode = -1;
+  fs::path record;
+  std::string output;
+};
+
+PlayResult Play(const std::string& script, const std::string& extraArgs, const std::string& name) {
+  PlayResult run;
+  fs::path dir = fs::temp_directory_path() / ("pimbo_app_test_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  run.record = dir / "record";
+  fs::path scriptFile = dir / "script.txt";
+  std::ofstream(scriptFile) << script;
+  std::string command = std::string(PIMBO_EXECUTABLE) + " " + extraArgs + " --script " + scriptFile.string() +
+                        " --record " + run.record.string() + " --data-dir " + (dir / "data").string() + " > " +
+                        (dir / "out.txt").string() + " 2>&1";
+  int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream out(dir / "out.txt");
+  std::stringstream text;
+  text << out.rdbuf();
+  run.output = text.str();
+  return run;
+}
+
+struct Pixel {
+  int r, g, b, a;
+};
+
+Pixel PixelAt(const fs::path& png, int x, int y) {
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  if (!loaded) return {-1, -1, -1, -1};
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+  Pixel pixel{p[0], p[1], p[2], p[3]};
+  SDL_FreeSurface(s);
+  return pixel;
+}
+
+const char* kDemoScript = R"(
+wait 0.5
+tap PlayButton
+tap PlayButton
+dump Counter
+expect-active Title
+screenshot shot.png
+)";
+
+TEST(Program, HeadlessDemoPlaysAndRecords) {
+  PlayResult run = Play(kDemoScript, "--headless --scene Demo", "headless");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("\"text\":\"2\""), std::string::npos) << "two taps count two";
+  ASSERT_TRUE(fs::exists(run.record / "shot.png"));
+  // The faded picture (alpha 0) leaves the sky colour where it stands.
+  Pixel sky = PixelAt(run.record / "shot.png", 5, 700);
+  Pixel faded = PixelAt(run.record / "shot.png", 640 - 280, 360 + 200);
+  EXPECT_EQ(faded.r, sky.r);
+  EXPECT_EQ(faded.b, sky.b);
+  // The picture outside the mask is clipped; the one that is not maskable shows.
+  Pixel clipped = PixelAt(run.record / "shot.png", 640 + 280 + 200, 360 + 120);
+  EXPECT_EQ(clipped.b, sky.b);
+  std::ifstream log(run.record / "log.txt");
+  EXPECT_TRUE(log.good());
+}
+
+TEST(Program, SameScriptAndSeedGiveTheSameFrame) {
+  PlayResult a = Play(kDemoScript, "--headless --seed 7", "repeat_a");
+  PlayResult b = Play(kDemoScript, "--headless --seed 7", "repeat_b");
+  ASSERT_EQ(a.exitCode, 0);
+  ASSERT_EQ(b.exitCode, 0);
+  std::ifstream fa(a.record / "shot.png", std::ios::binary), fb(b.record / "shot.png", std::ios::binary);
+  std::string pa((std::istreambuf_iterator<char>(fa)), {}), pb((std::istreambuf_iterator<char>(fb)), {});
+  EXPECT_FALSE(pa.empty());
+  EXPECT_EQ(pa, pb);
+}
+
+TEST(Program, FailingCommandExitsWithOneAndNamesTheLine) {
+  PlayResult run = Play("wait 0.1\ntap NoSuchThing\n", "--headless", "failing");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("NoSuchThing"), std::string::npos);
+}
+
+TEST(Program, BadArgumentsExitWithTwo) {
+  EXPECT_EQ(Play("", "--headless --size banana", "badargs").exitCode, 2);
+  EXPECT_EQ(Play("", "--headless --scene Nowhere", "badscene").exitCode, 2);
+}
+
+}  // namespace
