@@ -8,7 +8,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -50,7 +49,7 @@ std::optional<std::string> MakeToken() {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       engine::Log::Error(std::string("Push messaging: no random source for the token: ") +
-                         std::strerror(errno));
+                         std::generic_category().message(errno));
       return std::nullopt;
     }
     filled += static_cast<size_t>(got);
@@ -65,7 +64,7 @@ std::variant<std::string, ReadResult> ReadToken(const std::filesystem::path& pat
   int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return ReadResult::Absent;
-    engine::Log::Error("Push messaging: cannot read " + path.string() + ": " + std::strerror(errno));
+    engine::Log::Error("Push messaging: cannot read " + path.string() + ": " + std::generic_category().message(errno));
     return ReadResult::Failed;
   }
   struct stat info {};
@@ -78,7 +77,7 @@ std::variant<std::string, ReadResult> ReadToken(const std::filesystem::path& pat
   ssize_t got = read(fd, buffer.data(), buffer.size());
   close(fd);
   if (got < 0) {
-    engine::Log::Error("Push messaging: cannot read " + path.string() + ": " + std::strerror(errno));
+    engine::Log::Error("Push messaging: cannot read " + path.string() + ": " + std::generic_category().message(errno));
     return ReadResult::Failed;
   }
   std::string token(buffer.data(), static_cast<size_t>(got));
@@ -93,7 +92,7 @@ std::optional<std::string> StoreToken(const std::filesystem::path& path, const s
   std::string temporary = path.string() + ".XXXXXX";
   int fd = mkostemp(temporary.data(), O_CLOEXEC);  // made with mode 0600
   if (fd < 0) {
-    engine::Log::Error("Push messaging: cannot create " + temporary + ": " + std::strerror(errno));
+    engine::Log::Error("Push messaging: cannot create " + temporary + ": " + std::generic_category().message(errno));
     return std::nullopt;
   }
   bool written =
@@ -115,7 +114,7 @@ std::optional<std::string> StoreToken(const std::filesystem::path& path, const s
     if (auto* text = std::get_if<std::string>(&stored)) return *text;
     return std::nullopt;
   }
-  engine::Log::Error("Push messaging: cannot store " + path.string() + ": " + std::strerror(errno));
+  engine::Log::Error("Push messaging: cannot store " + path.string() + ": " + std::generic_category().message(errno));
   unlink(temporary.c_str());
   return std::nullopt;
 }

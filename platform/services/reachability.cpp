@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 #include "platform/engine/core/log.h"
 
@@ -45,7 +45,7 @@ std::vector<NetworkInterface> Reachability::ListInterfaces() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) {
     engine::Log::Warning(std::string("Reachability: cannot list network interfaces: ") +
-                         std::strerror(errno));
+                         std::generic_category().message(errno));
     return {};
   }
   std::vector<NetworkInterface> interfaces;

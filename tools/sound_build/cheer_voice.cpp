@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "platform/engine/core/log.h"
@@ -68,7 +68,7 @@ std::optional<AudioBuffer> CheerVoice::Speak(const std::string& voice, int pitch
   int spawnError = posix_spawnp(&child, "espeak-ng", &actions, nullptr, arguments.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawnError != 0) {
-    engine::Log::Error(std::string("Sounds: cannot run espeak-ng: ") + std::strerror(spawnError));
+    engine::Log::Error(std::string("Sounds: cannot run espeak-ng: ") + std::generic_category().message(spawnError));
     return std::nullopt;
   }
   int status = 0;
