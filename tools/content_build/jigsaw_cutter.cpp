@@ -101,7 +101,11 @@ class Cutter {
     }
     divider = Quantiles(rows, 2)[0];
     for (int band = 0; band < 2; ++band) {
-      int vBegin = band == 0 ? 0 : static_cast<int>(divider), vEnd = band == 0 ? static_cast<int>(divider) : h;
+      // Bands of equal count share their cuts, so the grid has straight lines through it and the
+      // divider never splits into slivers.
+      bool shared = counts[0] == counts[1];
+      int vBegin = band == 0 || shared ? 0 : static_cast<int>(divider);
+      int vEnd = band == 1 || shared ? h : static_cast<int>(divider);
       std::vector<double> columns(w, 0.0);
       for (int v = vBegin; v < vEnd; ++v) {
         for (int u = 0; u < w; ++u) columns[u] += Mass(u, v);
