@@ -64,12 +64,19 @@ AudioBuffer SoundEffects::Button() {
 }
 
 AudioBuffer SoundEffects::Camera() {
-  // Two muffled clicks, the second a little lower and softer, with a short whirr between them.
+  // Two muffled clicks, the second lower and softer, each with a little body under it, and a
+  // short whirr between them: a toy camera, not a sharp snap.
   auto click = [](double at, double level) {
     return [at, level](double t) { return t < at ? 0.0 : level * Strike(t - at, 0.0008, 0.012); };
   };
-  AudioBuffer shutter = Hiss(0.32, 11, click(0.0, 1.0), 900, 4200);
-  shutter.Mix(Hiss(0.32, 12, click(0.085, 0.7), 600, 3000), 0);
+  AudioBuffer shutter = Hiss(0.32, 11, click(0.0, 1.0), 500, 2600);
+  shutter.Mix(Hiss(0.32, 12, click(0.085, 0.7), 400, 1900), 0);
+  for (double at : {0.0, 0.085}) {
+    shutter.Mix(
+        Glide(
+            0.1, [](double) { return 190.0; }, [](double t) { return 0.35 * Strike(t, 0.001, 0.018); }),
+        at);
+  }
   shutter.Mix(Hiss(
                   0.32, 13, [](double t) { return 0.12 * Strike(t, 0.01, 0.05); }, 200, 1200),
               0);
