@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/engine/core/log.h"
@@ -45,6 +47,12 @@ bool ClipSegment(engine::Vec2& from, engine::Vec2& to, engine::Rect box) {
 
 std::optional<ScratchMask> ScratchMask::Create(int width, int height, std::span<const uint8_t> coverRgba,
                                                const Settings& settings) {
+  // Pixel offsets are ints; a cover this large is a content mistake anyway.
+  if (static_cast<int64_t>(width) * height > std::numeric_limits<int>::max() / 4) {
+    engine::Log::Error("Scratch card: a cover of " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels is too large");
+    return std::nullopt;
+  }
   if (width <= 0 || height <= 0 || coverRgba.size() != static_cast<size_t>(width) * height * 4) {
     engine::Log::Error("Scratch card: the cover is " + std::to_string(width) + " x " +
                        std::to_string(height) + " but holds " + std::to_string(coverRgba.size()) +

@@ -141,6 +141,7 @@ TEST(ScratchMask, UnusableCoversAndBrushesAreRefused) {
   const Case cases[] = {
       {"pixels missing", 10, 10, 399, {}},
       {"no width", 0, 10, 0, {}},
+      {"too large to index", 1 << 16, 1 << 15, 0, {}},
       {"no brush", 10, 10, 400, {.brushRadius = 0}},
       {"brush not a number", 10, 10, 400, {.brushRadius = std::numeric_limits<float>::quiet_NaN()}},
       {"stamps never advance", 10, 10, 400, {.stampSpacing = 0}},
