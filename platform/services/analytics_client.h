@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct AnalyticsEvent {
 };
 
 /// The analytics service: events and user properties kept in a local store under the
-/// persistent data folder, one JSON line per event.
+/// persistent data folder, one JSON line per event. Main thread only.
 class AnalyticsClient {
  public:
   /// Seconds on whatever clock the caller runs on; headless runs pass the simulated one.
