@@ -23,7 +23,7 @@ AudioChannel::~AudioChannel() {
 }
 
 void AudioChannel::SetClip(AudioClip newClip) {
-  if (HasChannel()) Mix_HaltChannel(mixerChannel);
+  if (HasOutput()) Mix_HaltChannel(mixerChannel);
   state = State::Stopped;
   time = 0.0;
   clip = std::move(newClip);
@@ -55,7 +55,7 @@ void AudioChannel::Play() {
   state = State::Playing;
   time = 0.0;
   looping = loop;
-  if (HasChannel() && clip.Chunk() != nullptr) {
+  if (HasOutput() && clip.Chunk() != nullptr) {
     // Halting first also clears a pause left on the mixer channel.
     Mix_HaltChannel(mixerChannel);
     Mix_PlayChannel(mixerChannel, clip.Chunk(), looping ? -1 : 0);
@@ -67,21 +67,21 @@ void AudioChannel::Stop() {
   if (state == State::Stopped) return;
   state = State::Stopped;
   time = 0.0;
-  if (HasChannel()) Mix_HaltChannel(mixerChannel);
+  if (HasOutput()) Mix_HaltChannel(mixerChannel);
   device.Record(AudioEventKind::Stop, name);
 }
 
 void AudioChannel::Pause() {
   if (state != State::Playing) return;
   state = State::Paused;
-  if (HasChannel()) Mix_Pause(mixerChannel);
+  if (HasOutput()) Mix_Pause(mixerChannel);
   device.Record(AudioEventKind::Pause, name);
 }
 
 void AudioChannel::Resume() {
   if (state != State::Paused) return;
   state = State::Playing;
-  if (HasChannel()) Mix_Resume(mixerChannel);
+  if (HasOutput()) Mix_Resume(mixerChannel);
   device.Record(AudioEventKind::Resume, name);
 }
 
@@ -97,16 +97,16 @@ void AudioChannel::Advance(double dt) {
   // The clock decides when a sound is over, so the mixerChannel is cut even if the output lags.
   state = State::Stopped;
   time = 0.0;
-  if (HasChannel()) Mix_HaltChannel(mixerChannel);
+  if (HasOutput()) Mix_HaltChannel(mixerChannel);
 }
 
 void AudioChannel::ApplyVolume() const {
-  if (!HasChannel()) return;
+  if (!HasOutput()) return;
   const float mixed = volume * device.GroupVolume(group);
   Mix_Volume(mixerChannel, static_cast<int>(std::lround(mixed * MIX_MAX_VOLUME)));
 }
 
-bool AudioChannel::HasChannel() const {
+bool AudioChannel::HasOutput() const {
   return !device.IsSilent();
 }
 

@@ -54,7 +54,7 @@ class AudioChannel {
 
   void Advance(double dt);
   void ApplyVolume() const;
-  bool HasChannel() const;
+  bool HasOutput() const;
 
   AudioDevice& device;
   std::string name;
