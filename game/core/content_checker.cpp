@@ -1,0 +1,179 @@
+#include "game/core/content_checker.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "game/animation/sprite_sheet_so.h"
+#include "game/core/answer.h"
+#include "game/core/content_catalogue.h"
+#include "game/core/jigsaw_template.h"
+#include "game/core/level.h"
+#include "game/core/points_template.h"
+#include "game/core/sticker.h"
+#include "game/core/theme.h"
+#include "platform/engine/resources/resources.h"
+
+namespace {
+
+/// Collects the problems of one asset at a time.
+class ProblemList {
+ public:
+  void Begin(std::string_view kind, const engine::Asset& asset) {
+    kind_ = kind;
+    asset_ = &asset;
+  }
+
+  void Add(ContentRule rule, std::string message) {
+    problems.push_back({std::string(kind_), asset_->name, rule, std::move(message)});
+  }
+
+  void Require(const void* reference, std::string_view field) {
+    if (reference == nullptr) Add(ContentRule::MissingReference, std::string(field) + " names nothing that loaded");
+  }
+
+  template <class T>
+  void RequireEach(const std::vector<T*>& references, std::string_view field) {
+    for (size_t i = 0; i < references.size(); ++i) {
+      Require(references[i], std::string(field) + "[" + std::to_string(i) + "]");
+    }
+  }
+
+  // Particle templates are held by path until they have an asset type of their own.
+  void RequireFile(const std::string& path, std::string_view field) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(engine::Resources::ContentRoot() / path, error)) {
+      Add(ContentRule::MissingReference, std::string(field) + " names '" + path + "', which is not there");
+    }
+  }
+
+  std::vector<ContentProblem> problems;
+
+ private:
+  std::string_view kind_;
+  const engine::Asset* asset_ = nullptr;
+};
+
+void CheckTheme(const Theme& theme, const std::vector<Level*>& levels, ProblemList& list) {
+  list.Begin("theme", theme);
+  list.Require(theme.themeThumbnail, "themeThumbnail");
+  list.Require(theme.themeInterRewardThumb, "themeInterRewardThumb");
+  list.Require(theme.themeSelectLevelBackground, "themeSelectLevelBackground");
+  list.Require(theme.themeIngameBackground, "themeIngameBackground");
+  list.RequireEach(theme.themeIntroBackground, "themeIntroBackground");
+  list.Require(theme.themePointSprite, "themePointSprite");
+  list.RequireFile(theme.pointAndClickParticle, "pointAndClickParticle");
+  list.RequireFile(theme.jigsawParticle, "jigsawParticle");
+  list.Require(theme.verhicleParking, "verhicleParking");
+  list.RequireFile(theme.verhicleParticle, "verhicleParticle");
+  list.Require(theme.pimboComeOut, "pimboComeOut");
+  list.Require(theme.pimboJump, "pimboJump");
+  list.Require(theme.pimboWalk, "pimboWalk");
+  list.Require(theme.pimboHappyJump, "pimboHappyJump");
+  list.Require(theme.pimboIdle, "pimboIdle");
+  list.RequireEach(theme.pimboWinSprites, "pimboWinSprites");
+  list.RequireEach(theme.levels, "levels");
+  list.RequireEach(theme.lockedLevels, "lockedLevels");
+  for (const Level* level : levels) {
+    if (level->name == theme.name) {
+      list.Add(ContentRule::ThemeNamedLikeLevel, "level " + level->path + " has the same name");
+    }
+  }
+}
+
+void CheckLevel(const Level& level, int scatterPlaces, ProblemList& list) {
+  list.Begin("level", level);
+  list.Require(level.levelThumbnail, "levelThumbnail");
+  list.Require(level.levelGrayThumbnail, "levelGrayThumbnail");
+  list.Require(level.puzzleSprite, "puzzleSprite");
+  list.Require(level.puzzleGraySprite, "puzzleGraySprite");
+  list.Require(level.dashlineSprite, "dashlineSprite");
+  list.RequireEach(level.linesSprite, "linesSprite");
+  list.RequireEach(level.stickers, "stickers");
+  list.Require(level.puzzleWinSprite, "puzzleWinSprite");
+  list.Require(level.pointLevelPrefab, "pointLevelPrefab");
+  list.Require(level.jigsawLevelPrefab, "jigsawLevelPrefab");
+  list.RequireEach(level.correctAnswer, "correctAnswer");
+  list.RequireEach(level.wrongAnswer, "wrongAnswer");
+
+  if (const PointsTemplate* points = level.pointLevelPrefab;
+      points && points->points.size() != level.linesSprite.size() + 1) {
+    list.Add(ContentRule::PointsForSegments, std::to_string(points->points.size()) + " points for " +
+                                                 std::to_string(level.linesSprite.size()) + " segments; needs " +
+                                                 std::to_string(level.linesSprite.size() + 1));
+  }
+  if (const JigsawTemplate* jigsaw = level.jigsawLevelPrefab) {
+    for (size_t i = 0; i < jigsaw->pieces.size(); ++i) {
+      list.Require(jigsaw->pieces[i].sprite, "jigsawLevelPrefab pieces[" + std::to_string(i) + "].sprite");
+    }
+    if (jigsaw->pieces.size() > static_cast<size_t>(std::max(scatterPlaces, 0))) {
+      list.Add(ContentRule::ScatterPlaces, std::to_string(jigsaw->pieces.size()) + " jigsaw pieces for " +
+                                               std::to_string(scatterPlaces) + " scatter places");
+    }
+  }
+  const size_t answers = level.correctAnswer.size() + level.wrongAnswer.size();
+  if (answers != ContentChecker::kAnswerButtons) {
+    list.Add(ContentRule::AnswerCount, std::to_string(answers) + " answers for " +
+                                           std::to_string(ContentChecker::kAnswerButtons) + " answer buttons");
+  }
+  if (level.stickers.empty()) list.Add(ContentRule::HasSticker, "no sticker to award");
+}
+
+template <class T>
+void CheckUniqueNames(std::string_view kind, const std::vector<T*>& assets, ProblemList& list) {
+  std::map<std::string, std::vector<const T*>> byName;
+  for (const T* asset : assets) byName[asset->name].push_back(asset);
+  for (const auto& [name, same] : byName) {
+    if (same.size() < 2) continue;
+    std::string paths;
+    for (const T* asset : same) paths += (paths.empty() ? "" : ", ") + asset->path;
+    list.Begin(kind, *same.front());
+    list.Add(ContentRule::UniqueName, std::to_string(same.size()) + " files share the name: " + paths);
+  }
+}
+
+}  // namespace
+
+std::string ContentProblem::Describe() const {
+  return kind + " " + asset + ": " + std::string(ContentChecker::RuleName(rule)) + ": " + message;
+}
+
+std::vector<ContentProblem> ContentChecker::Check(const ContentCatalogue& catalogue, int scatterPlaces) {
+  ProblemList list;
+  for (const Theme* theme : catalogue.themes) CheckTheme(*theme, catalogue.levels, list);
+  for (const Level* level : catalogue.levels) CheckLevel(*level, scatterPlaces, list);
+  for (const Sticker* sticker : catalogue.stickers) {
+    list.Begin("sticker", *sticker);
+    list.Require(sticker->stickerSprite, "stickerSprite");
+    list.Require(sticker->stickerTheme, "stickerTheme");
+  }
+  for (const Answer* answer : catalogue.answers) {
+    list.Begin("answer", *answer);
+    list.Require(answer->answerSprite, "answerSprite");
+  }
+  for (const AnimationSheet::SpriteSheetSO* sheet : catalogue.sheets) {
+    list.Begin("sheet", *sheet);
+    if (sheet->listSprites.empty()) list.Add(ContentRule::EmptySheet, "listSprites has no frames");
+    list.RequireEach(sheet->listSprites, "listSprites");
+  }
+  CheckUniqueNames("theme", catalogue.themes, list);
+  CheckUniqueNames("level", catalogue.levels, list);
+  CheckUniqueNames("sticker", catalogue.stickers, list);
+  CheckUniqueNames("answer", catalogue.answers, list);
+  CheckUniqueNames("sheet", catalogue.sheets, list);
+  return list.problems;
+}
+
+std::string_view ContentChecker::RuleName(ContentRule rule) {
+  switch (rule) {
+    case ContentRule::PointsForSegments: return "points-for-segments";
+    case ContentRule::ScatterPlaces: return "scatter-places";
+    case ContentRule::AnswerCount: return "answer-count";
+    case ContentRule::HasSticker: return "has-sticker";
+    case ContentRule::UniqueName: return "unique-name";
+    case ContentRule::ThemeNamedLikeLevel: return "theme-named-like-level";
+    case ContentRule::MissingReference: return "missing-reference";
+    case ContentRule::EmptySheet: return "empty-sheet";
+  }
+  return "unknown";
+}
