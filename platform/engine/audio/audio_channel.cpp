@@ -6,15 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/engine/core/log.h"
-
 namespace engine {
-namespace {
-
-bool pitchWarned = false;
-
-}  // namespace
-
 AudioChannel::AudioChannel(AudioDevice& device, std::string name)
     : device(device), name(std::move(name)), mixerChannel(device.Attach(this)) {}
 
@@ -27,6 +19,7 @@ void AudioChannel::SetClip(AudioClip newClip) {
   state = State::Stopped;
   time = 0.0;
   clip = std::move(newClip);
+  playedIsStale = true;
 }
 
 void AudioChannel::SetGroup(MixerGroup newGroup) {
@@ -41,10 +34,7 @@ void AudioChannel::SetVolume(float newVolume) {
 
 void AudioChannel::SetPitch(float newPitch) {
   pitch = newPitch;
-  if (pitch != 1.0f && !pitchWarned) {
-    pitchWarned = true;
-    Log::Warning("Audio: pitch is not supported; '" + name + "' and every other sound play at pitch 1");
-  }
+  playedIsStale = true;
 }
 
 void AudioChannel::SetLoop(bool newLoop) {
@@ -55,11 +45,15 @@ void AudioChannel::Play() {
   state = State::Playing;
   time = 0.0;
   looping = loop;
-  if (HasOutput() && clip.Chunk() != nullptr) {
-    // Halting first also clears a pause left on the mixer channel.
-    Mix_HaltChannel(mixerChannel);
-    Mix_PlayChannel(mixerChannel, clip.Chunk(), looping ? -1 : 0);
+  // Halting first also clears a pause left on the mixer channel, and lets go of the
+  // samples before the pitched copy is replaced.
+  if (HasOutput()) Mix_HaltChannel(mixerChannel);
+  if (playedIsStale) {
+    played = clip.Pitched(pitch);
+    playedIsStale = false;
   }
+  if (HasOutput() && played.Chunk() != nullptr)
+    Mix_PlayChannel(mixerChannel, played.Chunk(), looping ? -1 : 0);
   device.Record(AudioEventKind::Play, name);
 }
 
@@ -88,13 +82,13 @@ void AudioChannel::Resume() {
 void AudioChannel::Advance(double dt) {
   if (state != State::Playing) return;
   time += dt;
-  const double duration = clip.Duration();
+  const double duration = played.Duration();
   if (time < duration) return;
   if (looping) {
     time = duration > 0.0 ? std::fmod(time, duration) : 0.0;
     return;
   }
-  // The clock decides when a sound is over, so the mixerChannel is cut even if the output lags.
+  // The clock decides when a sound is over, so the mixer channel is cut even if the output lags.
   state = State::Stopped;
   time = 0.0;
   if (HasOutput()) Mix_HaltChannel(mixerChannel);

@@ -10,8 +10,6 @@ namespace engine {
 
 /// One player channel: a named sound with its clip, mixer group, volume, pitch and loop
 /// flag. Playing restarts it from the beginning. The device must outlive the channel.
-/// Pitch is kept but not applied: sounds always play at their recorded pitch (a warning
-/// says so once, the first time another value is set).
 class AudioChannel {
  public:
   AudioChannel(AudioDevice& device, std::string name);
@@ -29,6 +27,8 @@ class AudioChannel {
   MixerGroup Group() const { return group; }
   void SetVolume(float volume);
   float Volume() const { return volume; }
+  /// Playback speed, which moves the sound's pitch and length together (2: an octave up,
+  /// half as long). Takes effect from the next Play.
   void SetPitch(float pitch);
   float Pitch() const { return pitch; }
   /// Takes effect from the next Play.
@@ -60,6 +60,8 @@ class AudioChannel {
   std::string name;
   int mixerChannel;
   AudioClip clip;
+  AudioClip played;  // clip at the pitch, made at Play
+  bool playedIsStale = true;
   MixerGroup group = MixerGroup::Effects;
   float volume = 1.0f;
   float pitch = 1.0f;

@@ -19,6 +19,13 @@ class AudioClip {
   /// A file that cannot be read logs an error and gives an invalid clip.
   static AudioClip Load(const AudioDevice& device, const std::string& path);
 
+  /// This clip played faster (pitch above 1, higher and shorter) or slower, resampled for
+  /// the output open at the time. Pitch is kept between kMinPitch and kMaxPitch.
+  AudioClip Pitched(float pitch) const;
+
+  static constexpr float kMinPitch = 0.1f;
+  static constexpr float kMaxPitch = 10.0f;
+
   bool IsValid() const { return data != nullptr; }
   double Duration() const;
   const std::string& Path() const { return path; }

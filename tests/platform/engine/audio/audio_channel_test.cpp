@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -186,19 +185,24 @@ TEST_F(AudioChannelTest, UnreadableFilesLogAndPlaySilently) {
   }
 }
 
-TEST_F(AudioChannelTest, PitchIsKeptAndWarnedAboutOnce) {
-  LogCapture log;
-  auto first = MakeChannel("Button");
-  auto second = MakeChannel("Drum");
-  first->SetPitch(1.5f);
-  second->SetPitch(0.5f);
-  EXPECT_FLOAT_EQ(first->Pitch(), 1.5f);
-  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                          [](const LogCapture::Line& line) { return line.level == LogLevel::Warning; }),
-            1);
-  first->Play();
-  Advance(0.5);
-  EXPECT_FALSE(first->IsPlaying()) << "the clip keeps its own length";
+TEST_F(AudioChannelTest, PitchChangesTheLengthFromTheNextPlay) {
+  struct Case {
+    float pitch;
+    double length;
+  };
+  // A pitch of 0 is held at the lowest, 0.1.
+  for (const Case& c : {Case{2.0f, 0.25}, Case{0.5f, 1.0}, Case{0.0f, 5.0}}) {
+    auto channel = MakeChannel("Hooray");
+    channel->Play();
+    channel->SetPitch(c.pitch);
+    Advance(0.5);
+    EXPECT_FALSE(channel->IsPlaying()) << "the playback under way keeps its pitch";
+    channel->Play();
+    Advance(c.length - 0.125);
+    EXPECT_TRUE(channel->IsPlaying()) << c.pitch;
+    Advance(0.125);
+    EXPECT_FALSE(channel->IsPlaying()) << c.pitch;
+  }
 }
 
 // The SDL_mixer path through the dummy driver: no sound card needed, nothing is heard.
@@ -224,6 +228,13 @@ TEST(AudioDeviceSpeakersTest, DummyDriverPlaysRealChunks) {
   channel.Resume();
   device.Update(0.5);
   EXPECT_FALSE(channel.IsPlaying());
+
+  channel.SetPitch(2.0f);
+  channel.Play();
+  device.Update(0.24);
+  EXPECT_TRUE(channel.IsPlaying());
+  device.Update(0.02);
+  EXPECT_FALSE(channel.IsPlaying()) << "resampled to half the length";
 }
 
 }  // namespace
