@@ -68,7 +68,8 @@ std::optional<AudioBuffer> CheerVoice::Speak(const std::string& voice, int pitch
   int spawnError = posix_spawnp(&child, "espeak-ng", &actions, nullptr, arguments.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawnError != 0) {
-    engine::Log::Error(std::string("Sounds: cannot run espeak-ng: ") + std::generic_category().message(spawnError));
+    engine::Log::Error(std::string("Sounds: cannot run espeak-ng: ") +
+                       std::generic_category().message(spawnError));
     return std::nullopt;
   }
   int status = 0;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <span>
 
+#include "tools/sound_build/signal_tools.h"
+
 namespace sound_build {
 namespace {
 

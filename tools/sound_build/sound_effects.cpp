@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kRate = AudioBuffer::kSampleRate;
+// Every layer ends on silence, or it would click where it stops inside the mix.
+constexpr double kTailFade = 0.008;
 
 // A sine whose frequency and level follow the given curves over time (seconds).
 AudioBuffer Glide(double seconds, const std::function<double(double)>& frequencyAt,
@@ -23,6 +25,7 @@ AudioBuffer Glide(double seconds, const std::function<double(double)>& frequency
     phase += kTwoPi * frequencyAt(t) / kRate;
     buffer.samples[i] = static_cast<float>(levelAt(t) * std::sin(phase));
   }
+  SignalTools::FadeEnds(buffer, 0, kTailFade);
   return buffer;
 }
 
@@ -37,6 +40,7 @@ AudioBuffer Hiss(double seconds, uint64_t seed, const std::function<double(doubl
   SignalTools::HighPass(buffer, lowHz);
   SignalTools::LowPass(buffer, highHz);
   SignalTools::LowPass(buffer, highHz);
+  SignalTools::FadeEnds(buffer, 0, kTailFade);
   return buffer;
 }
 
@@ -67,7 +71,7 @@ AudioBuffer SoundEffects::Camera() {
   // Two muffled clicks, the second lower and softer, each with a little body under it, and a
   // short whirr between them: a toy camera, not a sharp snap.
   auto click = [](double at, double level) {
-    return [at, level](double t) { return t < at ? 0.0 : level * Strike(t - at, 0.0008, 0.012); };
+    return [at, level](double t) { return t < at ? 0.0 : level * Strike(t - at, 0.0015, 0.012); };
   };
   AudioBuffer shutter = Hiss(0.32, 11, click(0.0, 1.0), 500, 2600);
   shutter.Mix(Hiss(0.32, 12, click(0.085, 0.7), 400, 1900), 0);
@@ -93,7 +97,7 @@ AudioBuffer SoundEffects::Break() {
   for (int i = 0; i < 3; ++i) {
     double base = pitches[i];
     pop.Mix(Glide(
-                0.2, [base](double t) { return base * (1 + 6 * t); },
+                0.2, [base](double t) { return base * (1 + 18 * t); },
                 [](double t) { return Strike(t, 0.002, 0.035); }),
             starts[i], static_cast<float>(levels[i]));
   }
