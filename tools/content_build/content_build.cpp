@@ -1,6 +1,9 @@
 #include "tools/content_build/content_build.h"
 
+#include <sched.h>
+
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -76,7 +79,13 @@ std::string VehicleClip(const ThemeSource& theme) { return Catalogue::AssetName(
 }  // namespace
 
 ContentBuild::ContentBuild(BuildOptions options_) : options(std::move(options_)) {
-  if (options.threads <= 0) options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (options.threads <= 0) {
+    // Count the cores this process may use (taskset, containers), not the machine's.
+    cpu_set_t cores;
+    options.threads = sched_getaffinity(0, sizeof cores, &cores) == 0
+                          ? CPU_COUNT(&cores)
+                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  }
 }
 
 std::string ContentBuild::Show(const fs::path& file) const {
@@ -399,7 +408,7 @@ int ContentBuild::Run() {
   std::snprintf(line, sizeof line, "content build: %d jobs ran, %d up to date, %d failed, in %.1f s on %d threads",
                 first.ran + second.ran, first.skipped + second.skipped, failed, seconds, options.threads);
   if (failed) engine::Log::Error(line);
-  else engine::Log::Debug(line);
+  else std::printf("%s\n", line);
   return failed == 0 && saved ? 0 : 1;
 }
 

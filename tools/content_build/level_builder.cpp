@@ -42,7 +42,7 @@ ordered_json Normalised(double x, double y) {
 // its prop in front at the lower right.
 std::optional<Image> PoseSticker(const std::string& creature, const std::string& creatureSource,
                                  const std::string& prop, const std::string& propSource, const StickerSource& sticker) {
-  constexpr double kRoom = 0.74, kPropSize = 0.36;
+  constexpr double kRoom = 0.84, kPropSize = 0.34;
   const double size = LevelBuilder::kSticker;
   Image art(LevelBuilder::kSticker, LevelBuilder::kSticker);
   cairo_t* cr = cairo_create(art.Surface());
@@ -52,7 +52,7 @@ std::optional<Image> PoseSticker(const std::string& creature, const std::string&
   cairo_translate(cr, -size / 2, -size / 2);
   bool drawn = SvgRenderer::Draw(cr, creature, creatureSource, 0, 0, size, size);
   cairo_identity_matrix(cr);
-  cairo_translate(cr, size * 0.72, size * 0.71);
+  cairo_translate(cr, size * 0.71, size * 0.70);
   cairo_rotate(cr, -10 * M_PI / 180);
   drawn = drawn && SvgRenderer::Draw(cr, prop, propSource, -size * kPropSize / 2, -size * kPropSize / 2,
                                      size * kPropSize, size * kPropSize);

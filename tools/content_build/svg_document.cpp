@@ -1,5 +1,6 @@
 #include "tools/content_build/svg_document.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <sstream>
@@ -47,8 +48,8 @@ std::optional<SvgDocument> SvgDocument::Parse(std::string text, std::string* err
   const std::string& t = document.text;
   std::vector<size_t> open;
   size_t pos = 0;
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
+  auto fail = [&](const std::string& why, size_t at) {
+    if (error) *error = why + " (line " + std::to_string(1 + std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(std::min(at, t.size())), '\n')) + ")";
     return std::nullopt;
   };
   while ((pos = t.find('<', pos)) != std::string::npos) {
@@ -59,7 +60,7 @@ std::optional<SvgDocument> SvgDocument::Parse(std::string text, std::string* err
     size_t nameBegin = pos;
     while (pos < t.size() && IsNameChar(t[pos])) ++pos;
     std::string name = t.substr(nameBegin, pos - nameBegin);
-    if (name.empty()) return fail("stray '<' at byte " + std::to_string(begin));
+    if (name.empty()) return fail("stray '<'", begin);
     Element element{.name = name};
     char quote = 0;
     size_t attributeStart = pos;
@@ -68,11 +69,12 @@ std::optional<SvgDocument> SvgDocument::Parse(std::string text, std::string* err
       else if (!quote && (t[pos] == '"' || t[pos] == '\'')) quote = t[pos];
       ++pos;
     }
-    if (pos >= t.size()) return fail("unterminated <" + name + "> tag");
+    if (pos >= t.size()) return fail("unterminated <" + name + "> tag", begin);
     ++pos;
     if (closing) {
       if (open.empty() || document.elements[open.back()].name != name) {
-        return fail("</" + name + "> does not close the open element");
+        return fail("</" + name + "> does not close the open <" +
+                        (open.empty() ? std::string("nothing") : document.elements[open.back()].name) + ">", begin);
       }
       document.elements[open.back()].closeBegin = begin;
       document.elements[open.back()].closeEnd = pos;
@@ -93,7 +95,7 @@ std::optional<SvgDocument> SvgDocument::Parse(std::string text, std::string* err
       if (a >= attributes.size()) break;
       char q = attributes[a];
       size_t valueEnd = attributes.find(q, a + 1);
-      if (valueEnd == std::string::npos) return fail("unterminated attribute " + key + " in <" + name + ">");
+      if (valueEnd == std::string::npos) return fail("unterminated attribute " + key + " in <" + name + ">", begin);
       element.attributes[key] = attributes.substr(a + 1, valueEnd - a - 1);
       a = valueEnd + 1;
     }
@@ -106,8 +108,10 @@ std::optional<SvgDocument> SvgDocument::Parse(std::string text, std::string* err
     document.elements.push_back(std::move(element));
     if (!selfClosing) open.push_back(document.elements.size() - 1);
   }
-  if (!open.empty()) return fail("<" + document.elements[open.back()].name + "> is never closed");
-  if (document.elements.empty() || document.elements.front().name != "svg") return fail("no <svg> root element");
+  if (!open.empty()) {
+    return fail("<" + document.elements[open.back()].name + "> is never closed", document.elements[open.back()].tagBegin);
+  }
+  if (document.elements.empty() || document.elements.front().name != "svg") return fail("no <svg> root element", 0);
   return document;
 }
 
