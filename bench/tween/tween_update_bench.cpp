@@ -72,18 +72,21 @@ void BareLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(Ours)->Arg(1)->Arg(100)->Arg(10000)->MinTime(0.3);
-BENCHMARK(Peer)->Arg(1)->Arg(100)->Arg(10000)->MinTime(0.3);
-BENCHMARK(BareLoop)->Arg(1)->Arg(100)->Arg(10000)->MinTime(0.3);
+// Short repeated runs: the summary takes each one's median, which a busy machine disturbs less.
+BENCHMARK(Ours)->Arg(1)->Arg(100)->Arg(10000)->MinTime(0.1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(Peer)->Arg(1)->Arg(100)->Arg(10000)->MinTime(0.1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BareLoop)->Arg(1)->Arg(100)->Arg(10000)->MinTime(0.1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Keeps each run's nanoseconds per tween for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
+      // Single runs (when asked for with --benchmark_repetitions=1) or the median of repeated ones.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
       const auto slash = name.find('/');
-      if (slash == std::string::npos || run.iterations == 0) continue;
+      if (run.iterations == 0) continue;
       const long tweens = std::stol(name.substr(slash + 1));
       const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       perTween[tweens][name.substr(0, slash)] = seconds * 1e9 / static_cast<double>(tweens);

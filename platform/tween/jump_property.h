@@ -20,13 +20,10 @@ template <typename T, typename Getter, typename Setter>
 class JumpProperty final : public Property {
  public:
   JumpProperty(Getter getter, Setter setter, T end, float power, int jumps)
-      : getter(std::move(getter)), setter(std::move(setter)), from(end), to(end), firstTo(end),
-        power(power), jumps(jumps < 1 ? 1 : jumps) {}
+      : getter(std::move(getter)), setter(std::move(setter)), from(end), to(end), power(power),
+        jumps(jumps < 1 ? 1 : jumps) {}
 
-  void Capture() override {
-    from = getter();
-    firstFrom = from;
-  }
+  void Capture() override { from = getter(); }
   void Apply(float progress) override {
     T value = Interpolate(from, to, progress);
     float hop = progress * static_cast<float>(jumps);
@@ -34,23 +31,12 @@ class JumpProperty final : public Property {
     value.y += power * 4.0f * hop * (1.0f - hop);
     setter(value);
   }
-  void Advance() override {
-    T next = Interpolate(from, to, 2.0f);
-    from = to;
-    to = next;
-  }
-  void Restore() override {
-    from = firstFrom;
-    to = firstTo;
-  }
 
  private:
   Getter getter;
   Setter setter;
   T from;
   T to;
-  T firstFrom = from;
-  T firstTo;
   float power;
   int jumps;
 };

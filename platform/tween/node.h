@@ -35,6 +35,10 @@ struct Callbacks {
 };
 
 struct NodeExtras {
+  uint32_t index = 0;
+  /// The sequence this is a step of.
+  uint32_t parent = kNoParent;
+  int loopIndex = 0;
   int loops = 1;
   double delay = 0;
   /// One loop's length (a sequence: its steps' span).
@@ -57,7 +61,6 @@ enum class NodeKind : uint8_t { Tween, Sequence };
 /// tween moving on inside its loop, the second its property; the rest is touched rarely.
 struct alignas(64) Node {
   uint32_t generation = 1;
-  uint32_t parent = kNoParent;
   NodeState state = NodeState::Free;
   NodeKind kind = NodeKind::Tween;
   LoopType loopType = LoopType::Restart;
@@ -65,28 +68,31 @@ struct alignas(64) Node {
   bool completed = false;
   bool paused = false;
   bool realTime = false;
+  /// A step of a sequence: driven by it, never by the frame loop.
+  bool inSequence = false;
   /// Mirrors of "onUpdate is set" and "target is set", kept on the first line.
   bool hasUpdateCallback = false;
   bool hasTarget = false;
+  /// The frame loop's quick path for a tween inside its current loop: progress
+  /// t = (time - loopStart) * inverseDuration while t stays below quickLimit (< 0: not
+  /// known yet), played backwards in a yoyo's odd loops, plus progressOffset.
   bool reversedLoop = false;
+  float quickLimit = -1;
+  float progressOffset = 0;
+  /// The slot's rarely touched part, kept apart so the pool's hot part stays small.
+  NodeExtras* extras = nullptr;
   /// The ease; null when a custom curve (in extras) is used instead.
   EaseFunction easeFunction = nullptr;
   /// Own clock, delay included: advanced by the frame for a free tween, set by its sequence otherwise.
   double time = 0;
-  /// The current loop on the own clock, for the frame loop's quick path: a tween whose
-  /// next time is below quickUntil just moves on within the loop (negative: not known yet).
   double loopStart = 0;
-  double quickUntil = -1;
   double inverseDuration = 0;
 
   PropertyBox property;
 
-  uint32_t index = 0;
-  int loopIndex = 0;
-  /// The slot's rarely touched part, kept apart so the pool's hot part stays small.
-  NodeExtras* extras = nullptr;
-
   bool IsAlive() const { return state == NodeState::Alive; }
 };
+
+static_assert(sizeof(Node) == 128, "a slot is two cache lines: the quick path's and the property's");
 
 }  // namespace tween::detail

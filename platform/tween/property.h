@@ -9,12 +9,9 @@ class Property {
   virtual ~Property() = default;
   /// Reads the start value; called once, when the tween starts (after its delay).
   virtual void Capture() = 0;
-  /// Sets the value at eased progress (0 = start, 1 = end; eases may overshoot).
+  /// Sets the value at eased progress: 0 is the start, 1 the end, and eases may overshoot.
+  /// Incremental loops carry on past 1: loop k runs from k to k + 1.
   virtual void Apply(float progress) = 0;
-  /// Incremental loops: the next loop runs on from where this one ended.
-  virtual void Advance() {}
-  /// Undoes every Advance, back to the values captured at the start.
-  virtual void Restore() {}
 };
 
 }  // namespace tween

@@ -12,7 +12,8 @@ namespace tween {
 /// lambdas), so starting a tween in a reused slot allocates nothing; larger ones go to the heap.
 class PropertyBox {
  public:
-  static constexpr size_t kInlineSize = 96;
+  /// Room for a getter and a setter that capture a pointer or two, and a from and a to value.
+  static constexpr size_t kInlineSize = 56;
 
   PropertyBox() = default;
   PropertyBox(const PropertyBox&) = delete;
@@ -22,27 +23,24 @@ class PropertyBox {
   template <typename P, typename... Args>
   P& Emplace(Args&&... args) {
     Reset();
-    if constexpr (sizeof(P) <= kInlineSize && alignof(P) <= alignof(std::max_align_t)) {
-      P* made = new (storage) P(std::forward<Args>(args)...);
-      property = made;
-      return *made;
+    P* made;
+    if constexpr (sizeof(P) <= kInlineSize && alignof(P) <= alignof(void*)) {
+      made = new (storage) P(std::forward<Args>(args)...);
     } else {
-      P* made = new P(std::forward<Args>(args)...);
-      property = made;
-      onHeap = true;
-      return *made;
+      made = new P(std::forward<Args>(args)...);
     }
+    property = made;
+    return *made;
   }
 
   void Reset() {
     if (!property) return;
-    if (onHeap) {
-      delete property;
-    } else {
+    if (IsInline()) {
       property->~Property();
+    } else {
+      delete property;
     }
     property = nullptr;
-    onHeap = false;
   }
 
   Property* Get() const { return property; }
@@ -50,9 +48,13 @@ class PropertyBox {
   Property* operator->() const { return property; }
 
  private:
+  bool IsInline() const {
+    const auto* at = reinterpret_cast<const std::byte*>(property);
+    return at >= storage && at < storage + kInlineSize;
+  }
+
   Property* property = nullptr;
-  bool onHeap = false;
-  alignas(std::max_align_t) std::byte storage[kInlineSize];
+  alignas(void*) std::byte storage[kInlineSize];
 };
 
 }  // namespace tween

@@ -35,7 +35,7 @@ double TimelineHandle<Self>::Elapsed(bool includeLoops) const {
   if (!node) return 0;
   const double played = std::max(0.0, node->time - node->extras->delay);
   if (includeLoops || node->extras->duration <= 0.0) return played;
-  return std::min(node->extras->duration, played - node->loopIndex * node->extras->duration);
+  return std::min(node->extras->duration, played - node->extras->loopIndex * node->extras->duration);
 }
 
 template <typename Self>
@@ -68,14 +68,14 @@ Self& TimelineHandle<Self>::SetEase(EaseCurve curve) {
 template <typename Self>
 Self& TimelineHandle<Self>::SetDelay(double seconds) {
   Node* node = Resolve();
-  if (node && !node->started && node->parent == kNoParent) node->extras->delay = std::max(0.0, seconds);
+  if (node && !node->started && node->extras->parent == kNoParent) node->extras->delay = std::max(0.0, seconds);
   return Me();
 }
 
 template <typename Self>
 Self& TimelineHandle<Self>::SetLoops(int count, LoopType type) {
   Node* node = Resolve();
-  if (node && !node->started && node->parent == kNoParent) {
+  if (node && !node->started && node->extras->parent == kNoParent) {
     node->extras->loops = count < 0 ? -1 : std::max(1, count);
     node->loopType = type;
   }
@@ -146,7 +146,7 @@ template <typename Self>
 void TimelineHandle<Self>::Kill(bool complete) {
   Node* node = Resolve();
   if (!node) return;
-  if (complete && node->parent == kNoParent) {
+  if (complete && node->extras->parent == kNoParent) {
     manager->Complete(*node);
   } else {
     manager->Kill(*node, false);

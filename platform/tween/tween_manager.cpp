@@ -29,6 +29,19 @@ bool StillAlive(const Node& node, uint32_t generation) {
 // A step's length inside a sequence; endless loops play once there.
 double Length(const Node& node) { return node.extras->delay + std::max(1, node.extras->loops) * node.extras->duration; }
 
+// Incremental loops run on from where the last one ended: loop k plays progress k to k + 1.
+float LoopOffset(const Node& node, int loop) {
+  return node.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
+}
+
+// Sends the next step through the slow path (t stays 0, never below the limit).
+void ForgetLoop(Node& node) {
+  node.quickLimit = -1;
+  node.inverseDuration = 0;
+  node.loopStart = 0;
+  node.progressOffset = 0;
+}
+
 // Keeps the pool's slots from ending at generation 0, the generation of an empty handle.
 void Retire(Node& node) {
   if (++node.generation == 0) node.generation = 1;
@@ -70,8 +83,8 @@ void TweenManager::Grow() {
   // Lowest index on top, so slots are handed out in order.
   for (uint32_t i = kChunkSize; i-- > 0;) {
     Node& node = At(first + i);
-    node.index = first + i;
     node.extras = &extrasChunks.back()[i];
+    node.extras->index = first + i;
     freeSlots.push_back(first + i);
   }
 }
@@ -88,12 +101,13 @@ Node& TweenManager::Allocate(NodeKind kind, double duration) {
   node.easeFunction = FunctionOf(kind == NodeKind::Sequence ? Ease::Linear : Ease::OutQuad);
   node.loopType = LoopType::Restart;
   node.extras->loops = 1;
-  node.loopIndex = 0;
-  node.parent = kNoParent;
+  node.extras->loopIndex = 0;
+  node.extras->parent = kNoParent;
   node.extras->delay = 0;
   node.extras->duration = std::max(0.0, duration);
   node.time = 0;
-  node.quickUntil = -1;
+  node.inSequence = false;
+  ForgetLoop(node);
   node.extras->target = 0;
   node.extras->contentPosition = -1;
   node.extras->lastStart = 0;
@@ -125,7 +139,7 @@ Tween TweenManager::Interval(double duration) { return MakeTween(Allocate(NodeKi
 
 Sequence TweenManager::CreateSequence() {
   Node& node = Allocate(NodeKind::Sequence, 0);
-  return Sequence(this, node.index, node.generation);
+  return Sequence(this, node.extras->index, node.generation);
 }
 
 void TweenManager::SetTargetCheck(std::function<bool(uint64_t)> isAlive) { targetCheck = std::move(isAlive); }
@@ -136,16 +150,20 @@ bool TweenManager::TargetAlive(const Node& node) const {
 
 inline float TweenManager::Progress(const Node& node, double t) const {
   const float linear = static_cast<float>(t);
+  // Most tweens keep the default ease: work it out in place rather than through a call.
+  constexpr EaseFunction kDefault = &detail::EvaluateAs<Ease::OutQuad>;
+  if (node.easeFunction == kDefault) return detail::EvaluateAs<Ease::OutQuad>(linear);
   return node.easeFunction ? node.easeFunction(linear) : node.extras->curve(linear);
 }
 
 // Most frames move a tween on inside its current loop: no start, loop end or completion.
 inline bool TweenManager::QuickStep(Node& node, double time) {
-  if (time < node.time || time >= node.quickUntil) return false;
+  if (time < node.time) return false;
+  const double t = (time - node.loopStart) * node.inverseDuration;
+  if (!(t < node.quickLimit)) return false;
   node.time = time;
   if (Property* property = node.property.Get()) {
-    const double t = (time - node.loopStart) * node.inverseDuration;
-    property->Apply(Progress(node, node.reversedLoop ? 1.0 - t : t));
+    property->Apply(Progress(node, node.reversedLoop ? 1.0 - t : t) + node.progressOffset);
   }
   if (node.hasUpdateCallback) node.extras->callbacks.onUpdate();
   return true;
@@ -161,7 +179,7 @@ void TweenManager::Update(double deltaTime, double unscaledDeltaTime) {
     for (size_t i = 0; i < count; ++i) {
       const Root root = roots[i];
       Node& node = *root.node;
-      if (node.generation != root.generation || node.parent != kNoParent) {
+      if (node.generation != root.generation || node.inSequence) {
         rootsDirty = true;
         continue;
       }
@@ -176,7 +194,7 @@ void TweenManager::Update(double deltaTime, double unscaledDeltaTime) {
   }
   if (rootsDirty) {
     std::erase_if(roots, [](Root root) {
-      return root.node->generation != root.generation || root.node->parent != kNoParent;
+      return root.node->generation != root.generation || root.node->inSequence;
     });
     rootsDirty = false;
   }
@@ -219,35 +237,40 @@ void TweenManager::Goto(Node& node, double time) {
   if (node.completed && finished) return;
   if (backward) {
     // Only a sequence plays its steps backwards: no loop or complete callbacks on the way back.
-    node.loopIndex = std::min(node.loopIndex, lastLoop);
+    node.extras->loopIndex = std::min(node.extras->loopIndex, lastLoop);
     node.completed = false;
   }
-  while (node.loopIndex < lastLoop) {
-    Render(node, node.loopIndex, node.extras->duration);
-    ++node.loopIndex;
+  while (node.extras->loopIndex < lastLoop) {
+    Render(node, node.extras->loopIndex, node.extras->duration);
+    ++node.extras->loopIndex;
     Fire(node.extras->callbacks.onStepComplete);
     if (!StillAlive(node, generation)) return;
     StartNextLoop(node);
     if (!StillAlive(node, generation)) return;
   }
 
-  Render(node, node.loopIndex, position);
+  Render(node, node.extras->loopIndex, position);
   if (!StillAlive(node, generation)) return;
-  if (!finished && node.kind == NodeKind::Tween) {
-    node.loopStart = node.extras->delay + node.loopIndex * node.extras->duration;
-    node.quickUntil = node.loopStart + node.extras->duration - kEpsilon;
-    node.inverseDuration = 1.0 / node.extras->duration;
-    node.reversedLoop = node.loopType == LoopType::Yoyo && (node.loopIndex % 2) == 1;
-  }
+  if (!finished && node.kind == NodeKind::Tween) PrepareQuickStep(node);
   Fire(node.extras->callbacks.onUpdate);
   if (!finished || !StillAlive(node, generation)) return;
 
-  node.loopIndex = loopsDone;
+  node.extras->loopIndex = loopsDone;
   node.completed = true;
   Fire(node.extras->callbacks.onStepComplete);
   if (!StillAlive(node, generation)) return;
   Fire(node.extras->callbacks.onComplete);
-  if (StillAlive(node, generation) && node.parent == kNoParent) Kill(node, false);
+  if (StillAlive(node, generation) && node.extras->parent == kNoParent) Kill(node, false);
+}
+
+void TweenManager::PrepareQuickStep(Node& node) {
+  const detail::NodeExtras& extras = *node.extras;
+  node.loopStart = extras.delay + extras.loopIndex * extras.duration;
+  node.inverseDuration = 1.0 / extras.duration;
+  // Strictly below the slow path's end test, so the quick path never plays over a loop end.
+  node.quickLimit = std::nextafter(static_cast<float>(1.0 - kEpsilon * node.inverseDuration), 0.0f);
+  node.reversedLoop = node.loopType == LoopType::Yoyo && (extras.loopIndex % 2) == 1;
+  node.progressOffset = LoopOffset(node, extras.loopIndex);
 }
 
 void TweenManager::Render(Node& node, int loop, double position) {
@@ -255,7 +278,7 @@ void TweenManager::Render(Node& node, int loop, double position) {
   if (node.kind == NodeKind::Tween) {
     if (!node.property) return;
     double t = node.extras->duration > 0.0 ? position / node.extras->duration : 1.0;
-    node.property->Apply(Progress(node, reversed ? 1.0 - t : t));
+    node.property->Apply(Progress(node, reversed ? 1.0 - t : t) + LoopOffset(node, loop));
     return;
   }
   double content = reversed ? node.extras->duration - position : position;
@@ -266,11 +289,7 @@ void TweenManager::Render(Node& node, int loop, double position) {
 }
 
 void TweenManager::StartNextLoop(Node& node) {
-  if (node.kind == NodeKind::Sequence) {
-    if (node.loopType != LoopType::Yoyo) Rewind(node);
-    return;
-  }
-  if (node.loopType == LoopType::Incremental && node.property) node.property->Advance();
+  if (node.kind == NodeKind::Sequence && node.loopType != LoopType::Yoyo) Rewind(node);
 }
 
 void TweenManager::Rewind(Node& node) {
@@ -281,18 +300,15 @@ void TweenManager::Rewind(Node& node) {
       if (Node* child = Find(step.node.index, step.node.generation)) {
         Rewind(*child);
         child->time = 0;
-        child->loopIndex = 0;
-        child->quickUntil = -1;
+        child->extras->loopIndex = 0;
+        ForgetLoop(*child);
         child->completed = false;
       }
     }
     node.extras->contentPosition = -1;
     return;
   }
-  if (node.started && node.property) {
-    node.property->Restore();
-    node.property->Apply(Progress(node, 0.0));
-  }
+  if (node.started && node.property) node.property->Apply(Progress(node, 0.0));
 }
 
 void TweenManager::PlayStepsForward(Node& sequence, double position) {
@@ -369,19 +385,20 @@ void TweenManager::GotoSteps(Node& sequence, double position) {
 }
 
 bool TweenManager::IsAncestor(const Node& node, const Node& of) const {
-  for (uint32_t parent = of.parent; parent != kNoParent; parent = At(parent).parent) {
-    if (parent == node.index) return true;
+  for (uint32_t parent = of.extras->parent; parent != kNoParent; parent = At(parent).extras->parent) {
+    if (parent == node.extras->index) return true;
   }
   return false;
 }
 
 void TweenManager::Place(Node& sequence, double start, Tween step) {
   Node* child = step.manager == this ? Find(step.index, step.generation) : nullptr;
-  if (!child || child == &sequence || sequence.started || child->started || child->parent != kNoParent ||
+  if (!child || child == &sequence || sequence.started || child->started || child->extras->parent != kNoParent ||
       IsAncestor(*child, sequence)) {
     return;
   }
-  child->parent = sequence.index;
+  child->extras->parent = sequence.extras->index;
+  child->inSequence = true;
   if (child->extras->loops < 0) child->extras->loops = 1;
   rootsDirty = true;
   start = std::max(0.0, start);
@@ -389,7 +406,7 @@ void TweenManager::Place(Node& sequence, double start, Tween step) {
   sequence.extras->duration = std::max(sequence.extras->duration, start + Length(*child));
   auto at = std::upper_bound(sequence.extras->children.begin(), sequence.extras->children.end(), start,
                              [](double s, const detail::SequenceChild& c) { return s < c.start; });
-  sequence.extras->children.insert(at, detail::SequenceChild{start, {child->index, child->generation}, {}, false});
+  sequence.extras->children.insert(at, detail::SequenceChild{start, {child->extras->index, child->generation}, {}, false});
 }
 
 void TweenManager::PlaceCallback(Node& sequence, double start, std::function<void()> callback) {
@@ -409,7 +426,7 @@ void TweenManager::Kill(Node& node, bool quiet) {
     Retire(node);
     rootsDirty = true;
     --aliveCount;
-    freed.push_back(node.index);
+    freed.push_back(node.extras->index);
     for (const detail::SequenceChild& step : node.extras->children) {
       if (Node* child = Find(step.node.index, step.node.generation)) Kill(*child, quiet);
     }
@@ -419,11 +436,11 @@ void TweenManager::Kill(Node& node, bool quiet) {
 }
 
 void TweenManager::Complete(Node& node) {
-  if (node.parent != kNoParent) return;
+  if (node.extras->parent != kNoParent) return;
   {
     BusyScope scope(busy);
     const uint32_t generation = node.generation;
-    if (node.extras->loops < 0) node.extras->loops = node.loopIndex + 1;
+    if (node.extras->loops < 0) node.extras->loops = node.extras->loopIndex + 1;
     Goto(node, node.extras->delay + node.extras->loops * node.extras->duration + kEpsilon);
     if (StillAlive(node, generation)) Kill(node, false);
   }
@@ -437,7 +454,7 @@ int TweenManager::KillAll(bool complete) {
     const uint32_t slots = static_cast<uint32_t>(chunks.size() * kChunkSize);
     for (uint32_t i = 0; i < slots; ++i) {
       Node& node = At(i);
-      if (!node.IsAlive() || node.parent != kNoParent) continue;
+      if (!node.IsAlive() || node.extras->parent != kNoParent) continue;
       ++count;
       if (complete) {
         Complete(node);
@@ -459,7 +476,7 @@ int TweenManager::KillAll(uint64_t targetId, bool complete) {
       Node& node = At(i);
       if (!node.IsAlive() || node.extras->target != targetId) continue;
       ++count;
-      if (complete && node.parent == kNoParent) {
+      if (complete && node.extras->parent == kNoParent) {
         Complete(node);
       } else {
         Kill(node, false);

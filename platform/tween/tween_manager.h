@@ -121,7 +121,7 @@ class TweenManager {
   }
 
   detail::Node& Allocate(detail::NodeKind kind, double duration);
-  Tween MakeTween(const detail::Node& node) { return Tween(this, node.index, node.generation); }
+  Tween MakeTween(const detail::Node& node) { return Tween(this, node.extras->index, node.generation); }
   detail::Node& At(uint32_t index) const { return chunks[index / kChunkSize][index % kChunkSize]; }
   detail::Node* Find(uint32_t index, uint32_t generation) const;
   void Grow();
@@ -129,6 +129,7 @@ class TweenManager {
 
   bool QuickStep(detail::Node& node, double time);
   void Goto(detail::Node& node, double time);
+  void PrepareQuickStep(detail::Node& node);
   void Render(detail::Node& node, int loop, double position);
   void StartNextLoop(detail::Node& node);
   void GotoSteps(detail::Node& sequence, double position);

@@ -16,7 +16,10 @@ long allocationCount = 0;
 bool countAllocations = false;
 }  // namespace
 
-// Counts heap allocations so a test can prove a frame allocates nothing.
+// Counts heap allocations so a test can prove a frame allocates nothing. GCC cannot see
+// that the replaced new and delete pair up, hence the pragma.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   if (countAllocations) ++allocationCount;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -24,6 +27,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace tween {
 namespace {
