@@ -55,6 +55,21 @@ TEST(PushMessagingClient, TokenIsMadeOnceAndReadBackOnTheSameFolder) {
   EXPECT_EQ(second, first);
 }
 
+TEST(PushMessagingClient, RequestsRacingOnOneFolderAgreeOnOneToken) {
+  for (int round = 0; round < 20; ++round) {
+    TempFolder folder;
+    std::optional<std::string> first, second;
+    PushMessagingClient one(folder.path), other(folder.path);
+    one.RequestToken([&](std::optional<std::string> token) { first = std::move(token); });
+    other.RequestToken([&](std::optional<std::string> token) { second = std::move(token); });
+    one.Join();
+    other.Join();
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ(first, second) << "round " << round;
+    ASSERT_EQ(RequestToken(folder.path), first);
+  }
+}
+
 TEST(PushMessagingClient, EachInstallationHasItsOwnToken) {
   TempFolder one, other;
   EXPECT_NE(RequestToken(one.path), RequestToken(other.path));
