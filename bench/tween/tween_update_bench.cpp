@@ -24,7 +24,8 @@ void Ours(benchmark::State& state) {
   int callbacks = 0;
   for (size_t i = 0; i < count; ++i) {
     float* value = &values[i];
-    tween::Tween t = manager.To([value] { return *value; }, [value](float v) { *value = v; }, 1.0f, kDurationSeconds);
+    tween::Tween t =
+        manager.To([value] { return *value; }, [value](float v) { *value = v; }, 1.0f, kDurationSeconds);
     // Every tenth one carries a callback, every other one runs on real time: the general path.
     if (i % 10 == 0) t.OnUpdate([&callbacks] { ++callbacks; });
     t.SetUpdate(i % 2 == 0);
@@ -98,7 +99,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::printf("\n%8s %12s %12s %12s %12s\n", "tweens", "ours ns", "peer ns", "bare ns", "ours/peer");
     for (const auto& [tweens, byName] : perTween) {
       const double ours = Get(byName, "Ours"), peer = Get(byName, "Peer"), bare = Get(byName, "BareLoop");
-      std::printf("%8ld %12.2f %12.2f %12.2f %12.2f\n", tweens, ours, peer, bare, peer > 0 ? ours / peer : 0.0);
+      std::printf("%8ld %12.2f %12.2f %12.2f %12.2f\n", tweens, ours, peer, bare,
+                  peer > 0 ? ours / peer : 0.0);
     }
   }
 

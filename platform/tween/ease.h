@@ -14,15 +14,33 @@ namespace tween {
 /// The shape of a tween's progress over time.
 enum class Ease : uint8_t {
   Linear,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InSine, OutSine, InOutSine,
-  InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc,
-  InBack, OutBack, InOutBack,
-  InBounce, OutBounce, InOutBounce,
-  InElastic, OutElastic, InOutElastic,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InSine,
+  OutSine,
+  InOutSine,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InBack,
+  OutBack,
+  InOutBack,
+  InBounce,
+  OutBounce,
+  InOutBounce,
+  InElastic,
+  OutElastic,
+  InOutElastic,
 };
 
 /// A custom ease: maps progress 0..1 to eased progress (0 at 0 and 1 at 1 for a clean start and end).
@@ -35,19 +53,37 @@ inline constexpr float kBack = 1.70158f;
 inline constexpr float kBackInOut = kBack * 1.525f;
 
 // Each "in" curve is written once; out and in-out are derived from it.
-inline float Out(float (*in)(float), float t) { return 1.0f - in(1.0f - t); }
+inline float Out(float (*in)(float), float t) {
+  return 1.0f - in(1.0f - t);
+}
 inline float InOut(float (*in)(float), float t) {
   return t < 0.5f ? in(2.0f * t) * 0.5f : 1.0f - in(2.0f - 2.0f * t) * 0.5f;
 }
 
-inline float InQuad(float t) { return t * t; }
-inline float InCubic(float t) { return t * t * t; }
-inline float InQuart(float t) { return t * t * t * t; }
-inline float InSine(float t) { return 1.0f - std::cos(t * kPi * 0.5f); }
-inline float InExpo(float t) { return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
-inline float InCirc(float t) { return 1.0f - std::sqrt(1.0f - t * t); }
-inline float InBack(float t) { return t * t * ((kBack + 1.0f) * t - kBack); }
-inline float InBackStrong(float t) { return t * t * ((kBackInOut + 1.0f) * t - kBackInOut); }
+inline float InQuad(float t) {
+  return t * t;
+}
+inline float InCubic(float t) {
+  return t * t * t;
+}
+inline float InQuart(float t) {
+  return t * t * t * t;
+}
+inline float InSine(float t) {
+  return 1.0f - std::cos(t * kPi * 0.5f);
+}
+inline float InExpo(float t) {
+  return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
+inline float InCirc(float t) {
+  return 1.0f - std::sqrt(1.0f - t * t);
+}
+inline float InBack(float t) {
+  return t * t * ((kBack + 1.0f) * t - kBack);
+}
+inline float InBackStrong(float t) {
+  return t * t * ((kBackInOut + 1.0f) * t - kBackInOut);
+}
 
 inline float OutBounce(float t) {
   constexpr float k = 7.5625f;
@@ -63,7 +99,9 @@ inline float OutBounce(float t) {
   t -= 2.625f / 2.75f;
   return k * t * t + 0.984375f;
 }
-inline float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
+inline float InBounce(float t) {
+  return 1.0f - OutBounce(1.0f - t);
+}
 
 // A decaying sine with a period of 0.3 of the tween.
 inline float InElastic(float t) {
@@ -81,38 +119,65 @@ inline float Evaluate(Ease ease, float t) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return InQuad(t);
-    case Ease::OutQuad: return t * (2.0f - t);
-    case Ease::InOutQuad: return InOut(InQuad, t);
-    case Ease::InCubic: return InCubic(t);
-    case Ease::OutCubic: return Out(InCubic, t);
-    case Ease::InOutCubic: return InOut(InCubic, t);
-    case Ease::InQuart: return InQuart(t);
-    case Ease::OutQuart: return Out(InQuart, t);
-    case Ease::InOutQuart: return InOut(InQuart, t);
-    case Ease::InSine: return InSine(t);
-    case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-    case Ease::InOutSine: return 0.5f * (1.0f - std::cos(t * kPi));
-    case Ease::InExpo: return InExpo(t);
-    case Ease::OutExpo: return Out(InExpo, t);
-    case Ease::InOutExpo: return InOut(InExpo, t);
-    case Ease::InCirc: return InCirc(t);
-    case Ease::OutCirc: return Out(InCirc, t);
-    case Ease::InOutCirc: return InOut(InCirc, t);
-    case Ease::InBack: return InBack(t);
-    case Ease::OutBack: return Out(InBack, t);
-    case Ease::InOutBack: return InOut(InBackStrong, t);
-    case Ease::InBounce: return InBounce(t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return InOut(InBounce, t);
-    case Ease::InElastic: return InElastic(t);
-    case Ease::OutElastic: return Out(InElastic, t);
-    case Ease::InOutElastic: return InOut(InElastic, t);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return InQuad(t);
+    case Ease::OutQuad:
+      return t * (2.0f - t);
+    case Ease::InOutQuad:
+      return InOut(InQuad, t);
+    case Ease::InCubic:
+      return InCubic(t);
+    case Ease::OutCubic:
+      return Out(InCubic, t);
+    case Ease::InOutCubic:
+      return InOut(InCubic, t);
+    case Ease::InQuart:
+      return InQuart(t);
+    case Ease::OutQuart:
+      return Out(InQuart, t);
+    case Ease::InOutQuart:
+      return InOut(InQuart, t);
+    case Ease::InSine:
+      return InSine(t);
+    case Ease::OutSine:
+      return std::sin(t * kPi * 0.5f);
+    case Ease::InOutSine:
+      return 0.5f * (1.0f - std::cos(t * kPi));
+    case Ease::InExpo:
+      return InExpo(t);
+    case Ease::OutExpo:
+      return Out(InExpo, t);
+    case Ease::InOutExpo:
+      return InOut(InExpo, t);
+    case Ease::InCirc:
+      return InCirc(t);
+    case Ease::OutCirc:
+      return Out(InCirc, t);
+    case Ease::InOutCirc:
+      return InOut(InCirc, t);
+    case Ease::InBack:
+      return InBack(t);
+    case Ease::OutBack:
+      return Out(InBack, t);
+    case Ease::InOutBack:
+      return InOut(InBackStrong, t);
+    case Ease::InBounce:
+      return InBounce(t);
+    case Ease::OutBounce:
+      return OutBounce(t);
+    case Ease::InOutBounce:
+      return InOut(InBounce, t);
+    case Ease::InElastic:
+      return InElastic(t);
+    case Ease::OutElastic:
+      return Out(InElastic, t);
+    case Ease::InOutElastic:
+      return InOut(InElastic, t);
   }
   return t;
 }
-
 
 /// One ease as a plain function, for callers that evaluate the same ease again and again.
 using EaseFunction = float (*)(float);

@@ -10,17 +10,23 @@ namespace tween {
 
 /// Values with a vertical component that a jump can lift.
 template <typename T>
-concept HasHeight = requires(T v) { v.y += 1.0f; };
+concept HasHeight = requires(T v) {
+  v.y += 1.0f;
+};
 
 /// A hop (or several) to an end point: the straight path from start to end, lifted on y by
 /// a parabola of the given height per hop. Every hop lands back on the path, so the
 /// last one lands exactly on the end point.
 template <typename T, typename Getter, typename Setter>
-  requires HasHeight<T>
+requires HasHeight<T>
 class JumpProperty final : public Property {
  public:
   JumpProperty(Getter getter, Setter setter, T end, float power, int jumps)
-      : getter(std::move(getter)), setter(std::move(setter)), from(end), to(end), power(power),
+      : getter(std::move(getter)),
+        setter(std::move(setter)),
+        from(end),
+        to(end),
+        power(power),
         jumps(jumps < 1 ? 1 : jumps) {}
 
   void Capture() override { from = getter(); }

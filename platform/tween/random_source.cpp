@@ -10,6 +10,8 @@ uint64_t RandomSource::Next() {
   return z ^ (z >> 31);
 }
 
-float RandomSource::Value() { return static_cast<float>(Next() >> 40) * (1.0f / 16777216.0f); }
+float RandomSource::Value() {
+  return static_cast<float>(Next() >> 40) * (1.0f / 16777216.0f);
+}
 
 }  // namespace tween

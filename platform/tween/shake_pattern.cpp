@@ -12,7 +12,9 @@ ShakeOffset Cross(ShakeOffset a, ShakeOffset b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-float Length(ShakeOffset v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float Length(ShakeOffset v) {
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 ShakeOffset RandomDirection(RandomSource& random) {
   float z = random.Range(-1.0f, 1.0f);
@@ -44,7 +46,8 @@ std::vector<ShakeOffset> MakeShakePattern(RandomSource& random, double duration,
   ShakeOffset direction = RandomDirection(random);
   for (int i = 1; i < swings; ++i) {
     float fade = settings.fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(swings) : 1.0f;
-    points[i] = {direction.x * strength.x * fade, direction.y * strength.y * fade, direction.z * strength.z * fade};
+    points[i] = {direction.x * strength.x * fade, direction.y * strength.y * fade,
+                 direction.z * strength.z * fade};
     direction = NextDirection(random, direction, randomness);
   }
   return points;

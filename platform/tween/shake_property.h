@@ -20,7 +20,7 @@ concept Vector3 = requires(T v) {
 
 /// Shakes a value around what it was at the start, through a precomputed pattern of swings.
 template <typename T, typename Getter, typename Setter>
-  requires Vector3<T>
+requires Vector3<T>
 class ShakeProperty final : public Property {
  public:
   ShakeProperty(Getter getter, Setter setter, std::vector<ShakeOffset> points, bool snapping)

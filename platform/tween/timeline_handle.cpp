@@ -10,7 +10,6 @@
 
 namespace tween {
 
-using detail::kNoParent;
 using detail::Node;
 
 template <typename Self>
@@ -68,14 +67,14 @@ Self& TimelineHandle<Self>::SetEase(EaseCurve curve) {
 template <typename Self>
 Self& TimelineHandle<Self>::SetDelay(double seconds) {
   Node* node = Resolve();
-  if (node && !node->started && node->extras->parent == kNoParent) node->extras->delay = std::max(0.0, seconds);
+  if (node && !node->started && !node->inSequence) node->extras->delay = std::max(0.0, seconds);
   return Me();
 }
 
 template <typename Self>
 Self& TimelineHandle<Self>::SetLoops(int count, LoopType type) {
   Node* node = Resolve();
-  if (node && !node->started && node->extras->parent == kNoParent) {
+  if (node && !node->started && !node->inSequence) {
     node->extras->loops = count < 0 ? -1 : std::max(1, count);
     node->loopType = type;
   }
@@ -146,7 +145,7 @@ template <typename Self>
 void TimelineHandle<Self>::Kill(bool complete) {
   Node* node = Resolve();
   if (!node) return;
-  if (complete && node->extras->parent == kNoParent) {
+  if (complete && !node->inSequence) {
     manager->Complete(*node);
   } else {
     manager->Kill(*node, false);

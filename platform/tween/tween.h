@@ -11,7 +11,8 @@ class Tween : public TimelineHandle<Tween> {
   Tween() = default;
 
  private:
-  Tween(TweenManager* manager, uint32_t index, uint32_t generation) : TimelineHandle(manager, index, generation) {}
+  Tween(TweenManager* manager, uint32_t index, uint32_t generation)
+      : TimelineHandle(manager, index, generation) {}
   friend class TweenManager;
   friend class Sequence;
 };

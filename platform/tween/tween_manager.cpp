@@ -9,7 +9,6 @@ namespace tween {
 using detail::kNoParent;
 using detail::Node;
 using detail::NodeKind;
-using detail::NodeRef;
 using detail::NodeState;
 
 namespace {
@@ -27,7 +26,9 @@ bool StillAlive(const Node& node, uint32_t generation) {
 }
 
 // A step's length inside a sequence; endless loops play once there.
-double Length(const Node& node) { return node.extras->delay + std::max(1, node.extras->loops) * node.extras->duration; }
+double Length(const Node& node) {
+  return node.extras->delay + std::max(1, node.extras->loops) * node.extras->duration;
+}
 
 // Incremental loops run on from where the last one ended: loop k plays progress k to k + 1.
 float LoopOffset(const Node& node, int loop) {
@@ -96,21 +97,23 @@ Node& TweenManager::Allocate(NodeKind kind, double duration) {
   Node& node = At(index);
   node.state = NodeState::Alive;
   node.kind = kind;
-  node.started = node.completed = node.paused = node.realTime = false;
+  node.loopType = LoopType::Restart;
+  node.started = node.completed = node.paused = node.realTime = node.inSequence = false;
   node.hasUpdateCallback = node.hasTarget = false;
   node.easeFunction = FunctionOf(kind == NodeKind::Sequence ? Ease::Linear : Ease::OutQuad);
-  node.loopType = LoopType::Restart;
-  node.extras->loops = 1;
-  node.extras->loopIndex = 0;
-  node.extras->parent = kNoParent;
-  node.extras->delay = 0;
-  node.extras->duration = std::max(0.0, duration);
   node.time = 0;
-  node.inSequence = false;
   ForgetLoop(node);
-  node.extras->target = 0;
-  node.extras->contentPosition = -1;
-  node.extras->lastStart = 0;
+
+  detail::NodeExtras& extras = *node.extras;
+  extras.parent = kNoParent;
+  extras.loopIndex = 0;
+  extras.loops = 1;
+  extras.delay = 0;
+  extras.duration = std::max(0.0, duration);
+  extras.target = 0;
+  extras.contentPosition = -1;
+  extras.lastStart = 0;
+
   roots.push_back({&node, node.generation});
   ++aliveCount;
   return node;
@@ -135,14 +138,18 @@ void TweenManager::FlushFreed() {
   freed.clear();
 }
 
-Tween TweenManager::Interval(double duration) { return MakeTween(Allocate(NodeKind::Tween, duration)); }
+Tween TweenManager::Interval(double duration) {
+  return MakeTween(Allocate(NodeKind::Tween, duration));
+}
 
 Sequence TweenManager::CreateSequence() {
   Node& node = Allocate(NodeKind::Sequence, 0);
   return Sequence(this, node.extras->index, node.generation);
 }
 
-void TweenManager::SetTargetCheck(std::function<bool(uint64_t)> isAlive) { targetCheck = std::move(isAlive); }
+void TweenManager::SetTargetCheck(std::function<bool(uint64_t)> isAlive) {
+  targetCheck = std::move(isAlive);
+}
 
 bool TweenManager::TargetAlive(const Node& node) const {
   return !node.hasTarget || !targetCheck || targetCheck(node.extras->target);
@@ -193,14 +200,12 @@ void TweenManager::Update(double deltaTime, double unscaledDeltaTime) {
     }
   }
   if (rootsDirty) {
-    std::erase_if(roots, [](Root root) {
-      return root.node->generation != root.generation || root.node->inSequence;
-    });
+    std::erase_if(
+        roots, [](Root root) { return root.node->generation != root.generation || root.node->inSequence; });
     rootsDirty = false;
   }
   if (busy == 0) FlushFreed();
 }
-
 
 void TweenManager::Goto(Node& node, double time) {
   if (QuickStep(node, time)) return;
@@ -260,7 +265,7 @@ void TweenManager::Goto(Node& node, double time) {
   Fire(node.extras->callbacks.onStepComplete);
   if (!StillAlive(node, generation)) return;
   Fire(node.extras->callbacks.onComplete);
-  if (StillAlive(node, generation) && node.extras->parent == kNoParent) Kill(node, false);
+  if (StillAlive(node, generation) && !node.inSequence) Kill(node, false);
 }
 
 void TweenManager::PrepareQuickStep(Node& node) {
@@ -283,7 +288,9 @@ void TweenManager::Render(Node& node, int loop, double position) {
   }
   double content = reversed ? node.extras->duration - position : position;
   if (node.easeFunction != FunctionOf(Ease::Linear)) {
-    content = node.extras->duration > 0.0 ? Progress(node, content / node.extras->duration) * node.extras->duration : 0.0;
+    content = node.extras->duration > 0.0
+                  ? Progress(node, content / node.extras->duration) * node.extras->duration
+                  : 0.0;
   }
   GotoSteps(node, content);
 }
@@ -393,7 +400,7 @@ bool TweenManager::IsAncestor(const Node& node, const Node& of) const {
 
 void TweenManager::Place(Node& sequence, double start, Tween step) {
   Node* child = step.manager == this ? Find(step.index, step.generation) : nullptr;
-  if (!child || child == &sequence || sequence.started || child->started || child->extras->parent != kNoParent ||
+  if (!child || child == &sequence || sequence.started || child->started || child->inSequence ||
       IsAncestor(*child, sequence)) {
     return;
   }
@@ -406,7 +413,8 @@ void TweenManager::Place(Node& sequence, double start, Tween step) {
   sequence.extras->duration = std::max(sequence.extras->duration, start + Length(*child));
   auto at = std::upper_bound(sequence.extras->children.begin(), sequence.extras->children.end(), start,
                              [](double s, const detail::SequenceChild& c) { return s < c.start; });
-  sequence.extras->children.insert(at, detail::SequenceChild{start, {child->extras->index, child->generation}, {}, false});
+  sequence.extras->children.insert(
+      at, detail::SequenceChild{start, {child->extras->index, child->generation}, {}, false});
 }
 
 void TweenManager::PlaceCallback(Node& sequence, double start, std::function<void()> callback) {
@@ -436,7 +444,7 @@ void TweenManager::Kill(Node& node, bool quiet) {
 }
 
 void TweenManager::Complete(Node& node) {
-  if (node.extras->parent != kNoParent) return;
+  if (node.inSequence) return;
   {
     BusyScope scope(busy);
     const uint32_t generation = node.generation;
@@ -454,7 +462,7 @@ int TweenManager::KillAll(bool complete) {
     const uint32_t slots = static_cast<uint32_t>(chunks.size() * kChunkSize);
     for (uint32_t i = 0; i < slots; ++i) {
       Node& node = At(i);
-      if (!node.IsAlive() || node.extras->parent != kNoParent) continue;
+      if (!node.IsAlive() || node.inSequence) continue;
       ++count;
       if (complete) {
         Complete(node);
@@ -476,7 +484,7 @@ int TweenManager::KillAll(uint64_t targetId, bool complete) {
       Node& node = At(i);
       if (!node.IsAlive() || node.extras->target != targetId) continue;
       ++count;
-      if (complete && node.extras->parent == kNoParent) {
+      if (complete && !node.inSequence) {
         Complete(node);
       } else {
         Kill(node, false);

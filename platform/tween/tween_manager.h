@@ -48,7 +48,8 @@ class TweenManager {
   template <typename Getter, typename Setter, typename T = std::decay_t<std::invoke_result_t<Getter&>>>
   Tween To(Getter getter, Setter setter, std::type_identity_t<T> end, double duration) {
     detail::Node& node = Allocate(detail::NodeKind::Tween, duration);
-    node.property.Emplace<ValueProperty<T, Getter, Setter>>(std::move(getter), std::move(setter), std::move(end));
+    node.property.Emplace<ValueProperty<T, Getter, Setter>>(std::move(getter), std::move(setter),
+                                                            std::move(end));
     return MakeTween(node);
   }
 
@@ -64,17 +65,19 @@ class TweenManager {
   /// The same strength on every axis.
   template <typename Getter, typename Setter, typename T = std::decay_t<std::invoke_result_t<Getter&>>>
   Tween Shake(Getter getter, Setter setter, double duration, float strength, ShakeSettings settings = {}) {
-    return MakeShake<T>(std::move(getter), std::move(setter), duration, {strength, strength, strength}, settings);
+    return MakeShake<T>(std::move(getter), std::move(setter), duration, {strength, strength, strength},
+                        settings);
   }
 
   /// Hops `jumps` times to `end`, each hop `power` high on y, landing exactly on `end`.
   /// Linear ease unless set otherwise.
   template <typename Getter, typename Setter, typename T = std::decay_t<std::invoke_result_t<Getter&>>>
-  Tween Jump(Getter getter, Setter setter, std::type_identity_t<T> end, float power, int jumps, double duration) {
+  Tween Jump(Getter getter, Setter setter, std::type_identity_t<T> end, float power, int jumps,
+             double duration) {
     detail::Node& node = Allocate(detail::NodeKind::Tween, duration);
     node.easeFunction = FunctionOf(Ease::Linear);
-    node.property.Emplace<JumpProperty<T, Getter, Setter>>(std::move(getter), std::move(setter), std::move(end),
-                                                           power, jumps);
+    node.property.Emplace<JumpProperty<T, Getter, Setter>>(std::move(getter), std::move(setter),
+                                                           std::move(end), power, jumps);
     return MakeTween(node);
   }
 
@@ -111,12 +114,13 @@ class TweenManager {
   static constexpr uint32_t kChunkSize = 256;
 
   template <typename T, typename Getter, typename Setter>
-  Tween MakeShake(Getter getter, Setter setter, double duration, ShakeOffset strength, const ShakeSettings& settings) {
+  Tween MakeShake(Getter getter, Setter setter, double duration, ShakeOffset strength,
+                  const ShakeSettings& settings) {
     std::vector<ShakeOffset> points = MakeShakePattern(random, duration, strength, settings);
     detail::Node& node = Allocate(detail::NodeKind::Tween, duration);
     node.easeFunction = FunctionOf(Ease::Linear);
-    node.property.Emplace<ShakeProperty<T, Getter, Setter>>(std::move(getter), std::move(setter), std::move(points),
-                                                            settings.snapping);
+    node.property.Emplace<ShakeProperty<T, Getter, Setter>>(std::move(getter), std::move(setter),
+                                                            std::move(points), settings.snapping);
     return MakeTween(node);
   }
 

@@ -9,28 +9,25 @@ template <typename T>
 concept Arithmetic = requires(const T& a, const T& b, float s) {
   { a + b } -> std::convertible_to<T>;
   { a - b } -> std::convertible_to<T>;
-  { a * s } -> std::convertible_to<T>;
+  { a* s } -> std::convertible_to<T>;
 };
 
 /// Colours with r, g, b, a channels tween channel by channel.
 template <typename T>
 concept Rgba = requires(T c) {
-  c.r; c.g; c.b; c.a;
+  c.r;
+  c.g;
+  c.b;
+  c.a;
 };
 
 /// How a value type is interpolated. Specialise it for a type that is neither
 /// arithmetic nor an RGBA colour.
 template <typename T>
 struct ValueTraits {
-  static T Lerp(const T& a, const T& b, float t)
-    requires Arithmetic<T>
-  {
-    return a + (b - a) * t;
-  }
+  static T Lerp(const T& a, const T& b, float t) requires Arithmetic<T> { return a + (b - a) * t; }
 
-  static T Lerp(const T& a, const T& b, float t)
-    requires(!Arithmetic<T> && Rgba<T>)
-  {
+  static T Lerp(const T& a, const T& b, float t) requires(!Arithmetic<T> && Rgba<T>) {
     T c = a;
     c.r = a.r + (b.r - a.r) * t;
     c.g = a.g + (b.g - a.g) * t;

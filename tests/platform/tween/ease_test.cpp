@@ -8,11 +8,11 @@ namespace tween {
 namespace {
 
 constexpr Ease kAllEases[] = {
-    Ease::Linear,     Ease::InQuad,     Ease::OutQuad,     Ease::InOutQuad,  Ease::InCubic,     Ease::OutCubic,
-    Ease::InOutCubic, Ease::InQuart,    Ease::OutQuart,    Ease::InOutQuart, Ease::InSine,      Ease::OutSine,
-    Ease::InOutSine,  Ease::InExpo,     Ease::OutExpo,     Ease::InOutExpo,  Ease::InCirc,      Ease::OutCirc,
-    Ease::InOutCirc,  Ease::InBack,     Ease::OutBack,     Ease::InOutBack,  Ease::InBounce,    Ease::OutBounce,
-    Ease::InOutBounce, Ease::InElastic, Ease::OutElastic,  Ease::InOutElastic,
+    Ease::Linear,      Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad,    Ease::InCubic,  Ease::OutCubic,
+    Ease::InOutCubic,  Ease::InQuart,   Ease::OutQuart,   Ease::InOutQuart,   Ease::InSine,   Ease::OutSine,
+    Ease::InOutSine,   Ease::InExpo,    Ease::OutExpo,    Ease::InOutExpo,    Ease::InCirc,   Ease::OutCirc,
+    Ease::InOutCirc,   Ease::InBack,    Ease::OutBack,    Ease::InOutBack,    Ease::InBounce, Ease::OutBounce,
+    Ease::InOutBounce, Ease::InElastic, Ease::OutElastic, Ease::InOutElastic,
 };
 
 TEST(Ease, EveryEaseStartsAtZeroAndEndsExactlyAtOne) {
@@ -37,10 +37,10 @@ TEST(Ease, MidpointsHaveTheirShape) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},    {Ease::OutCubic, 0.5f, 0.875f},
-      {Ease::InQuart, 0.5f, 0.0625f},   {Ease::InOutSine, 0.5f, 0.5f},    {Ease::OutSine, 1.0f / 3.0f, 0.5f},
-      {Ease::InExpo, 0.9f, 0.5f},       {Ease::InOutCubic, 0.5f, 0.5f},   {Ease::OutBounce, 1.0f / 2.75f, 1.0f},
+      {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},    {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},  {Ease::OutCubic, 0.5f, 0.875f},
+      {Ease::InQuart, 0.5f, 0.0625f},   {Ease::InOutSine, 0.5f, 0.5f},  {Ease::OutSine, 1.0f / 3.0f, 0.5f},
+      {Ease::InExpo, 0.9f, 0.5f},       {Ease::InOutCubic, 0.5f, 0.5f}, {Ease::OutBounce, 1.0f / 2.75f, 1.0f},
       {Ease::InCirc, 0.6f, 0.2f},
   };
   for (const Case& c : cases) {
@@ -64,7 +64,8 @@ TEST(EasedValue, InterpolatesEngineValueTypes) {
   EXPECT_FLOAT_EQ(EasedValue(2.0f, 4.0f, 0.5f, Ease::InQuad), 2.5f);
   EXPECT_EQ(EasedValue(Vec2{0, 0}, Vec2{4, 8}, 0.5f, Ease::Linear), (Vec2{2, 4}));
   EXPECT_EQ(EasedValue(Vec3{1, 1, 1}, Vec3{3, 3, 3}, 0.5f, Ease::OutQuad), (Vec3{2.5f, 2.5f, 2.5f}));
-  EXPECT_EQ(EasedValue(Color{0, 0, 0, 0}, Color{1, 1, 1, 1}, 0.25f, Ease::Linear), (Color{0.25f, 0.25f, 0.25f, 0.25f}));
+  EXPECT_EQ(EasedValue(Color{0, 0, 0, 0}, Color{1, 1, 1, 1}, 0.25f, Ease::Linear),
+            (Color{0.25f, 0.25f, 0.25f, 0.25f}));
   // The end points are the given values exactly, not a rounded from + (to - from).
   EXPECT_EQ(EasedValue(0.1f, 0.3f, 1.0f, Ease::Linear), 0.3f);
   EXPECT_FLOAT_EQ(EasedValue(0.0f, 10.0f, 0.5f, EaseCurve([](float t) { return t * t * t; })), 1.25f);

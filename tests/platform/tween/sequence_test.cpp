@@ -71,8 +71,8 @@ TEST_F(SequenceTest, OneLongFrameFiresEveryStepOnceInOrder) {
   Layout();
   manager.Update(5.0, 5.0);
   manager.Update(5.0, 5.0);
-  EXPECT_EQ(names, (std::vector<std::string>{"a start", "b start", "early", "b complete", "a complete", "later",
-                                             "c start", "d start", "c complete", "d complete",
+  EXPECT_EQ(names, (std::vector<std::string>{"a start", "b start", "early", "b complete", "a complete",
+                                             "later", "c start", "d start", "c complete", "d complete",
                                              "sequence complete"}));
   EXPECT_EQ(a + b + c + d, 4.0f);
 }
@@ -114,7 +114,10 @@ TEST_F(SequenceTest, NestedSequencePlaysInsideItsParent) {
   Sequence child = manager.CreateSequence();
   child.Append(Float(inner, 1.0f, 0.5)).AppendCallback(Marker("inner callback"));
   Sequence parent = manager.CreateSequence();
-  parent.AppendInterval(0.25).Append(child).AppendCallback(Marker("outer callback")).OnComplete(Marker("done"));
+  parent.AppendInterval(0.25)
+      .Append(child)
+      .AppendCallback(Marker("outer callback"))
+      .OnComplete(Marker("done"));
   clock.Frames(30);
   EXPECT_NEAR(inner, 0.5f, 1e-4f);
   clock.Frames(15);
@@ -150,6 +153,19 @@ TEST_F(SequenceTest, LoopsRewindOrTurnBack) {
   }
 }
 
+TEST_F(SequenceTest, RestartRewindsNestedSequences) {
+  float value = 0;
+  Sequence inner = manager.CreateSequence();
+  inner.AppendCallback(Marker("inner start")).Append(Float(value, 1.0f, 0.5));
+  manager.CreateSequence().AppendInterval(0.25).Append(inner).SetLoops(3).OnComplete(Marker("done"));
+  clock.Frames(50);  // into the second pass, before the inner sequence starts again
+  EXPECT_EQ(value, 0.0f);
+  clock.Frames(130);
+  EXPECT_EQ(frames,
+            (std::vector<std::string>{"inner start@15", "inner start@60", "inner start@105", "done@135"}));
+  EXPECT_EQ(value, 1.0f);
+}
+
 TEST_F(SequenceTest, EaseAppliesToTheWholeSequence) {
   float value = 0;
   manager.CreateSequence().Append(Float(value, 1.0f, 1.0)).SetEase(Ease::InQuad);
@@ -177,8 +193,8 @@ TEST_F(SequenceTest, KillWithCompleteRunsTheRestOnce) {
   Sequence sequence = Layout();
   clock.Frames(70);
   sequence.Kill(true);
-  EXPECT_EQ(names, (std::vector<std::string>{"a start", "b start", "early", "b complete", "a complete", "later",
-                                             "c start", "d start", "c complete", "d complete",
+  EXPECT_EQ(names, (std::vector<std::string>{"a start", "b start", "early", "b complete", "a complete",
+                                             "later", "c start", "d start", "c complete", "d complete",
                                              "sequence complete"}));
   EXPECT_EQ(a + b + c + d, 4.0f);
   EXPECT_EQ(manager.ActiveCount(), 0u);

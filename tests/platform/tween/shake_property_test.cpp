@@ -34,7 +34,9 @@ ShakeRun RunShake(uint64_t seed, Vec3 start, Vec3 strength, ShakeSettings settin
   return run;
 }
 
-float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
+float Distance(Vec3 a, Vec3 b) {
+  return (a - b).Length();
+}
 
 TEST(Shake, EndsExactlyAtItsStartAndStaysWithinStrength) {
   const Vec3 start{1.3f, -2.7f, 0.1f};

@@ -25,8 +25,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace tween {
@@ -51,19 +55,23 @@ TEST_F(TweenManagerTest, CompletesOnTheFrameItsTimeIsReached) {
     double duration;
     int completeFrame;
   };
-  const Case cases[] = {{0, 0.5, 30}, {0, 1.0, 60}, {0, 0.1, 6}, {0, 2.0, 120}, {0.25, 0.5, 45}, {1.0, 0.2, 72}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.duration);
-    float value = 0;
-    int completedAt = -1;
-    TestClock local(manager);
-    Float(value, 1.0f, c.duration).SetDelay(c.delay).OnComplete([&] { completedAt = local.frame; });
-    local.Frames(c.completeFrame - 1);
-    EXPECT_EQ(completedAt, -1);
-    EXPECT_LT(value, 1.0f);
-    local.Frames(1);
-    EXPECT_EQ(completedAt, c.completeFrame);
-    EXPECT_EQ(value, 1.0f);
+  const Case cases[] = {{0, 0.5, 30},  {0, 1.0, 60},    {0, 0.1, 6},
+                        {0, 2.0, 120}, {0.25, 0.5, 45}, {1.0, 0.2, 72}};
+  // Float frame times sum to a hair over each step, double ones to a hair under.
+  for (double frameTime : {double{TestClock::kFrame}, 1.0 / 60.0}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.duration << " s at frames of " << frameTime);
+      float value = 0;
+      int completedAt = -1;
+      TestClock local(manager, frameTime);
+      Float(value, 1.0f, c.duration).SetDelay(c.delay).OnComplete([&] { completedAt = local.frame; });
+      local.Frames(c.completeFrame - 1);
+      EXPECT_EQ(completedAt, -1);
+      EXPECT_LT(value, 1.0f);
+      local.Frames(1);
+      EXPECT_EQ(completedAt, c.completeFrame);
+      EXPECT_EQ(value, 1.0f);
+    }
   }
 }
 
@@ -91,8 +99,10 @@ TEST_F(TweenManagerTest, ZeroDurationCompletesAtTheFirstUpdate) {
 TEST_F(TweenManagerTest, TweensColoursAndVectors) {
   Color color{1, 1, 1, 1};
   Vec3 position{};
-  manager.To([&] { return color; }, [&](Color c) { color = c; }, Color{0, 0, 0, 0}, 0.5).SetEase(Ease::Linear);
-  manager.To([&] { return position; }, [&](Vec3 p) { position = p; }, Vec3{3, 4, 5}, 0.5).SetEase(Ease::Linear);
+  manager.To([&] { return color; }, [&](Color c) { color = c; }, Color{0, 0, 0, 0}, 0.5)
+      .SetEase(Ease::Linear);
+  manager.To([&] { return position; }, [&](Vec3 p) { position = p; }, Vec3{3, 4, 5}, 0.5)
+      .SetEase(Ease::Linear);
   clock.Frames(15);
   EXPECT_NEAR(color.a, 0.5f, 1e-4f);
   EXPECT_NEAR(position.y, 2.0f, 1e-4f);
@@ -185,7 +195,8 @@ TEST_F(TweenManagerTest, KillStopsWhereItStandsAndKillWithCompleteJumpsToTheEnd)
 TEST_F(TweenManagerTest, CompleteEndsAnEndlessLoopAfterTheCurrentLoop) {
   float value = 0;
   bool completed = false;
-  Tween tween = Float(value, 1.0f, 0.5).SetLoops(-1, LoopType::Incremental).OnComplete([&] { completed = true; });
+  Tween tween =
+      Float(value, 1.0f, 0.5).SetLoops(-1, LoopType::Incremental).OnComplete([&] { completed = true; });
   clock.Frames(40);
   tween.Complete();
   EXPECT_TRUE(completed);
@@ -215,10 +226,13 @@ TEST_F(TweenManagerTest, DeadTargetStopsQuietly) {
   manager.SetTargetCheck([&](uint64_t id) { return alive.count(id) > 0; });
   float value = 0;
   int callbacks = 0, sets = 0;
-  Tween tween = manager.To([&] { return value; }, [&](float v) {
-                      value = v;
-                      ++sets;
-                    }, 1.0f, 1.0)
+  Tween tween = manager
+                    .To([&] { return value; },
+                        [&](float v) {
+                          value = v;
+                          ++sets;
+                        },
+                        1.0f, 1.0)
                     .SetTarget(1)
                     .OnUpdate([&] { ++callbacks; })
                     .OnComplete([&] { ++callbacks; })
@@ -349,7 +363,8 @@ TEST_F(TweenManagerTest, SteadyUpdateAllocatesNothing) {
   }
   Vec3 position{};
   Sequence sequence = manager.CreateSequence();
-  sequence.Append(manager.Jump([&] { return position; }, [&](Vec3 p) { position = p; }, Vec3{1, 0, 0}, 1, 2, 0.3))
+  sequence
+      .Append(manager.Jump([&] { return position; }, [&](Vec3 p) { position = p; }, Vec3{1, 0, 0}, 1, 2, 0.3))
       .Append(manager.Shake([&] { return position; }, [&](Vec3 p) { position = p; }, 0.3, 1.0f))
       .AppendCallback([&] { ++updates; })
       .SetLoops(-1);
