@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/core/log.h"
+#include "tests/platform/engine/storage/log_capture.h"
+#include "tests/platform/engine/storage/temp_folder.h"
 #include "tests/platform/engine/video/colour_clip.h"
 
 namespace engine {
@@ -145,41 +146,25 @@ TEST_P(VideoPlaybackTest, EndListenerMayReplayOrDestroyThePlayback) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, VideoPlaybackTest, testing::Values("colours.mp4", "colours.webm"));
 
-class LogCapture {
- public:
-  LogCapture()
-      : id(Log::AddSink([this](LogLevel level, std::string_view) { errors += level == LogLevel::Error; })) {}
-  ~LogCapture() { Log::RemoveSink(id); }
-  int errors = 0;
-
- private:
-  Log::SinkId id;
-};
-
 class BrokenVideoTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("pimbo_video_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
     std::ifstream in(colour_clip::Path("colours.mp4"), std::ios::binary);
     clip.assign(std::istreambuf_iterator<char>(in), {});
     ASSERT_GT(clip.size(), 1000u);
   }
-  void TearDown() override { fs::remove_all(folder); }
-
   std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-    return (folder / name).string();
+    return folder.Write(name, bytes).string();
   }
 
-  fs::path folder;
+  TempFolder folder;
   std::string clip;
 };
 
 TEST_F(BrokenVideoTest, UnusableFilesLogAndNeverBecomePrepared) {
   const std::string garbage(4096, '\x5a');
   const std::string paths[] = {
-      (folder / "missing.mp4").string(),
+      (folder.path / "missing.mp4").string(),
       Write("garbage.mp4", garbage),
       Write("header_only.mp4", clip.substr(0, 200)),
       Write("empty.mp4", ""),
@@ -191,7 +176,7 @@ TEST_F(BrokenVideoTest, UnusableFilesLogAndNeverBecomePrepared) {
     playback.OnEnd = [&ends] { ++ends; };
     EXPECT_FALSE(playback.Prepare(path)) << path;
     EXPECT_FALSE(playback.IsPrepared()) << path;
-    EXPECT_GE(log.errors, 1) << path;
+    EXPECT_FALSE(log.Errors().empty()) << path;
     playback.Play();
     playback.Update(2.0);
     EXPECT_FALSE(playback.IsPlaying()) << path;
