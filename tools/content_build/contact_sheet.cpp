@@ -145,7 +145,7 @@ bool ContactSheet::Build(const fs::path& root, const ThemeSource& theme, const s
     sheet.Cell(x, y, kCell, kCell, std::to_string(pieces.size()) + " pieces apart");
     for (const json& piece : pieces) {
       double hx = piece["home"][0].get<double>(), hy = piece["home"][1].get<double>();
-      sheet.Sprite(piece["sprite"].get<std::string>(), x + hx * kCell + kCell * 0.25, y - hy * kCell + kCell * 0.25,
+      sheet.Sprite(piece["sprite"].get<std::string>(), x + hx * kCell * 0.5 + kCell * 0.25, y - hy * kCell * 0.5 + kCell * 0.25,
                    kCell * 0.5, kCell * 0.5);
     }
     next();

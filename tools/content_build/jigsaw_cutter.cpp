@@ -44,10 +44,16 @@ std::vector<Cubic> TabbedLine(Vec2 a, Vec2 b, double start, double length, Vec2 
           Line(at(1, 0), b)};
 }
 
-// Positions along an axis that split the mass histogram into equal parts.
-std::vector<double> Quantiles(const std::vector<double>& mass, int parts) {
+// Cut positions along an axis, halfway between equal shares of the creature and equal widths of
+// its extent: equal shares alone make a round body's middle pieces thin strips, equal widths alone
+// can leave a corner piece nearly empty.
+std::vector<double> BalancedCuts(const std::vector<double>& mass, int parts) {
   double total = 0;
   for (double m : mass) total += m;
+  auto first = std::find_if(mass.begin(), mass.end(), [](double m) { return m > 0; });
+  auto last = std::find_if(mass.rbegin(), mass.rend(), [](double m) { return m > 0; });
+  double lo = static_cast<double>(first - mass.begin());
+  double hi = static_cast<double>(mass.size()) - static_cast<double>(last - mass.rbegin());
   std::vector<double> cuts;
   double running = 0;
   size_t i = 0;
@@ -55,7 +61,9 @@ std::vector<double> Quantiles(const std::vector<double>& mass, int parts) {
     double target = total * k / parts;
     while (i < mass.size() && running + mass[i] < target) running += mass[i++];
     double inside = i < mass.size() && mass[i] > 0 ? (target - running) / mass[i] : 0;
-    cuts.push_back(static_cast<double>(i) + inside);
+    double share = static_cast<double>(i) + inside;
+    double width = lo + (hi - lo) * k / parts;
+    cuts.push_back((share + width) / 2);
   }
   return cuts;
 }
@@ -99,7 +107,7 @@ class Cutter {
     for (int v = 0; v < h; ++v) {
       for (int u = 0; u < w; ++u) rows[v] += Mass(u, v);
     }
-    divider = Quantiles(rows, 2)[0];
+    divider = BalancedCuts(rows, 2)[0];
     for (int band = 0; band < 2; ++band) {
       // Bands of equal count share their cuts, so the grid has straight lines through it and the
       // divider never splits into slivers.
@@ -110,7 +118,7 @@ class Cutter {
       for (int v = vBegin; v < vEnd; ++v) {
         for (int u = 0; u < w; ++u) columns[u] += Mass(u, v);
       }
-      std::vector<double> splits = Quantiles(columns, counts[band]);
+      std::vector<double> splits = BalancedCuts(columns, counts[band]);
       splits.insert(splits.begin(), 0.0);
       splits.push_back(size.x);
       bandCuts[band] = splits;
