@@ -9,6 +9,7 @@
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/time.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/sprite.h"
@@ -41,13 +42,14 @@ TEST_F(ParticleSystemTest, ABurstComesOutAtPlayAndLifetimeEndsIt) {
   Step();
   EXPECT_FALSE(system->IsPlaying()) << "nothing plays until asked";
 
+  Time::SetTimeScale(0.5f);  // lives are counted in game time
   system->Play();
   EXPECT_EQ(system->ParticleCount(), 12);
-  StepSeconds(0.4);
+  StepSeconds(0.8);
   EXPECT_EQ(system->ParticleCount(), 12);
   EXPECT_FALSE(system->IsEmitting()) << "the cycle is over";
   EXPECT_TRUE(system->IsPlaying()) << "while particles live";
-  StepSeconds(0.2);
+  StepSeconds(0.4);
   EXPECT_EQ(system->ParticleCount(), 0);
   EXPECT_FALSE(system->IsPlaying());
 
