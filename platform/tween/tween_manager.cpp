@@ -190,11 +190,11 @@ void TweenManager::Update(double deltaTime, double unscaledDeltaTime) {
         rootsDirty = true;
         continue;
       }
-      if (node.paused) continue;
       if (!TargetAlive(node)) {
         Kill(node, true);
         continue;
       }
+      if (node.paused) continue;
       const double time = node.time + (node.realTime ? unscaledDeltaTime : deltaTime);
       if (!QuickStep(node, time)) Goto(node, time);
     }

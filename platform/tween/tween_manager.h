@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -96,6 +97,11 @@ class TweenManager {
   /// Kills every tween and sequence that carries targetId; steps of a sequence are
   /// killed but never completed on their own. Returns how many were killed.
   int KillAll(uint64_t targetId, bool complete = false);
+  /// Any integer target id (so KillAll(7) is not taken for KillAll(bool)).
+  template <std::integral Id>
+  requires(!std::same_as<Id, bool>) int KillAll(Id targetId, bool complete = false) {
+    return KillAll(static_cast<uint64_t>(targetId), complete);
+  }
 
   /// Installs the check that tells whether a target is still alive (none: all are).
   void SetTargetCheck(std::function<bool(uint64_t)> isAlive);

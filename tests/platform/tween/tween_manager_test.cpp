@@ -211,7 +211,7 @@ TEST_F(TweenManagerTest, KillAllByTarget) {
   Float(b, 1.0f, 1.0).SetTarget(7).OnComplete([&] { ++completes; });
   Tween other = Float(c, 1.0f, 1.0).SetTarget(8);
   clock.Frames(10);
-  EXPECT_EQ(manager.KillAll(uint64_t{7}, true), 2);
+  EXPECT_EQ(manager.KillAll(7, true), 2);
   EXPECT_EQ(completes, 2);
   EXPECT_EQ(a, 1.0f);
   EXPECT_EQ(b, 1.0f);
@@ -237,12 +237,15 @@ TEST_F(TweenManagerTest, DeadTargetStopsQuietly) {
                     .OnUpdate([&] { ++callbacks; })
                     .OnComplete([&] { ++callbacks; })
                     .OnKill([&] { ++callbacks; });
+  float other = 0;
+  Tween paused = Float(other, 1.0f, 1.0).SetTarget(1).OnKill([&] { ++callbacks; }).Pause();
   clock.Frames(10);
   const int setsBefore = sets;
   callbacks = 0;
   alive.erase(1);
   clock.Frames(1);
   EXPECT_FALSE(tween.IsActive());
+  EXPECT_FALSE(paused.IsActive());
   EXPECT_EQ(sets, setsBefore);
   EXPECT_EQ(callbacks, 0);
 }
