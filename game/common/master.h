@@ -2,6 +2,20 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/ui/event_trigger.h"
+
+namespace engine {
+class Canvas;
+class Component;
+class Graphic;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace JVT::Common {
 
@@ -18,6 +32,60 @@ class Master {
   static std::string ConvertMinute(int minute);
   /// st wrapped in a rich-text colour tag; hexaColor comes without the '#'.
   static std::string ColorRichText(std::string_view st, std::string_view hexaColor);
+
+  /// True on Android; there is no editor build, so the desktop answers false.
+  static bool IsAndroid();
+  /// True when the screen is narrower than it is high; a square screen is landscape.
+  static bool IsPortrait();
+  /// Sets the alpha of an image's or a text's colour (both are graphics), keeping its red,
+  /// green and blue. Null is ignored.
+  static void ChangeAlpha(engine::Graphic* graphic, float a);
+  static void ChangeAlpha(engine::SpriteRenderer* spriteRen, float a);
+
+  /// The first object named childName among parent and all its descendants, inactive ones
+  /// included, depth-first; null when there is none.
+  static engine::SceneObject* GetChildByName(engine::SceneObject* parent, std::string_view childName);
+  /// Every T on the active scene's objects, inactive ones included, root by root; objects
+  /// kept across scene loads belong to no scene and are left out.
+  template <typename T>
+  static std::vector<T*> FindAllObjectsOfType() {
+    std::vector<T*> found;
+    for (engine::SceneObject* root : engine::World::Roots()) {
+      if (!root->SurvivesSceneLoad()) root->GetComponentsInChildren<T>(found, true);
+    }
+    return found;
+  }
+  /// The first active canvas on the component's object or above it; null when none.
+  static engine::Canvas* GetNearestCanvas(const engine::Component* component);
+  /// The last (outermost) active canvas on the component's object or above it; null when none.
+  static engine::Canvas* GetTopmostCanvas(const engine::Component* component);
+  /// Whether the primary pointer (first touch or left mouse button) is held down now.
+  static bool HasTouchScreen();
+  /// Moves a UI object's pivot without moving its rectangle on screen.
+  static void SetPivot(engine::SceneObject* rectObject, engine::Vec2 pivot);
+
+  /// Adds a listener to the trigger's first entry for eventType, appending an entry when
+  /// there is none. The listener is anything engine::Event::Add takes: a receiver and
+  /// member function, a plain function, or a callable (whose id comes back for removal).
+  template <typename... Listener>
+  static auto AddEventTriggerListener(engine::EventTrigger* trigger, engine::PointerEventType eventType,
+                                      Listener&&... listener) {
+    return EntryFor(trigger, eventType).callback.Add(std::forward<Listener>(listener)...);
+  }
+  /// Removes a listener from the first entry for eventType; the entry stays, even empty.
+  template <typename... Listener>
+  static void RemoveEventTriggerListener(engine::EventTrigger* trigger, engine::PointerEventType eventType,
+                                         Listener&&... listener) {
+    if (engine::EventTrigger::Entry* entry = FindEntry(trigger, eventType)) {
+      entry->callback.Remove(std::forward<Listener>(listener)...);
+    }
+  }
+  /// Removes every entry for eventType.
+  static void RemoveAllEventTriggerListener(engine::EventTrigger* trigger, engine::PointerEventType eventType);
+
+ private:
+  static engine::EventTrigger::Entry* FindEntry(engine::EventTrigger* trigger, engine::PointerEventType eventType);
+  static engine::EventTrigger::Entry& EntryFor(engine::EventTrigger* trigger, engine::PointerEventType eventType);
 };
 
 }  // namespace JVT::Common

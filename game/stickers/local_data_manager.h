@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "game/stickers/user_data.h"
+
+/// Holds the stickers placed on the boards (userData) and keeps them in the saved-data file
+/// "<persistent data folder>/<dataFileName>.jvt". Read once on first use; written when the
+/// app goes to the background or quits, and whenever the sticker book asks.
+class LocalDataManager {
+ public:
+  static constexpr std::string_view AssetName = "Data manager";
+  /// The file's base name when the settings asset does not give one.
+  static constexpr std::string_view kDefaultDataFileName = "pimbo_stickers";
+
+  /// The file's base name, from the settings asset.
+  std::string dataFileName;
+  /// The live record; the sticker book edits it in place and then calls SaveLocalData.
+  UserData userData;
+
+  /// Loads the settings and the saved data on first use.
+  static LocalDataManager* Instance();
+  /// Forgets the manager, so that the next Instance reads the settings and the file again.
+  static void Unload();
+
+  bool ReadSettings(const nlohmann::json& json);
+  void LoadLocalData();
+  void SaveLocalData();
+
+ private:
+  static void Setup();
+  static void OnApplicationPause(bool paused);
+  static void OnApplicationQuit();
+
+  static inline std::unique_ptr<LocalDataManager> instance;
+};
