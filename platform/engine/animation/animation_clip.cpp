@@ -46,8 +46,9 @@ bool ReadKey(const nlohmann::json& key, float& time, const nlohmann::json*& valu
 
 /// Reads the curve at json[key] with `readValue(json, V&)`; leaves `out` empty when absent.
 template <typename V, typename ReadValue>
-bool ReadCurve(const nlohmann::json& json, std::string_view key, bool relativeByDefault, std::string_view valueShape,
-               ReadValue readValue, std::optional<AnimationCurve<V>>& out, AssetContext& context) {
+bool ReadCurve(const nlohmann::json& json, std::string_view key, bool relativeByDefault,
+               std::string_view valueShape, ReadValue readValue, std::optional<AnimationCurve<V>>& out,
+               AssetContext& context) {
   auto found = json.find(key);
   if (found == json.end() || found->is_null()) return true;
   std::string name(key);
@@ -66,7 +67,8 @@ bool ReadCurve(const nlohmann::json& json, std::string_view key, bool relativeBy
     return fail("interpolation must be \"linear\" or \"smooth\", not \"" + interpolation + "\"");
   }
   auto keys = curve.find("keys");
-  if (keys == curve.end() || !keys->is_array() || keys->empty()) return fail("needs \"keys\": [[time, value], ...]");
+  if (keys == curve.end() || !keys->is_array() || keys->empty())
+    return fail("needs \"keys\": [[time, value], ...]");
   std::vector<typename AnimationCurve<V>::Key> read;
   for (const nlohmann::json& entry : *keys) {
     typename AnimationCurve<V>::Key k;
@@ -76,8 +78,8 @@ bool ReadCurve(const nlohmann::json& json, std::string_view key, bool relativeBy
     }
     read.push_back(k);
   }
-  out = MakeCurve<V>(std::move(read), interpolation == "smooth" ? Interpolation::Smooth : Interpolation::Linear,
-                     relative);
+  out = MakeCurve<V>(std::move(read),
+                     interpolation == "smooth" ? Interpolation::Smooth : Interpolation::Linear, relative);
   return true;
 }
 
@@ -118,7 +120,8 @@ AnimationClip& AnimationClip::WithScale(VectorKeys keys, Interpolation interpola
   return *this;
 }
 
-AnimationClip& AnimationClip::WithUniformScale(const NumberKeys& keys, Interpolation interpolation, bool relative) {
+AnimationClip& AnimationClip::WithUniformScale(const NumberKeys& keys, Interpolation interpolation,
+                                               bool relative) {
   VectorKeys uniform;
   for (const auto& key : keys) uniform.push_back({key.time, {key.value, key.value, key.value}});
   return WithScale(std::move(uniform), interpolation, relative);
@@ -129,7 +132,8 @@ AnimationClip& AnimationClip::WithAlpha(NumberKeys keys, Interpolation interpola
   return *this;
 }
 
-bool AssetTraits<AnimationClip>::Read(AnimationClip& clip, const nlohmann::json& json, AssetContext& context) {
+bool AssetTraits<AnimationClip>::Read(AnimationClip& clip, const nlohmann::json& json,
+                                      AssetContext& context) {
   auto position = [](const nlohmann::json& v, Vec3& out) { return ReadVector(v, false, 0, out); };
   auto scale = [](const nlohmann::json& v, Vec3& out) { return ReadVector(v, true, 1, out); };
   bool ok = context.Field(json, "length", clip.length) && context.Field(json, "looping", clip.looping) &&

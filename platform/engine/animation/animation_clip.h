@@ -1,11 +1,10 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/animation/animation_curve.h"
 #include "platform/engine/core/math.h"
@@ -45,7 +44,8 @@ class AnimationClip : public Asset {
                               bool relative = true);
   AnimationClip& WithRotation(NumberKeys keys, Interpolation interpolation = Interpolation::Linear,
                               bool relative = true);
-  AnimationClip& WithScale(VectorKeys keys, Interpolation interpolation = Interpolation::Linear, bool relative = true);
+  AnimationClip& WithScale(VectorKeys keys, Interpolation interpolation = Interpolation::Linear,
+                           bool relative = true);
   /// The same factor on x, y and z.
   AnimationClip& WithUniformScale(const NumberKeys& keys, Interpolation interpolation = Interpolation::Linear,
                                   bool relative = true);

@@ -52,7 +52,8 @@ bool ReadBursts(const nlohmann::json& json, std::vector<ParticleBurst>& out, Ass
   std::vector<ParticleBurst> bursts;
   for (const nlohmann::json& entry : list) {
     ParticleBurst burst;
-    if (!entry.is_object() || !context.Field(entry, "time", burst.time) || !context.Field(entry, "count", burst.count)) {
+    if (!entry.is_object() || !context.Field(entry, "time", burst.time) ||
+        !context.Field(entry, "count", burst.count)) {
       if (!context.Failed()) context.Fail("\"bursts\" must be an array of {\"time\": s, \"count\": n}");
       return false;
     }
@@ -68,13 +69,15 @@ Template ParticleEffect::AsTemplate() const {
   return Template{name, [this](SceneObject* parent) {
                     // Under a UI parent the effect gets a rectangle too, so layout code can place it.
                     bool ui = parent != nullptr && parent->HasRect();
-                    SceneObject* object = ui ? World::CreateUIObject(name, parent) : World::CreateObject(name, parent);
+                    SceneObject* object =
+                        ui ? World::CreateUIObject(name, parent) : World::CreateObject(name, parent);
                     object->AddComponent<ParticleSystem>()->settings = settings;
                     return object;
                   }};
 }
 
-bool AssetTraits<ParticleEffect>::Read(ParticleEffect& effect, const nlohmann::json& json, AssetContext& context) {
+bool AssetTraits<ParticleEffect>::Read(ParticleEffect& effect, const nlohmann::json& json,
+                                       AssetContext& context) {
   ParticleSettings& s = effect.settings;
   bool ok = context.Reference(json, "sprite", s.sprite) && context.Field(json, "duration", s.duration) &&
             context.Field(json, "looping", s.looping) && ReadRange(json, "lifetime", s.lifetime, context) &&
@@ -82,9 +85,11 @@ bool AssetTraits<ParticleEffect>::Read(ParticleEffect& effect, const nlohmann::j
             context.Field(json, "sizeEnd", s.sizeEnd) && context.Field(json, "direction", s.direction) &&
             context.Field(json, "spread", s.spread) && context.Field(json, "gravity", s.gravity) &&
             context.Field(json, "rate", s.rate) && ReadBursts(json, s.bursts, context) &&
-            ReadColor(json, "colorStart", s.colorStart, context) && ReadColor(json, "colorEnd", s.colorEnd, context) &&
+            ReadColor(json, "colorStart", s.colorStart, context) &&
+            ReadColor(json, "colorEnd", s.colorEnd, context) &&
             ReadRange(json, "rotationSpeed", s.rotationSpeed, context) &&
-            context.Field(json, "shapeRadius", s.shapeRadius) && context.Field(json, "maxParticles", s.maxParticles);
+            context.Field(json, "shapeRadius", s.shapeRadius) &&
+            context.Field(json, "maxParticles", s.maxParticles);
   if (!ok) return false;
   if (s.maxParticles < 0) context.Fail("\"maxParticles\" must not be negative");
   if (s.duration <= 0) context.Fail("\"duration\" must be positive");

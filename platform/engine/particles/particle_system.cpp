@@ -15,7 +15,9 @@ namespace {
 // Cycles shorter than this would make a looping system spin through cycles within one frame.
 constexpr float kShortestCycle = 0.01f;
 
-float Pick(ParticleRange range) { return Random::Range(range.min, range.max); }
+float Pick(ParticleRange range) {
+  return Random::Range(range.min, range.max);
+}
 
 }  // namespace
 
@@ -32,10 +34,13 @@ void ParticleSystem::Stop(bool clear) {
   if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { alive_ = 0; }
+void ParticleSystem::Clear() {
+  alive_ = 0;
+}
 
 void ParticleSystem::AddCollisionPlane(SceneObject* plane) {
-  if (plane == nullptr || std::find(planes_.begin(), planes_.end(), Ref<SceneObject>(plane)) != planes_.end()) return;
+  if (plane == nullptr || std::find(planes_.begin(), planes_.end(), Ref<SceneObject>(plane)) != planes_.end())
+    return;
   planes_.emplace_back(plane);
 }
 
@@ -44,7 +49,9 @@ void ParticleSystem::OnEnable() {
 }
 
 // A hidden effect must not come back half-finished when its object is shown again.
-void ParticleSystem::OnDisable() { Stop(true); }
+void ParticleSystem::OnDisable() {
+  Stop(true);
+}
 
 void ParticleSystem::OnCloned(const CloneMap& map) {
   for (Ref<SceneObject>& plane : planes_) plane.Remap(map);
@@ -140,7 +147,8 @@ void ParticleSystem::Emit(int count) {
     // Uniform over the disc: the square root keeps the centre from crowding.
     float radius = settings.shapeRadius * std::sqrt(Random::Value());
     float around = Random::Range(0.0f, 2 * kPi);
-    float heading = (settings.direction + turn + Random::Range(-settings.spread / 2, settings.spread / 2)) * kDegToRad;
+    float heading =
+        (settings.direction + turn + Random::Range(-settings.spread / 2, settings.spread / 2)) * kDegToRad;
     float speed = Pick(settings.speed);
     p.position = origin + Vec2{std::cos(around), std::sin(around)} * radius;
     p.velocity = Vec2{std::cos(heading), std::sin(heading)} * speed;

@@ -72,7 +72,7 @@ class ParticleSystem : public Cloneable<ParticleSystem, Drawable> {
   std::vector<Particle> pool_;
   int alive_ = 0;
   bool emitting_ = false;
-  double time_ = 0;  // into the cycle; double so that many frame steps add up exactly enough
+  double time_ = 0;         // into the cycle; double so that many frame steps add up exactly enough
   double pendingRate_ = 0;  // fractional particles owed by the emission rate
   std::vector<Ref<SceneObject>> planes_;
 };

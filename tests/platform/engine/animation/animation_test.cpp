@@ -44,10 +44,11 @@ TEST(AnimationCurveTest, HoldsTheEndsAndInterpolatesBetweenKeys) {
     float time, expected;
   };
   const Case cases[] = {
-      {Interpolation::Linear, 0, 10},    {Interpolation::Linear, 1, 10},  {Interpolation::Linear, 1.5f, 15},
-      {Interpolation::Linear, 2, 20},    {Interpolation::Linear, 3, 10},  {Interpolation::Linear, 9, 0},
+      {Interpolation::Linear, 0, 10},           {Interpolation::Linear, 1, 10},
+      {Interpolation::Linear, 1.5f, 15},        {Interpolation::Linear, 2, 20},
+      {Interpolation::Linear, 3, 10},           {Interpolation::Linear, 9, 0},
       {Interpolation::Smooth, 1.25f, 11.5625f},  // eases out of the key: 10 + 10 * 0.15625
-      {Interpolation::Smooth, 1.5f, 15}, {Interpolation::Smooth, 3.5f, 3.125f},
+      {Interpolation::Smooth, 1.5f, 15},        {Interpolation::Smooth, 3.5f, 3.125f},
   };
   for (const Case& c : cases) {
     curve.interpolation = c.interpolation;

@@ -95,14 +95,10 @@ TEST_F(ParticleEffectTest, ItsTemplateBuildsAStoppedSystemUnderTheParent) {
 
 TEST_F(ParticleEffectTest, ABrokenFileLogsAnErrorNamingItAndLoadsNothing) {
   const std::string cases[] = {
-      R"({"duration": 1,)",
-      R"({"lifetime": [1]})",
-      R"({"colorStart": [1, 1, 1]})",
-      R"({"bursts": [{"time": 0, "count": "many"}]})",
-      R"({"bursts": {"time": 0}})",
-      R"({"maxParticles": -1})",
-      R"({"looping": "yes"})",
-      R"([1, 2])",
+      R"({"duration": 1,)",           R"({"lifetime": [1]})",
+      R"({"colorStart": [1, 1, 1]})", R"({"bursts": [{"time": 0, "count": "many"}]})",
+      R"({"bursts": {"time": 0}})",   R"({"maxParticles": -1})",
+      R"({"looping": "yes"})",        R"([1, 2])",
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);

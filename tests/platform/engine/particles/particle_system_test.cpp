@@ -72,7 +72,7 @@ TEST_F(ParticleSystemTest, EmitsTheExpectedCountOverSimulatedTime) {
       {"30 per second for half a second", 30, {}, 5, false, 0.5, 15},
       {"emission ends with a cycle that does not loop", 10, {}, 0.5f, false, 2.0, 5},
       {"a looping cycle keeps emitting", 10, {}, 0.5f, true, 2.0, 20},
-      {"bursts repeat each cycle, at its start too", 0, {{0, 3}, {0.25f, 1}}, 0.5f, true, 1.1, 3 + 1 + 3 + 1 + 3},
+      {"bursts repeat each cycle (3 + 1, 3 + 1, 3)", 0, {{0, 3}, {0.25f, 1}}, 0.5f, true, 1.1, 11},
       {"a burst after the cycle's end never comes", 0, {{0.6f, 5}}, 0.5f, false, 1.0, 0},
   };
   for (const Case& c : cases) {
@@ -252,7 +252,9 @@ TEST_P(ParticleDrawTest, APlayingSystemDrawsItsParticlesWhereTheyAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WorldAndCanvas, ParticleDrawTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& test) { return test.param ? "UnderACanvas" : "InTheWorld"; });
+                         [](const ::testing::TestParamInfo<bool>& test) {
+                           return test.param ? "UnderACanvas" : "InTheWorld";
+                         });
 
 }  // namespace
 }  // namespace engine
