@@ -67,9 +67,9 @@ struct VideoDecoder::Codec {
     if (int error = avcodec_parameters_to_context(context, video->codecpar); error < 0) {
       return Fail(AvErrorText(error));
     }
-    // Slice threads only: frame threads would hold extra pictures and add latency.
-    context->thread_count = 0;
-    context->thread_type = FF_THREAD_SLICE;
+    // The worker already keeps decoding off the main thread; FFmpeg's own threads would
+    // hold more pictures in memory, and slice threads made playback slower, not faster.
+    context->thread_count = 1;
     if (int error = avcodec_open2(context, decoder, nullptr); error < 0) return Fail(AvErrorText(error));
     if (context->width <= 0 || context->height <= 0 || context->width > kMaxSide ||
         context->height > kMaxSide) {
