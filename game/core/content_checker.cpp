@@ -119,6 +119,17 @@ void CheckLevel(const Level& level, int scatterPlaces, ProblemList& list) {
   if (level.stickers.empty()) list.Add(ContentRule::HasSticker, "no sticker to award");
 }
 
+void CheckSticker(const Sticker& sticker, ProblemList& list) {
+  list.Begin("sticker", sticker);
+  list.Require(sticker.stickerSprite, "stickerSprite");
+  list.Require(sticker.stickerTheme, "stickerTheme");
+  if (sticker.stickerTheme == nullptr) return;
+  const std::string folder = "StickerData/" + sticker.stickerTheme->name + "/";
+  if (!sticker.path.starts_with(folder)) {
+    list.Add(ContentRule::StickerFolder, "belongs to " + sticker.stickerTheme->name + " but lies at " + sticker.path);
+  }
+}
+
 template <class T>
 void CheckUniqueNames(std::string_view kind, const std::vector<T*>& assets, ProblemList& list) {
   std::map<std::string, std::vector<const T*>> byName;
@@ -142,11 +153,7 @@ std::vector<ContentProblem> ContentChecker::Check(const ContentCatalogue& catalo
   ProblemList list;
   for (const Theme* theme : catalogue.themes) CheckTheme(*theme, catalogue.levels, list);
   for (const Level* level : catalogue.levels) CheckLevel(*level, scatterPlaces, list);
-  for (const Sticker* sticker : catalogue.stickers) {
-    list.Begin("sticker", *sticker);
-    list.Require(sticker->stickerSprite, "stickerSprite");
-    list.Require(sticker->stickerTheme, "stickerTheme");
-  }
+  for (const Sticker* sticker : catalogue.stickers) CheckSticker(*sticker, list);
   for (const Answer* answer : catalogue.answers) {
     list.Begin("answer", *answer);
     list.Require(answer->answerSprite, "answerSprite");
@@ -174,6 +181,7 @@ std::string_view ContentChecker::RuleName(ContentRule rule) {
     case ContentRule::ThemeNamedLikeLevel: return "theme-named-like-level";
     case ContentRule::MissingReference: return "missing-reference";
     case ContentRule::EmptySheet: return "empty-sheet";
+    case ContentRule::StickerFolder: return "sticker-folder";
   }
   return "unknown";
 }

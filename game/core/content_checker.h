@@ -24,6 +24,8 @@ enum class ContentRule {
   MissingReference,
   /// A sprite sheet has at least one frame.
   EmptySheet,
+  /// A sticker lies in the StickerData folder of its own theme, where the sticker book looks.
+  StickerFolder,
 };
 
 /// One broken rule.

@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTree{"unreadable_template", "level", "Dog", ContentRule::MissingReference, "jigsawLevelPrefab"},
         BrokenTree{"missing_particle", "theme", "Ocean", ContentRule::MissingReference,
                    "jigsawParticle names 'Templates/Ocean/Stars.particle.json'"},
-        BrokenTree{"empty_sheet", "sheet", "PimboWalk", ContentRule::EmptySheet, "no frames"}),
+        BrokenTree{"empty_sheet", "sheet", "PimboWalk", ContentRule::EmptySheet, "no frames"},
+        BrokenTree{"sticker_in_another_theme", "sticker", "DogBone", ContentRule::StickerFolder,
+                   "belongs to Ocean but lies at StickerData/Animals/DogBone.sticker.json"}),
     [](const ::testing::TestParamInfo<BrokenTree>& test) { return std::string(test.param.overlay); });
 
 TEST_F(CatalogueTest, TooFewScatterPlacesFailEveryLevelWithMorePieces) {
