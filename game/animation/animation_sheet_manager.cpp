@@ -13,33 +13,37 @@ namespace AnimationSheet {
 using engine::RoutineHandle;
 
 RoutineHandle AnimationSheetManager::PlayAnimationFPS(engine::Image* image,
-                                                      const std::vector<engine::Sprite*>& listSpriteInput, float fps,
-                                                      engine::Component* mono, OnRun onRun, OnComplete onComplete,
-                                                      bool isUsingUnscaleTime, int loop, LoopType loopType) {
+                                                      const std::vector<engine::Sprite*>& listSpriteInput,
+                                                      float fps, engine::Component* mono, OnRun onRun,
+                                                      OnComplete onComplete, bool isUsingUnscaleTime,
+                                                      int loop, LoopType loopType) {
   return DoPlayAnimationFPS(image, listSpriteInput, fps, mono, std::move(onRun), std::move(onComplete),
                             isUsingUnscaleTime, loop, loopType);
 }
 
 RoutineHandle AnimationSheetManager::PlayAnimationFPS(engine::SpriteRenderer* spriteRenderer,
-                                                      const std::vector<engine::Sprite*>& listSpriteInput, float fps,
-                                                      engine::Component* mono, OnRun onRun, OnComplete onComplete,
-                                                      bool isUsingUnscaleTime, int loop, LoopType loopType) {
-  return DoPlayAnimationFPS(spriteRenderer, listSpriteInput, fps, mono, std::move(onRun), std::move(onComplete),
-                            isUsingUnscaleTime, loop, loopType);
+                                                      const std::vector<engine::Sprite*>& listSpriteInput,
+                                                      float fps, engine::Component* mono, OnRun onRun,
+                                                      OnComplete onComplete, bool isUsingUnscaleTime,
+                                                      int loop, LoopType loopType) {
+  return DoPlayAnimationFPS(spriteRenderer, listSpriteInput, fps, mono, std::move(onRun),
+                            std::move(onComplete), isUsingUnscaleTime, loop, loopType);
 }
 
 RoutineHandle AnimationSheetManager::PlayAnimationTime(engine::SpriteRenderer* spriteRenderer,
-                                                       const std::vector<engine::Sprite*>& listSpriteInput, float time,
-                                                       engine::Component* mono, OnRun onRun, OnComplete onComplete,
-                                                       bool isUsingUnscaleTime, int loop, LoopType loopType) {
-  return PlayAnimationFPS(spriteRenderer, listSpriteInput, static_cast<float>(listSpriteInput.size()) / time, mono,
-                          std::move(onRun), std::move(onComplete), isUsingUnscaleTime, loop, loopType);
+                                                       const std::vector<engine::Sprite*>& listSpriteInput,
+                                                       float time, engine::Component* mono, OnRun onRun,
+                                                       OnComplete onComplete, bool isUsingUnscaleTime,
+                                                       int loop, LoopType loopType) {
+  return PlayAnimationFPS(spriteRenderer, listSpriteInput, static_cast<float>(listSpriteInput.size()) / time,
+                          mono, std::move(onRun), std::move(onComplete), isUsingUnscaleTime, loop, loopType);
 }
 
 RoutineHandle AnimationSheetManager::PlayAnimationTime(engine::Image* image,
-                                                       const std::vector<engine::Sprite*>& listSpriteInput, float time,
-                                                       engine::Component* mono, OnRun onRun, OnComplete onComplete,
-                                                       bool isUsingUnscaleTime, int loopCount, LoopType loopType) {
+                                                       const std::vector<engine::Sprite*>& listSpriteInput,
+                                                       float time, engine::Component* mono, OnRun onRun,
+                                                       OnComplete onComplete, bool isUsingUnscaleTime,
+                                                       int loopCount, LoopType loopType) {
   return PlayAnimationFPS(image, listSpriteInput, static_cast<float>(listSpriteInput.size()) / time, mono,
                           std::move(onRun), std::move(onComplete), isUsingUnscaleTime, loopCount, loopType);
 }
@@ -51,9 +55,10 @@ void AnimationSheetManager::StopAnimation(engine::Component* mono, RoutineHandle
 
 template <class Target>
 RoutineHandle AnimationSheetManager::DoPlayAnimationFPS(Target* target,
-                                                        const std::vector<engine::Sprite*>& listSpriteInput, float fps,
-                                                        engine::Component* mono, OnRun onRun, OnComplete onComplete,
-                                                        bool isUsingUnscaleTime, int loop, LoopType loopType) {
+                                                        const std::vector<engine::Sprite*>& listSpriteInput,
+                                                        float fps, engine::Component* mono, OnRun onRun,
+                                                        OnComplete onComplete, bool isUsingUnscaleTime,
+                                                        int loop, LoopType loopType) {
   // A sheet with no frames or a rate that is not positive would tick on nothing for ever.
   if (mono == nullptr || listSpriteInput.empty() || !(fps > 0)) {
     engine::Log::Error("Sprite sheet animation needs a host, at least one frame and a positive rate");
@@ -88,7 +93,8 @@ RoutineHandle AnimationSheetManager::Loop(std::unique_ptr<AnimationState> state,
       TickRestart(*state);
     }
   };
-  RoutineHandle handle = running->mono->StartRoutine(RepeatCall(timeRate, std::move(tick), isUsingUnscaleTime));
+  RoutineHandle handle =
+      running->mono->StartRoutine(RepeatCall(timeRate, std::move(tick), isUsingUnscaleTime));
   // An empty handle means the routine never started (or already ended) and took the state with it.
   if (handle) running->corou = handle;
   return handle;

@@ -33,24 +33,24 @@ class AnimationSheetManager {
 
   /// `loop` passes (Restart) or turns (Yoyo) before onComplete; -1 plays for ever.
   static engine::RoutineHandle PlayAnimationFPS(engine::Image* image,
-                                                const std::vector<engine::Sprite*>& listSpriteInput, float fps,
-                                                engine::Component* mono, OnRun onRun = {},
+                                                const std::vector<engine::Sprite*>& listSpriteInput,
+                                                float fps, engine::Component* mono, OnRun onRun = {},
                                                 OnComplete onComplete = {}, bool isUsingUnscaleTime = false,
                                                 int loop = -1, LoopType loopType = LoopType::Restart);
   static engine::RoutineHandle PlayAnimationFPS(engine::SpriteRenderer* spriteRenderer,
-                                                const std::vector<engine::Sprite*>& listSpriteInput, float fps,
-                                                engine::Component* mono, OnRun onRun = {},
+                                                const std::vector<engine::Sprite*>& listSpriteInput,
+                                                float fps, engine::Component* mono, OnRun onRun = {},
                                                 OnComplete onComplete = {}, bool isUsingUnscaleTime = false,
                                                 int loop = -1, LoopType loopType = LoopType::Restart);
   /// As PlayAnimationFPS, with one pass taking `time` seconds.
   static engine::RoutineHandle PlayAnimationTime(engine::SpriteRenderer* spriteRenderer,
-                                                 const std::vector<engine::Sprite*>& listSpriteInput, float time,
-                                                 engine::Component* mono, OnRun onRun = {},
+                                                 const std::vector<engine::Sprite*>& listSpriteInput,
+                                                 float time, engine::Component* mono, OnRun onRun = {},
                                                  OnComplete onComplete = {}, bool isUsingUnscaleTime = false,
                                                  int loop = -1, LoopType loopType = LoopType::Restart);
   static engine::RoutineHandle PlayAnimationTime(engine::Image* image,
-                                                 const std::vector<engine::Sprite*>& listSpriteInput, float time,
-                                                 engine::Component* mono, OnRun onRun = {},
+                                                 const std::vector<engine::Sprite*>& listSpriteInput,
+                                                 float time, engine::Component* mono, OnRun onRun = {},
                                                  OnComplete onComplete = {}, bool isUsingUnscaleTime = false,
                                                  int loopCount = -1, LoopType loopType = LoopType::Restart);
   /// Does nothing when corou names no routine.
@@ -73,11 +73,13 @@ class AnimationSheetManager {
   };
 
   template <class Target>
-  static engine::RoutineHandle DoPlayAnimationFPS(Target* target, const std::vector<engine::Sprite*>& listSpriteInput,
+  static engine::RoutineHandle DoPlayAnimationFPS(Target* target,
+                                                  const std::vector<engine::Sprite*>& listSpriteInput,
                                                   float fps, engine::Component* mono, OnRun onRun,
                                                   OnComplete onComplete, bool isUsingUnscaleTime, int loop,
                                                   LoopType loopType);
-  static engine::RoutineHandle Loop(std::unique_ptr<AnimationState> state, float timeRate, bool isUsingUnscaleTime);
+  static engine::RoutineHandle Loop(std::unique_ptr<AnimationState> state, float timeRate,
+                                    bool isUsingUnscaleTime);
   /// Runs action at once and then once per timeRate seconds until stopped.
   template <class Action>
   static engine::Routine RepeatCall(float timeRate, Action action, bool isUsingUnscaleTime);

@@ -22,6 +22,7 @@ std::vector<engine::Sprite*> SpriteSheetSO::GetCustomList(int startIndex, int en
 }  // namespace AnimationSheet
 
 bool engine::AssetTraits<AnimationSheet::SpriteSheetSO>::Read(AnimationSheet::SpriteSheetSO& sheet,
-                                                               const nlohmann::json& json, AssetContext& context) {
+                                                              const nlohmann::json& json,
+                                                              AssetContext& context) {
   return context.References(json, "listSprites", sheet.listSprites);
 }

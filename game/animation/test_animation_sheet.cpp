@@ -23,7 +23,8 @@ void TestAnimationSheet::OnStart() {
         [] { engine::Log::Debug("On done"); }, false, 10, LoopType::Yoyo);
   }
   if (spriteRend) {
-    spriteRendCorou = AnimationSheetManager::PlayAnimationFPS(spriteRend.Get(), textureSheet->listSprites, 25, this);
+    spriteRendCorou =
+        AnimationSheetManager::PlayAnimationFPS(spriteRend.Get(), textureSheet->listSprites, 25, this);
   }
 }
 

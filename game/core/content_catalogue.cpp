@@ -34,7 +34,8 @@ nlohmann::ordered_json LevelJson(const Theme& theme, size_t id) {
   json["id"] = id;
   json["name"] = level ? nlohmann::ordered_json(level->name) : nullptr;
   if (level == nullptr) return json;
-  json["locked"] = std::find(theme.lockedLevels.begin(), theme.lockedLevels.end(), level) != theme.lockedLevels.end();
+  json["locked"] =
+      std::find(theme.lockedLevels.begin(), theme.lockedLevels.end(), level) != theme.lockedLevels.end();
   json["stickers"] = Names(level->stickers);
   json["correctAnswer"] = Names(level->correctAnswer);
   json["wrongAnswer"] = Names(level->wrongAnswer);

@@ -29,7 +29,8 @@ class ProblemList {
   }
 
   void Require(const void* reference, std::string_view field) {
-    if (reference == nullptr) Add(ContentRule::MissingReference, std::string(field) + " names nothing that loaded");
+    if (reference == nullptr)
+      Add(ContentRule::MissingReference, std::string(field) + " names nothing that loaded");
   }
 
   template <class T>
@@ -99,7 +100,8 @@ void CheckLevel(const Level& level, int scatterPlaces, ProblemList& list) {
   if (const PointsTemplate* points = level.pointLevelPrefab;
       points && points->points.size() != level.linesSprite.size() + 1) {
     list.Add(ContentRule::PointsForSegments, std::to_string(points->points.size()) + " points for " +
-                                                 std::to_string(level.linesSprite.size()) + " segments; needs " +
+                                                 std::to_string(level.linesSprite.size()) +
+                                                 " segments; needs " +
                                                  std::to_string(level.linesSprite.size() + 1));
   }
   if (const JigsawTemplate* jigsaw = level.jigsawLevelPrefab) {
@@ -114,7 +116,8 @@ void CheckLevel(const Level& level, int scatterPlaces, ProblemList& list) {
   const size_t answers = level.correctAnswer.size() + level.wrongAnswer.size();
   if (answers != ContentChecker::kAnswerButtons) {
     list.Add(ContentRule::AnswerCount, std::to_string(answers) + " answers for " +
-                                           std::to_string(ContentChecker::kAnswerButtons) + " answer buttons");
+                                           std::to_string(ContentChecker::kAnswerButtons) +
+                                           " answer buttons");
   }
   if (level.stickers.empty()) list.Add(ContentRule::HasSticker, "no sticker to award");
 }
@@ -126,7 +129,8 @@ void CheckSticker(const Sticker& sticker, ProblemList& list) {
   if (sticker.stickerTheme == nullptr) return;
   const std::string folder = "StickerData/" + sticker.stickerTheme->name + "/";
   if (!sticker.path.starts_with(folder)) {
-    list.Add(ContentRule::StickerFolder, "belongs to " + sticker.stickerTheme->name + " but lies at " + sticker.path);
+    list.Add(ContentRule::StickerFolder,
+             "belongs to " + sticker.stickerTheme->name + " but lies at " + sticker.path);
   }
 }
 
@@ -173,15 +177,24 @@ std::vector<ContentProblem> ContentChecker::Check(const ContentCatalogue& catalo
 
 std::string_view ContentChecker::RuleName(ContentRule rule) {
   switch (rule) {
-    case ContentRule::PointsForSegments: return "points-for-segments";
-    case ContentRule::ScatterPlaces: return "scatter-places";
-    case ContentRule::AnswerCount: return "answer-count";
-    case ContentRule::HasSticker: return "has-sticker";
-    case ContentRule::UniqueName: return "unique-name";
-    case ContentRule::ThemeNamedLikeLevel: return "theme-named-like-level";
-    case ContentRule::MissingReference: return "missing-reference";
-    case ContentRule::EmptySheet: return "empty-sheet";
-    case ContentRule::StickerFolder: return "sticker-folder";
+    case ContentRule::PointsForSegments:
+      return "points-for-segments";
+    case ContentRule::ScatterPlaces:
+      return "scatter-places";
+    case ContentRule::AnswerCount:
+      return "answer-count";
+    case ContentRule::HasSticker:
+      return "has-sticker";
+    case ContentRule::UniqueName:
+      return "unique-name";
+    case ContentRule::ThemeNamedLikeLevel:
+      return "theme-named-like-level";
+    case ContentRule::MissingReference:
+      return "missing-reference";
+    case ContentRule::EmptySheet:
+      return "empty-sheet";
+    case ContentRule::StickerFolder:
+      return "sticker-folder";
   }
   return "unknown";
 }

@@ -16,12 +16,24 @@ constexpr std::string_view kFirstTheme = "Animals";
 
 using engine::Prefs;
 
-int DataManager::GetUnlockedTheme(std::string_view theme) { return Prefs::GetInt(theme); }
-void DataManager::SetUnlockedTheme(std::string_view theme) { Prefs::SetInt(theme, 1); }
-int DataManager::GetPlayedLevel(std::string_view level) { return Prefs::GetInt(level); }
-void DataManager::SetPlayedLevel(std::string_view level) { Prefs::SetInt(level, 1); }
-int DataManager::GetUnlockedLevel(std::string_view level) { return Prefs::GetInt(UnlockedLevelKey(level)); }
-void DataManager::SetUnlockedLevel(std::string_view level) { Prefs::SetInt(UnlockedLevelKey(level), 1); }
+int DataManager::GetUnlockedTheme(std::string_view theme) {
+  return Prefs::GetInt(theme);
+}
+void DataManager::SetUnlockedTheme(std::string_view theme) {
+  Prefs::SetInt(theme, 1);
+}
+int DataManager::GetPlayedLevel(std::string_view level) {
+  return Prefs::GetInt(level);
+}
+void DataManager::SetPlayedLevel(std::string_view level) {
+  Prefs::SetInt(level, 1);
+}
+int DataManager::GetUnlockedLevel(std::string_view level) {
+  return Prefs::GetInt(UnlockedLevelKey(level));
+}
+void DataManager::SetUnlockedLevel(std::string_view level) {
+  Prefs::SetInt(UnlockedLevelKey(level), 1);
+}
 
 int DataManager::GetUnlockedSticker(std::string_view stickerName) {
   return Prefs::GetInt(UnlockedStickerKey(stickerName));
@@ -35,7 +47,9 @@ void DataManager::SetDefaultData() {
   if (!Prefs::HasKey(kFirstTheme)) Prefs::SetInt(kFirstTheme, 1);
 }
 
-void DataManager::SetUnlockAllAdsTheme() { Prefs::SetInt(kFirstTheme, 1); }
+void DataManager::SetUnlockAllAdsTheme() {
+  Prefs::SetInt(kFirstTheme, 1);
+}
 
 void DataManager::ResetToDefaultData() {
   for (Theme* theme : engine::Resources::LoadAll<Theme>("ThemesData")) {
@@ -50,7 +64,9 @@ void DataManager::ResetToDefaultData() {
   engine::Log::Debug("Delete Data");
 }
 
-std::string DataManager::UnlockedLevelKey(std::string_view level) { return "unlocked_" + std::string(level); }
+std::string DataManager::UnlockedLevelKey(std::string_view level) {
+  return "unlocked_" + std::string(level);
+}
 
 std::string DataManager::UnlockedStickerKey(std::string_view stickerName) {
   return "unlockedSticker_" + std::string(stickerName);

@@ -16,7 +16,8 @@ namespace {
 
 engine::Sprite* LoadSharedSprite(std::string_view path) {
   engine::Sprite* sprite = engine::Resources::Load<engine::Sprite>(path);
-  if (sprite == nullptr) engine::Log::Error("GameManager: shared sprite " + std::string(path) + " is missing");
+  if (sprite == nullptr)
+    engine::Log::Error("GameManager: shared sprite " + std::string(path) + " is missing");
   return sprite;
 }
 

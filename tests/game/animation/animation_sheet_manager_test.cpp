@@ -69,7 +69,8 @@ struct Pattern {
   std::vector<int> frames;
 };
 
-class AnimationPatternTest : public AnimationSheetManagerTest, public ::testing::WithParamInterface<Pattern> {};
+class AnimationPatternTest : public AnimationSheetManagerTest,
+                             public ::testing::WithParamInterface<Pattern> {};
 
 TEST_P(AnimationPatternTest, ShowsTheFramesThenCompletesOnTheNextTick) {
   const Pattern& pattern = GetParam();
@@ -86,15 +87,17 @@ TEST_P(AnimationPatternTest, ShowsTheFramesThenCompletesOnTheNextTick) {
   EXPECT_EQ(completions, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, AnimationPatternTest,
-                         ::testing::Values(Pattern{"RestartTwice", LoopType::Restart, 3, 2, {0, 1, 2, 0, 1, 2}},
-                                           Pattern{"YoyoTwoTurns", LoopType::Yoyo, 3, 2, {0, 1, 2, 2, 1, 0}},
-                                           Pattern{"YoyoThreeTurns", LoopType::Yoyo, 3, 3, {0, 1, 2, 2, 1, 0, 0, 1, 2}},
-                                           Pattern{"YoyoOneFrame", LoopType::Yoyo, 1, 2, {0, 0}}),
-                         [](const ::testing::TestParamInfo<Pattern>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Loops, AnimationPatternTest,
+    ::testing::Values(Pattern{"RestartTwice", LoopType::Restart, 3, 2, {0, 1, 2, 0, 1, 2}},
+                      Pattern{"YoyoTwoTurns", LoopType::Yoyo, 3, 2, {0, 1, 2, 2, 1, 0}},
+                      Pattern{"YoyoThreeTurns", LoopType::Yoyo, 3, 3, {0, 1, 2, 2, 1, 0, 0, 1, 2}},
+                      Pattern{"YoyoOneFrame", LoopType::Yoyo, 1, 2, {0, 0}}),
+    [](const ::testing::TestParamInfo<Pattern>& test) { return std::string(test.param.name); });
 
 TEST_F(AnimationSheetManagerTest, EndlessLoopNeverCompletes) {
-  AnimationSheetManager::PlayAnimationFPS(image, Sheet(2), 10, host, record, complete, false, -1, LoopType::Yoyo);
+  AnimationSheetManager::PlayAnimationFPS(image, Sheet(2), 10, host, record, complete, false, -1,
+                                          LoopType::Yoyo);
   StepSeconds(10);
   EXPECT_EQ(shown.size(), 101u);
   EXPECT_EQ(completions, 0);
@@ -126,7 +129,8 @@ TEST_F(AnimationSheetManagerTest, StopWithoutAHandleDoesNothing) {
 TEST_F(AnimationSheetManagerTest, RealTimeAnimationRunsWhileTheGameClockIsPaused) {
   std::vector<int> gameClock;
   AnimationSheetManager::PlayAnimationFPS(image, Sheet(3), 10, host, record, {}, true);
-  AnimationSheetManager::PlayAnimationFPS(image, Sheet(3), 10, host, [&](int frame) { gameClock.push_back(frame); });
+  AnimationSheetManager::PlayAnimationFPS(image, Sheet(3), 10, host,
+                                          [&](int frame) { gameClock.push_back(frame); });
   engine::Time::SetTimeScale(0);
   StepSeconds(0.2);
 

@@ -12,7 +12,9 @@
 /// the broken overlays laid over it, so each case shows one fault against sound content.
 class CatalogueTest : public ::testing::Test {
  protected:
-  static std::filesystem::path Fixtures() { return std::filesystem::path(PIMBO_SOURCE_DIR) / "tests/fixtures/catalogue"; }
+  static std::filesystem::path Fixtures() {
+    return std::filesystem::path(PIMBO_SOURCE_DIR) / "tests/fixtures/catalogue";
+  }
 
   void UseGoodTree() { engine::Resources::SetContentRoot(Fixtures() / "good"); }
 

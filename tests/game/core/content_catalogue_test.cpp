@@ -110,7 +110,8 @@ TEST_F(CatalogueTest, TemplateWithAMalformedPairDoesNotLoad) {
   engine::LogCapture log;
 
   EXPECT_EQ(engine::Resources::Load<PointsTemplate>(cases[0].file), nullptr);
-  for (const Case& c : std::span(cases).subspan(1)) EXPECT_EQ(engine::Resources::Load<JigsawTemplate>(c.file), nullptr) << c.file;
+  for (const Case& c : std::span(cases).subspan(1))
+    EXPECT_EQ(engine::Resources::Load<JigsawTemplate>(c.file), nullptr) << c.file;
   ASSERT_EQ(log.Errors().size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_THAT(log.Errors()[i], HasSubstr(cases[i].error));
 }

@@ -50,8 +50,10 @@ TEST_P(BrokenTreeTest, FailsWithTheAssetAndTheRule) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenTreeTest,
     ::testing::Values(
-        BrokenTree{"points_short", "level", "Cat", ContentRule::PointsForSegments, "2 points for 2 segments; needs 3"},
-        BrokenTree{"three_answers", "level", "Dog", ContentRule::AnswerCount, "3 answers for 2 answer buttons"},
+        BrokenTree{"points_short", "level", "Cat", ContentRule::PointsForSegments,
+                   "2 points for 2 segments; needs 3"},
+        BrokenTree{"three_answers", "level", "Dog", ContentRule::AnswerCount,
+                   "3 answers for 2 answer buttons"},
         BrokenTree{"no_sticker", "level", "Cat", ContentRule::HasSticker, "no sticker"},
         BrokenTree{"duplicate_sticker", "sticker", "CatHeart", ContentRule::UniqueName,
                    "StickerData/Animals/CatHeart.sticker.json, StickerData/Ocean/CatHeart.sticker.json"},
@@ -87,11 +89,12 @@ TEST_F(CatalogueTest, EmptyThemeReportsEveryMissingField) {
     EXPECT_EQ(problem.rule, ContentRule::MissingReference);
     fields.push_back(problem.message.substr(0, problem.message.find(' ')));
   }
-  EXPECT_THAT(fields, ::testing::ElementsAre("themeThumbnail", "themeInterRewardThumb", "themeSelectLevelBackground",
-                                             "themeIngameBackground", "themeIntroBackground[0]",
-                                             "themeIntroBackground[1]", "themePointSprite", "pointAndClickParticle",
-                                             "jigsawParticle", "verhicleParking", "verhicleParticle", "pimboComeOut",
-                                             "pimboJump", "pimboWalk", "pimboHappyJump", "pimboIdle"));
+  EXPECT_THAT(fields,
+              ::testing::ElementsAre("themeThumbnail", "themeInterRewardThumb", "themeSelectLevelBackground",
+                                     "themeIngameBackground", "themeIntroBackground[0]",
+                                     "themeIntroBackground[1]", "themePointSprite", "pointAndClickParticle",
+                                     "jigsawParticle", "verhicleParking", "verhicleParticle", "pimboComeOut",
+                                     "pimboJump", "pimboWalk", "pimboHappyJump", "pimboIdle"));
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/world.h"
 #include "platform/engine/storage/prefs.h"
 #include "tests/game/core/catalogue_fixture.h"
 #include "tests/platform/engine/storage/log_capture.h"
-#include "platform/engine/core/world.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST_F(DataManagerTest, EachOperationUsesItsKey) {
       {DataManager::SetUnlockedTheme, DataManager::GetUnlockedTheme, "Ocean", "Ocean"},
       {DataManager::SetPlayedLevel, DataManager::GetPlayedLevel, "Cat", "Cat"},
       {DataManager::SetUnlockedLevel, DataManager::GetUnlockedLevel, "Cat", "unlocked_Cat"},
-      {DataManager::SetUnlockedSticker, DataManager::GetUnlockedSticker, "CatHeart", "unlockedSticker_CatHeart"},
+      {DataManager::SetUnlockedSticker, DataManager::GetUnlockedSticker, "CatHeart",
+       "unlockedSticker_CatHeart"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.get(c.name), 0) << c.key << " reads 0 while absent";
