@@ -24,14 +24,17 @@ uint64_t Fnv(const char* data, size_t size, uint64_t hash = 1469598103934665603u
 
 }  // namespace
 
-std::string BuildState::HashText(const std::string& text) { return Hex(Fnv(text.data(), text.size())); }
+std::string BuildState::HashText(const std::string& text) {
+  return Hex(Fnv(text.data(), text.size()));
+}
 
 std::string BuildState::HashFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return "missing";
   uint64_t hash = 1469598103934665603ull;
   char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) hash = Fnv(buffer, static_cast<size_t>(in.gcount()), hash);
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    hash = Fnv(buffer, static_cast<size_t>(in.gcount()), hash);
   return Hex(hash);
 }
 
@@ -73,7 +76,8 @@ bool BuildState::Save(const std::filesystem::path& file) const {
   return !error;
 }
 
-bool BuildState::UpToDate(const std::string& job, const Inputs& inputs, const std::filesystem::path& root) const {
+bool BuildState::UpToDate(const std::string& job, const Inputs& inputs,
+                          const std::filesystem::path& root) const {
   std::lock_guard lock(mutex);
   auto found = jobs.find(job);
   if (found == jobs.end() || found->second.inputs != inputs) return false;
@@ -83,7 +87,8 @@ bool BuildState::UpToDate(const std::string& job, const Inputs& inputs, const st
   return true;
 }
 
-std::vector<std::string> BuildState::Record(const std::string& job, Inputs inputs, std::vector<std::string> outputs) {
+std::vector<std::string> BuildState::Record(const std::string& job, Inputs inputs,
+                                            std::vector<std::string> outputs) {
   std::lock_guard lock(mutex);
   std::vector<std::string> dropped;
   if (auto previous = jobs.find(job); previous != jobs.end()) {
@@ -100,7 +105,8 @@ void BuildState::Forget(const std::string& job) {
   jobs.erase(job);
 }
 
-std::map<std::string, std::vector<std::string>> BuildState::JobsNotIn(const std::vector<std::string>& keep) const {
+std::map<std::string, std::vector<std::string>> BuildState::JobsNotIn(
+    const std::vector<std::string>& keep) const {
   std::lock_guard lock(mutex);
   std::map<std::string, std::vector<std::string>> stale;
   for (const auto& [job, entry] : jobs) {

@@ -28,7 +28,9 @@ class Checker {
     engine::Log::Error("content build: " + Show(file) + ": " + what);
   }
 
-  std::string Show(const fs::path& file) const { return "content/" + fs::relative(file, root).generic_string(); }
+  std::string Show(const fs::path& file) const {
+    return "content/" + fs::relative(file, root).generic_string();
+  }
 
   std::optional<json> Read(const fs::path& file) {
     std::ifstream in(file);
@@ -95,7 +97,8 @@ std::optional<StickerSource> ParseSticker(const json& entry, const fs::path& fil
   if (auto pose = entry.find("pose"); pose != entry.end()) {
     if (!pose->is_object() || !pose->value("rotate", json(0)).is_number() ||
         !pose->value("scale", json(1)).is_number()) {
-      check.Fault(file, "sticker " + sticker.name + ": \"pose\" must be {\"rotate\": degrees, \"scale\": factor}");
+      check.Fault(file,
+                  "sticker " + sticker.name + ": \"pose\" must be {\"rotate\": degrees, \"scale\": factor}");
     } else {
       sticker.rotate = pose->value("rotate", 0.0);
       sticker.scale = pose->value("scale", 1.0);
@@ -105,7 +108,8 @@ std::optional<StickerSource> ParseSticker(const json& entry, const fs::path& fil
     check.Fault(file, "sticker " + sticker.name + ": pose scale must lie between 0.3 and 1.5");
   }
   auto big = entry.find("isBigSticker");
-  if (big != entry.end() && !big->is_boolean()) check.Fault(file, "sticker " + sticker.name + ": \"isBigSticker\" must be true or false");
+  if (big != entry.end() && !big->is_boolean())
+    check.Fault(file, "sticker " + sticker.name + ": \"isBigSticker\" must be true or false");
   sticker.isBigSticker = big != entry.end() && big->is_boolean() && big->get<bool>();
   if (!sticker.prop.empty()) {
     check.MustExist(check.root / "art/stickers" / (sticker.prop + ".svg"), file, "sticker " + sticker.name);
@@ -162,7 +166,8 @@ std::optional<ThemeSource> ParseTheme(const fs::path& folder, Checker& check) {
   const fs::path& file = theme.manifest;
   theme.name = check.String(*data, "name", file);
   theme.vehicle = check.String(*data, "vehicle", file);
-  if (!theme.vehicle.empty()) check.MustExist(check.root / "art/vehicles" / (theme.vehicle + ".svg"), file, "the vehicle");
+  if (!theme.vehicle.empty())
+    check.MustExist(check.root / "art/vehicles" / (theme.vehicle + ".svg"), file, "the vehicle");
   theme.pimboWin = check.Strings(*data, "pimboWin", file, false);
   if (theme.pimboWin.empty()) theme.pimboWin = kDefaultWinPoses;
   std::vector<std::string> levels = check.Strings(*data, "levels", file, true);
@@ -188,22 +193,27 @@ void CheckNames(const std::vector<ThemeSource>& themes, Checker& check) {
                    const char* type) {
     if (name.empty()) return;
     auto [it, fresh] = names.emplace(name, file);
-    if (!fresh) check.Fault(file, std::string(type) + " name \"" + name + "\" is also used by " + check.Show(it->second));
+    if (!fresh)
+      check.Fault(file,
+                  std::string(type) + " name \"" + name + "\" is also used by " + check.Show(it->second));
   };
   for (const ThemeSource& theme : themes) {
     claim(themesByName, theme.name, theme.manifest, "theme");
-    for (const std::string& food : theme.foods) claim(answers, Catalogue::AssetName(food), theme.manifest, "answer");
+    for (const std::string& food : theme.foods)
+      claim(answers, Catalogue::AssetName(food), theme.manifest, "answer");
     for (const LevelSource& level : theme.levels) {
       claim(levels, level.name, level.manifest, "level");
       if (level.usesOwnCreature) {
         claim(answers, level.name + "Big", level.manifest, "answer");
         claim(answers, level.name + "Small", level.manifest, "answer");
       }
-      for (const StickerSource& sticker : level.stickers) claim(stickers, sticker.name, level.manifest, "sticker");
+      for (const StickerSource& sticker : level.stickers)
+        claim(stickers, sticker.name, level.manifest, "sticker");
     }
   }
   for (const auto& [name, file] : themesByName) {
-    if (levels.contains(name)) check.Fault(levels[name], "a level may not be named like the theme \"" + name + "\"");
+    if (levels.contains(name))
+      check.Fault(levels[name], "a level may not be named like the theme \"" + name + "\"");
   }
 }
 

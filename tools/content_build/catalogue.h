@@ -9,7 +9,7 @@ namespace content_build {
 
 struct StickerSource {
   std::string name;
-  std::string prop;  ///< stem of content/art/stickers/<prop>.svg
+  std::string prop;   ///< stem of content/art/stickers/<prop>.svg
   double rotate = 0;  ///< degrees, clockwise on screen
   double scale = 1;
   bool isBigSticker = false;
@@ -34,10 +34,10 @@ struct ThemeSource {
   std::string id;    ///< folder name under catalogue/ and art/themes/
   std::string name;  ///< asset name ("Animals")
   std::string vehicle;
-  std::vector<std::string> pimboWin;  ///< pose names of the win screen
-  std::vector<LevelSource> levels;    ///< play order
+  std::vector<std::string> pimboWin;      ///< pose names of the win screen
+  std::vector<LevelSource> levels;        ///< play order
   std::vector<std::string> lockedLevels;  ///< level ids
-  std::vector<std::string> foods;  ///< stems of the art/answers pictures this theme's levels use
+  std::vector<std::string> foods;         ///< stems of the art/answers pictures this theme's levels use
   std::filesystem::path manifest;
 };
 

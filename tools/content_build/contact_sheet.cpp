@@ -85,7 +85,8 @@ class Sheet {
 
   void Points(const json& points, double x, double y, double size) {
     for (size_t k = 0; k < points.size(); ++k) {
-      double px = x + (points[k][0].get<double>() + 0.5) * size, py = y + (0.5 - points[k][1].get<double>()) * size;
+      double px = x + (points[k][0].get<double>() + 0.5) * size,
+             py = y + (0.5 - points[k][1].get<double>()) * size;
       cairo_set_source_rgba(cr, 0.95, 0.3, 0.3, 0.9);
       cairo_arc(cr, px, py, 5, 0, 2 * M_PI);
       cairo_fill(cr);
@@ -112,13 +113,14 @@ json ReadJson(const fs::path& file) {
 
 }  // namespace
 
-bool ContactSheet::Build(const fs::path& root, const ThemeSource& theme, const std::vector<const RigClip*>& clips,
-                         const std::string& output) {
+bool ContactSheet::Build(const fs::path& root, const ThemeSource& theme,
+                         const std::vector<const RigClip*>& clips, const std::string& output) {
   const double row = kCell + kGap + kLabel + 8;
   size_t clipColumns = 0;
   for (const RigClip* clip : clips) clipColumns = std::max<size_t>(clipColumns, clip->frames);
   const double frameCell = 120;
-  int width = static_cast<int>(std::max(kColumns * (kCell + kGap), clipColumns * (frameCell + kGap)) + 2 * kGap);
+  int width =
+      static_cast<int>(std::max(kColumns * (kCell + kGap), clipColumns * (frameCell + kGap)) + 2 * kGap);
   int height = static_cast<int>(60 + row * static_cast<double>(theme.levels.size()) +
                                 (frameCell + kLabel + kGap + 20) * static_cast<double>(clips.size()) + 40);
   Sheet sheet(root, width, height);
@@ -145,8 +147,8 @@ bool ContactSheet::Build(const fs::path& root, const ThemeSource& theme, const s
     sheet.Cell(x, y, kCell, kCell, std::to_string(pieces.size()) + " pieces apart");
     for (const json& piece : pieces) {
       double hx = piece["home"][0].get<double>(), hy = piece["home"][1].get<double>();
-      sheet.Sprite(piece["sprite"].get<std::string>(), x + hx * kCell * 0.5 + kCell * 0.25, y - hy * kCell * 0.5 + kCell * 0.25,
-                   kCell * 0.5, kCell * 0.5);
+      sheet.Sprite(piece["sprite"].get<std::string>(), x + hx * kCell * 0.5 + kCell * 0.25,
+                   y - hy * kCell * 0.5 + kCell * 0.25, kCell * 0.5, kCell * 0.5);
     }
     next();
     sheet.Cell(x, y, kCell, kCell, "pieces together");
@@ -165,7 +167,8 @@ bool ContactSheet::Build(const fs::path& root, const ThemeSource& theme, const s
       for (const std::string& answer : list) {
         sheet.Cell(x, y, kCell * 0.6, kCell * 0.6, std::string(kind) + " " + answer);
         bool own = level.usesOwnCreature;
-        sheet.Sprite(own ? P::CreatureAnswerSprite(t, l) : P::FoodSprite(answer), x, y, kCell * 0.6, kCell * 0.6);
+        sheet.Sprite(own ? P::CreatureAnswerSprite(t, l) : P::FoodSprite(answer), x, y, kCell * 0.6,
+                     kCell * 0.6);
         x += kCell * 0.6 + kGap * 4;
       }
     };

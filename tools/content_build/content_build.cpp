@@ -29,26 +29,50 @@ using P = ContentPaths;
 constexpr int kBackgroundHeight = 1080;
 
 // Pictures the theme manifest points at; a theme folder without one of them cannot be played.
-const char* const kThemeArt[] = {"sky", "select_level_background", "intro_far", "intro_near",
-                                 "point", "thumbnail", "sticker_board"};
+const char* const kThemeArt[] = {
+    "sky", "select_level_background", "intro_far", "intro_near", "point", "thumbnail", "sticker_board"};
 // Shared pictures the game looks up by path.
-const char* const kUiArt[] = {
-    "point_done", "lock_ads", "lock_pre", "correct_ring", "correct_check", "wrong_ring", "wrong_cross",
-    "button_play", "button_home", "button_restart", "button_next", "button_back", "button_left", "button_right",
-    "button_stickerbook", "button_close", "button_try_again", "gift_box", "sticker_book_icon", "tutorial_hand",
-    "popup_frame", "panel_frame", "title_planet1", "title_planet2", "title_rocket", "title_background",
-    "camera_frame", "flash", "answer_button", "header_back", "star", "sparkle", "smoke", "bubble", "apple",
-    "confetti", "fader", "level_button_frame", "no_internet"};
+const char* const kUiArt[] = {"point_done",
+                              "lock_ads",
+                              "lock_pre",
+                              "correct_ring",
+                              "correct_check",
+                              "wrong_ring",
+                              "wrong_cross",
+                              "button_play",
+                              "button_home",
+                              "button_restart",
+                              "button_next",
+                              "button_back",
+                              "button_left",
+                              "button_right",
+                              "button_stickerbook",
+                              "button_close",
+                              "button_try_again",
+                              "gift_box",
+                              "sticker_book_icon",
+                              "tutorial_hand",
+                              "popup_frame",
+                              "panel_frame",
+                              "title_planet1",
+                              "title_planet2",
+                              "title_rocket",
+                              "title_background",
+                              "camera_frame",
+                              "flash",
+                              "answer_button",
+                              "header_back",
+                              "star",
+                              "sparkle",
+                              "smoke",
+                              "bubble",
+                              "apple",
+                              "confetti",
+                              "fader",
+                              "level_button_frame",
+                              "no_internet"};
 // The sheets every theme manifest names, besides its vehicle's landing.
 const char* const kMascotSheets[] = {"PimboJump", "PimboWalk", "PimboHappyJump", "PimboIdle"};
-
-std::optional<std::string> ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<fs::path> SvgFiles(const fs::path& folder) {
   std::vector<fs::path> files;
@@ -61,12 +85,12 @@ std::vector<fs::path> SvgFiles(const fs::path& folder) {
 }
 
 std::optional<json> ReadJson(const fs::path& file) {
-  std::optional<std::string> text = ReadText(file);
-  if (!text) {
+  std::ifstream in(file);
+  if (!in) {
     engine::Log::Error("content build: " + file.string() + ": missing");
     return std::nullopt;
   }
-  json value = json::parse(*text, nullptr, false);
+  json value = json::parse(in, nullptr, false);
   if (value.is_discarded() || !value.is_object()) {
     engine::Log::Error("content build: " + file.string() + ": not a JSON object (syntax error?)");
     return std::nullopt;
@@ -74,7 +98,9 @@ std::optional<json> ReadJson(const fs::path& file) {
   return value;
 }
 
-std::string VehicleClip(const ThemeSource& theme) { return Catalogue::AssetName(theme.vehicle) + "Landing"; }
+std::string VehicleClip(const ThemeSource& theme) {
+  return Catalogue::AssetName(theme.vehicle) + "Landing";
+}
 
 }  // namespace
 
@@ -116,8 +142,10 @@ bool ContentBuild::LoadData() {
     for (const auto& [name, data] : clips.items()) {
       std::string error;
       std::optional<RigClip> clip = RigClip::Parse(name, data, &error);
-      if (!clip) fault(error);
-      else if (!rigs.contains(clip->rig)) fault("clip " + name + " uses the unknown rig " + clip->rig);
+      if (!clip)
+        fault(error);
+      else if (!rigs.contains(clip->rig))
+        fault("clip " + name + " uses the unknown rig " + clip->rig);
       else {
         clipHashes[name] = BuildState::HashText(data.dump());
         into.emplace(name, std::move(*clip));
@@ -131,9 +159,12 @@ bool ContentBuild::LoadData() {
     std::string error;
     intro = RigClip::Parse("Intro", data, &error);
     introBackground = data.value("background", "");
-    if (!intro) fault(error);
-    else if (!rigs.contains(intro->rig)) fault("the intro uses the unknown rig " + intro->rig);
-    else clipHashes["Intro"] = BuildState::HashText(data.dump());
+    if (!intro)
+      fault(error);
+    else if (!rigs.contains(intro->rig))
+      fault("the intro uses the unknown rig " + intro->rig);
+    else
+      clipHashes["Intro"] = BuildState::HashText(data.dump());
   }
   return ok;
 }
@@ -146,7 +177,8 @@ bool ContentBuild::CheckThemeReferences() {
       ok = false;
     };
     if (!sheets.contains(VehicleClip(theme))) {
-      fault("vehicle \"" + theme.vehicle + "\" has no landing sheet " + VehicleClip(theme) + " in animations.json");
+      fault("vehicle \"" + theme.vehicle + "\" has no landing sheet " + VehicleClip(theme) +
+            " in animations.json");
     }
     for (const std::string& pose : theme.pimboWin) {
       if (!poses.contains(pose)) fault("win pose \"" + pose + "\" is not a pose in animations.json");
@@ -168,33 +200,37 @@ bool ContentBuild::CheckThemeReferences() {
   }
   for (const char* stem : kUiArt) {
     fs::path file = options.source / "art/ui" / (std::string(stem) + ".svg");
-    if (!fs::exists(file)) engine::Log::Warning("content build: " + Show(file) + " is missing; the game will lack it");
+    if (!fs::exists(file))
+      engine::Log::Warning("content build: " + Show(file) + " is missing; the game will lack it");
   }
   return ok;
 }
 
-Job ContentBuild::RenderJob(const std::string& id, const fs::path& svg, const std::string& output, int maxHeight,
-                            double pixelsPerUnit) {
+Job ContentBuild::RenderJob(const std::string& id, const fs::path& svg, const std::string& output,
+                            int maxHeight, double pixelsPerUnit) {
   return {id, {svg}, {}, [this, svg, output, maxHeight, pixelsPerUnit](std::vector<std::string>* written) {
-            std::optional<std::string> text = ReadText(svg);
-            std::string error;
-            std::optional<SvgDocument> document = text ? SvgDocument::Parse(*text, &error) : std::nullopt;
-            std::optional<engine::Rect> box = document ? document->ViewBox() : std::nullopt;
-            if (!box) {
-              engine::Log::Error("content build: " + Show(svg) + ": " +
-                                 (!text ? "cannot be read" : !document ? "broken SVG: " + error : "needs a viewBox"));
-              return false;
-            }
-            double scale = std::min(1.0, static_cast<double>(maxHeight) / box->height);
-            int w = std::max(1, static_cast<int>(std::lround(box->width * scale)));
-            int h = std::max(1, static_cast<int>(std::lround(box->height * scale)));
-            std::optional<Image> image = SvgRenderer::Render(*text, Show(svg), w, h);
-            if (!image) return false;
-            written->push_back(output);
-            if (pixelsPerUnit <= 0) return SpriteFile::Write(options.out, output, *image);
-            written->push_back(SpriteFile::SidecarOf(output));
-            return SpriteFile::Write(options.out, output, *image, pixelsPerUnit);
+            return RenderArt(svg, output, maxHeight, pixelsPerUnit, written);
           }};
+}
+
+bool ContentBuild::RenderArt(const fs::path& svg, const std::string& output, int maxHeight,
+                             double pixelsPerUnit, std::vector<std::string>* written) {
+  std::optional<SvgDocument> document = ReadSvg(svg);
+  if (!document) return false;
+  std::optional<engine::Rect> box = document->ViewBox();
+  if (!box) {
+    engine::Log::Error("content build: " + Show(svg) + ": needs a viewBox");
+    return false;
+  }
+  double scale = std::min(1.0, static_cast<double>(maxHeight) / box->height);
+  int w = std::max(1, static_cast<int>(std::lround(box->width * scale)));
+  int h = std::max(1, static_cast<int>(std::lround(box->height * scale)));
+  std::optional<Image> image = SvgRenderer::Render(document->Text(), Show(svg), w, h);
+  if (!image) return false;
+  written->push_back(output);
+  if (pixelsPerUnit <= 0) return SpriteFile::Write(options.out, output, *image);
+  written->push_back(SpriteFile::SidecarOf(output));
+  return SpriteFile::Write(options.out, output, *image, pixelsPerUnit);
 }
 
 std::vector<Job> ContentBuild::PlanArt() {
@@ -223,19 +259,20 @@ std::vector<Job> ContentBuild::PlanArt() {
     }
   }
   std::sort(settings.begin(), settings.end());
-  jobs.push_back({"settings", settings, {}, [this, settings](std::vector<std::string>* written) {
-                    bool ok = true;
-                    for (const fs::path& file : settings) {
-                      std::string relative = "Settings/" + file.filename().string();
-                      std::error_code error;
-                      fs::create_directories(options.out / "Settings", error);
-                      fs::copy_file(file, options.out / relative, fs::copy_options::overwrite_existing, error);
-                      if (error) engine::Log::Error("content build: cannot copy " + Show(file) + ": " + error.message());
-                      ok = ok && !error;
-                      written->push_back(relative);
-                    }
-                    return ok;
-                  }});
+  jobs.push_back(
+      {"settings", settings, {}, [this, settings](std::vector<std::string>* written) {
+         bool ok = true;
+         for (const fs::path& file : settings) {
+           std::string relative = "Settings/" + file.filename().string();
+           std::error_code error;
+           fs::create_directories(options.out / "Settings", error);
+           fs::copy_file(file, options.out / relative, fs::copy_options::overwrite_existing, error);
+           if (error) engine::Log::Error("content build: cannot copy " + Show(file) + ": " + error.message());
+           ok = ok && !error;
+           written->push_back(relative);
+         }
+         return ok;
+       }});
   return jobs;
 }
 
@@ -244,7 +281,8 @@ std::vector<Job> ContentBuild::PlanLevels() {
   for (const ThemeSource& theme : themes) {
     for (const LevelSource& level : theme.levels) {
       LevelBuilder builder(options.source, options.out, theme, level);
-      jobs.push_back({"level:" + theme.name + ":" + level.name, builder.Inputs(),
+      jobs.push_back({"level:" + theme.name + ":" + level.name,
+                      builder.Inputs(),
                       {{"theme", BuildState::HashText(theme.name)}},
                       [this, &theme, &level](std::vector<std::string>* written) {
                         return LevelBuilder(options.source, options.out, theme, level).Build(written);
@@ -258,36 +296,11 @@ std::vector<Job> ContentBuild::PlanClips() {
   std::vector<Job> jobs;
   auto plan = [&](const RigClip& clip, bool single) {
     const Rig& rig = rigs.at(clip.rig);
-    jobs.push_back({"clip:" + clip.name, {rig.source}, {{"clip", clipHashes[clip.name]}},
+    jobs.push_back({"clip:" + clip.name,
+                    {rig.source},
+                    {{"clip", clipHashes[clip.name]}},
                     [this, &clip, &rig, single](std::vector<std::string>* written) {
-                      std::optional<std::string> text = ReadText(rig.source);
-                      std::string error;
-                      std::optional<SvgDocument> document = text ? SvgDocument::Parse(*text, &error) : std::nullopt;
-                      if (!document) {
-                        engine::Log::Error("content build: " + Show(rig.source) + ": " +
-                                           (text ? "broken SVG: " + error : "missing"));
-                        return false;
-                      }
-                      std::vector<std::string> lacking;
-                      for (const std::string& group : rig.groups) {
-                        if (!document->Pivot(group)) lacking.push_back(group);
-                      }
-                      for (int frame = 0; frame < clip.frames; ++frame) clip.FrameSvg(*document, frame, &lacking);
-                      if (!lacking.empty()) {
-                        std::string list;
-                        for (const std::string& group : lacking) list += (list.empty() ? "" : ", ") + group;
-                        engine::Log::Error("content build: " + Show(rig.source) + ": needs groups with id and data-pivot: " + list);
-                        return false;
-                      }
-                      bool ok = true;
-                      for (int frame = 0; frame < clip.frames && ok; ++frame) {
-                        std::optional<Image> image = SvgRenderer::Render(clip.FrameSvg(*document, frame, nullptr),
-                                                                         Show(rig.source), clip.width, clip.height);
-                        std::string output = single ? P::Pose(clip.name) : P::ClipFrame(clip.name, frame);
-                        ok = image && SpriteFile::Write(options.out, output, *image);
-                        written->push_back(output);
-                      }
-                      return ok;
+                      return RenderClip(clip, rig, single, written);
                     }});
   };
   for (const auto& [name, clip] : sheets) plan(clip, false);
@@ -295,19 +308,11 @@ std::vector<Job> ContentBuild::PlanClips() {
   if (intro) {
     const Rig& rig = rigs.at(intro->rig);
     fs::path background = options.source / "art" / introBackground;
-    jobs.push_back({"intro", {rig.source, background}, {{"clip", clipHashes["Intro"]}},
+    jobs.push_back({"intro",
+                    {rig.source, background},
+                    {{"clip", clipHashes["Intro"]}},
                     [this, &rig, background](std::vector<std::string>* written) {
-                      std::optional<std::string> rigText = ReadText(rig.source), sky = ReadText(background);
-                      std::string error;
-                      std::optional<SvgDocument> document = rigText ? SvgDocument::Parse(*rigText, &error) : std::nullopt;
-                      if (!document || !sky) {
-                        engine::Log::Error("content build: the intro clip needs " + Show(rig.source) + " and " +
-                                           Show(background) + (error.empty() ? "" : ": " + error));
-                        return false;
-                      }
-                      written->push_back(P::IntroVideo());
-                      return IntroClip::Render(*intro, *document, Show(rig.source), *sky, Show(background),
-                                               options.out / P::IntroVideo(), options.ffmpeg);
+                      return RenderIntro(rig, background, written);
                     }});
   }
   return jobs;
@@ -322,34 +327,9 @@ std::vector<Job> ContentBuild::PlanThemes() {
     for (const auto& [name, clip] : sheets) frames += name + ":" + std::to_string(clip.frames) + ";";
     BuildState::Inputs extra{{"sheets", BuildState::HashText(frames)},
                              {"particles", BuildState::HashText(particles.dump())}};
-    jobs.push_back({"manifests:" + theme.name, inputs, extra, [this, &theme](std::vector<std::string>* written) {
-                      bool ok = ManifestWriter::WriteTheme(options.out, theme, written);
-                      std::vector<std::string> clips(std::begin(kMascotSheets), std::end(kMascotSheets));
-                      clips.push_back(VehicleClip(theme));
-                      for (const std::string& name : clips) {
-                        ordered_json list = ordered_json::array();
-                        for (int k = 0; k < sheets.at(name).frames; ++k) list.push_back(P::ClipFrame(name, k));
-                        std::string sheet = P::Sheet(theme.name, name);
-                        ok = ManifestWriter::WriteJson(options.out / sheet, {{"listSprites", list}}) && ok;
-                        written->push_back(sheet);
-                      }
-                      // Themes without their own effects use the default ones.
-                      const json& effects = particles.contains(theme.name) ? particles[theme.name] : particles["default"];
-                      for (const auto& [kind, data] : effects.items()) {
-                        ordered_json effect = data;
-                        std::string stem = data.value("sprite", "");
-                        if (!fs::exists(options.source / "art/ui" / (stem + ".svg"))) {
-                          engine::Log::Error("content build: particles.json: " + theme.name + " " + kind +
-                                             " uses sprite \"" + stem + "\" but content/art/ui/" + stem + ".svg does not exist");
-                          ok = false;
-                        }
-                        effect["sprite"] = P::UiSprite(stem);
-                        std::string path = P::Particle(theme.name, kind);
-                        ok = ManifestWriter::WriteJson(options.out / path, effect) && ok;
-                        written->push_back(path);
-                      }
-                      return ok;
-                    }});
+    jobs.push_back(
+        {"manifests:" + theme.name, inputs, extra,
+         [this, &theme](std::vector<std::string>* written) { return WriteThemeData(theme, written); }});
   }
   return jobs;
 }
@@ -364,21 +344,96 @@ std::vector<Job> ContentBuild::PlanContactSheets() {
     }
     std::vector<const RigClip*> clips;
     std::string hashes;
-    for (const std::string& name : {std::string("PimboJump"), std::string("PimboWalk"), std::string("PimboHappyJump"),
-                                    std::string("PimboIdle"), VehicleClip(theme)}) {
+    for (const std::string& name :
+         {std::string("PimboJump"), std::string("PimboWalk"), std::string("PimboHappyJump"),
+          std::string("PimboIdle"), VehicleClip(theme)}) {
       if (auto clip = sheets.find(name); clip != sheets.end()) {
         clips.push_back(&clip->second);
         hashes += clipHashes[name];
         inputs.push_back(rigs.at(clip->second.rig).source);
       }
     }
-    jobs.push_back({"contact:" + theme.name, inputs, {{"clips", BuildState::HashText(hashes)}},
+    jobs.push_back({"contact:" + theme.name,
+                    inputs,
+                    {{"clips", BuildState::HashText(hashes)}},
                     [this, &theme, clips](std::vector<std::string>* written) {
                       written->push_back(P::ContactSheet(theme.name));
                       return ContactSheet::Build(options.out, theme, clips, P::ContactSheet(theme.name));
                     }});
   }
   return jobs;
+}
+
+std::optional<SvgDocument> ContentBuild::ReadSvg(const fs::path& file) const {
+  std::string error;
+  std::optional<SvgDocument> document = SvgDocument::Load(file, &error);
+  if (!document) engine::Log::Error("content build: " + Show(file) + ": " + error);
+  return document;
+}
+
+bool ContentBuild::RenderClip(const RigClip& clip, const Rig& rig, bool single,
+                              std::vector<std::string>* written) {
+  std::optional<SvgDocument> document = ReadSvg(rig.source);
+  if (!document) return false;
+  std::vector<std::string> lacking;
+  for (const std::string& group : rig.groups) {
+    if (!document->Pivot(group)) lacking.push_back(group);
+  }
+  for (int frame = 0; frame < clip.frames; ++frame) clip.FrameSvg(*document, frame, &lacking);
+  if (!lacking.empty()) {
+    std::string list;
+    for (const std::string& group : lacking) list += (list.empty() ? "" : ", ") + group;
+    engine::Log::Error("content build: " + Show(rig.source) + ": clip " + clip.name +
+                       " needs groups with an id and a data-pivot: " + list);
+    return false;
+  }
+  for (int frame = 0; frame < clip.frames; ++frame) {
+    std::optional<Image> image = SvgRenderer::Render(clip.FrameSvg(*document, frame, nullptr),
+                                                     Show(rig.source), clip.width, clip.height);
+    std::string output = single ? P::Pose(clip.name) : P::ClipFrame(clip.name, frame);
+    written->push_back(output);
+    if (!image || !SpriteFile::Write(options.out, output, *image)) return false;
+  }
+  return true;
+}
+
+bool ContentBuild::RenderIntro(const Rig& rig, const fs::path& background,
+                               std::vector<std::string>* written) {
+  std::optional<SvgDocument> document = ReadSvg(rig.source);
+  std::optional<SvgDocument> sky = ReadSvg(background);
+  if (!document || !sky) return false;
+  written->push_back(P::IntroVideo());
+  return IntroClip::Render(*intro, *document, Show(rig.source), *sky, Show(background),
+                           options.out / P::IntroVideo(), options.ffmpeg);
+}
+
+bool ContentBuild::WriteThemeData(const ThemeSource& theme, std::vector<std::string>* written) {
+  bool ok = ManifestWriter::WriteTheme(options.out, theme, written);
+  std::vector<std::string> clips(std::begin(kMascotSheets), std::end(kMascotSheets));
+  clips.push_back(VehicleClip(theme));
+  for (const std::string& name : clips) {
+    ordered_json list = ordered_json::array();
+    for (int k = 0; k < sheets.at(name).frames; ++k) list.push_back(P::ClipFrame(name, k));
+    std::string sheet = P::Sheet(theme.name, name);
+    ok = ManifestWriter::WriteJson(options.out / sheet, {{"listSprites", list}}) && ok;
+    written->push_back(sheet);
+  }
+  // Themes without their own effects use the default ones.
+  const json& effects = particles.contains(theme.name) ? particles[theme.name] : particles["default"];
+  for (const auto& [kind, data] : effects.items()) {
+    std::string stem = data.value("sprite", "");
+    if (!fs::exists(options.source / "art/ui" / (stem + ".svg"))) {
+      engine::Log::Error("content build: particles.json: " + theme.name + " " + kind + " uses sprite \"" +
+                         stem + "\", but content/art/ui/" + stem + ".svg does not exist");
+      ok = false;
+    }
+    ordered_json effect = data;
+    effect["sprite"] = P::UiSprite(stem);
+    std::string path = P::Particle(theme.name, kind);
+    ok = ManifestWriter::WriteJson(options.out / path, effect) && ok;
+    written->push_back(path);
+  }
+  return ok;
 }
 
 int ContentBuild::Run() {
@@ -405,10 +460,13 @@ int ContentBuild::Run() {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   int failed = first.failed + second.failed;
   char line[160];
-  std::snprintf(line, sizeof line, "content build: %d jobs ran, %d up to date, %d failed, in %.1f s on %d threads",
+  std::snprintf(line, sizeof line,
+                "content build: %d jobs ran, %d up to date, %d failed, in %.1f s on %d threads",
                 first.ran + second.ran, first.skipped + second.skipped, failed, seconds, options.threads);
-  if (failed) engine::Log::Error(line);
-  else std::printf("%s\n", line);
+  if (failed)
+    engine::Log::Error(line);
+  else
+    std::printf("%s\n", line);
   return failed == 0 && saved ? 0 : 1;
 }
 

@@ -10,6 +10,7 @@
 #include "tools/content_build/catalogue.h"
 #include "tools/content_build/job_runner.h"
 #include "tools/content_build/rig_animation.h"
+#include "tools/content_build/svg_document.h"
 
 namespace content_build {
 
@@ -41,9 +42,16 @@ class ContentBuild {
   std::vector<Job> PlanClips();
   std::vector<Job> PlanThemes();
   std::vector<Job> PlanContactSheets();
-  Job RenderJob(const std::string& id, const std::filesystem::path& svg, const std::string& output, int maxHeight,
-                double pixelsPerUnit = 0);
+  Job RenderJob(const std::string& id, const std::filesystem::path& svg, const std::string& output,
+                int maxHeight, double pixelsPerUnit = 0);
   bool CheckThemeReferences();
+  std::optional<SvgDocument> ReadSvg(const std::filesystem::path& file) const;
+  bool RenderArt(const std::filesystem::path& svg, const std::string& output, int maxHeight,
+                 double pixelsPerUnit, std::vector<std::string>* written);
+  bool RenderClip(const RigClip& clip, const Rig& rig, bool single, std::vector<std::string>* written);
+  bool RenderIntro(const Rig& rig, const std::filesystem::path& background,
+                   std::vector<std::string>* written);
+  bool WriteThemeData(const ThemeSource& theme, std::vector<std::string>* written);
   std::string Show(const std::filesystem::path& file) const;
 
   BuildOptions options;

@@ -32,7 +32,8 @@ class ContentPaths {
   }
 
   /// A level picture: suffix "" (colour), "Win", "Gray", "Dashline", "Thumb", "GrayThumb".
-  static std::string LevelSprite(const std::string& theme, const std::string& level, const std::string& suffix) {
+  static std::string LevelSprite(const std::string& theme, const std::string& level,
+                                 const std::string& suffix) {
     return "Sprites/Levels/" + theme + "/" + level + "/" + level + suffix + ".png";
   }
   static std::string LineSprite(const std::string& theme, const std::string& level, int k) {

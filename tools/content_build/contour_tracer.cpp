@@ -8,7 +8,9 @@ namespace content_build {
 namespace {
 
 // Crossing points live on grid edges: horizontal edge (x, y)-(x+1, y) and vertical edge (x, y)-(x, y+1).
-long EdgeId(int x, int y, bool vertical, int width) { return (static_cast<long>(y) * width + x) * 2 + vertical; }
+long EdgeId(int x, int y, bool vertical, int width) {
+  return (static_cast<long>(y) * width + x) * 2 + vertical;
+}
 
 }  // namespace
 
@@ -100,7 +102,8 @@ std::vector<Polyline> ContourTracer::OuterOutlines(const Image& picture, int dow
     std::vector<engine::Vec2> scaled;
     scaled.reserve(loop.Size());
     for (engine::Vec2 p : loop.Points()) {
-      scaled.push_back({(p.x - 0.5f) * static_cast<float>(downscale), (p.y - 0.5f) * static_cast<float>(downscale)});
+      scaled.push_back(
+          {(p.x - 0.5f) * static_cast<float>(downscale), (p.y - 0.5f) * static_cast<float>(downscale)});
     }
     outer.emplace_back(std::move(scaled));
   }

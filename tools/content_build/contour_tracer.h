@@ -13,7 +13,8 @@ class ContourTracer {
  public:
   /// Every iso-line of `values` (width x height samples, row-major) at `threshold`, in grid units.
   /// Loops run clockwise on screen around filled regions and counter-clockwise around holes.
-  static std::vector<Polyline> Trace(const std::vector<float>& values, int width, int height, float threshold);
+  static std::vector<Polyline> Trace(const std::vector<float>& values, int width, int height,
+                                     float threshold);
 
   /// The picture's silhouette: the largest outer outline of its alpha, traced on a mask shrunk by
   /// `downscale`, smoothed, clockwise, starting at the top; in the picture's pixels. Absent when the

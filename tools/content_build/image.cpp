@@ -9,9 +9,13 @@
 namespace content_build {
 
 Image::Image(int width_, int height_)
-    : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)), width(width_), height(height_) {}
+    : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)),
+      width(width_),
+      height(height_) {}
 
-Image::Image(const Image& other) : Image() { *this = other; }
+Image::Image(const Image& other) : Image() {
+  *this = other;
+}
 
 Image& Image::operator=(const Image& other) {
   if (this == &other) return *this;
@@ -75,10 +79,13 @@ bool Image::Save(const std::string& path) const {
 uint32_t* Image::Row(int y) const {
   Flush();
   return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
-                                     static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface));
+                                     static_cast<std::ptrdiff_t>(y) *
+                                         cairo_image_surface_get_stride(surface));
 }
 
-uint32_t Image::Pixel(int x, int y) const { return Row(y)[x]; }
+uint32_t Image::Pixel(int x, int y) const {
+  return Row(y)[x];
+}
 
 PixelRect Image::OpaqueBounds(uint8_t threshold) const {
   Flush();

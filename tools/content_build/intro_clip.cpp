@@ -10,7 +10,7 @@
 namespace content_build {
 
 bool IntroClip::Render(const RigClip& clip, const SvgDocument& rig, const std::string& rigSource,
-                       const std::string& background, const std::string& backgroundSource,
+                       const SvgDocument& background, const std::string& backgroundSource,
                        const std::filesystem::path& output, const std::string& ffmpeg) {
   const int w = clip.width, h = clip.height;
   // The backdrop is as tall as the frame and centred, so a wide sky shows its middle.
@@ -21,18 +21,17 @@ bool IntroClip::Render(const RigClip& clip, const SvgDocument& rig, const std::s
     cairo_paint(cr);
     cairo_destroy(cr);
   }
-  std::string error;
-  std::optional<SvgDocument> sky = SvgDocument::Parse(background, &error);
-  std::optional<engine::Rect> box = sky ? sky->ViewBox() : std::nullopt;
+  std::optional<engine::Rect> box = background.ViewBox();
   if (!box) {
-    engine::Log::Error("content build: " + backgroundSource + ": needs a viewBox" + (error.empty() ? "" : " (" + error + ")"));
+    engine::Log::Error("content build: " + backgroundSource + ": needs a viewBox");
     return false;
   }
   double scale = std::max(static_cast<double>(h) / box->height, static_cast<double>(w) / box->width);
   double skyW = box->width * scale, skyH = box->height * scale;
   {
     cairo_t* cr = cairo_create(backdrop.Surface());
-    bool drawn = SvgRenderer::Draw(cr, background, backgroundSource, (w - skyW) / 2, (h - skyH) / 2, skyW, skyH);
+    bool drawn = SvgRenderer::Draw(cr, background.Text(), backgroundSource, (w - skyW) / 2, (h - skyH) / 2,
+                                   skyW, skyH);
     cairo_destroy(cr);
     if (!drawn) return false;
   }
@@ -44,9 +43,10 @@ bool IntroClip::Render(const RigClip& clip, const SvgDocument& rig, const std::s
   std::snprintf(rate, sizeof rate, "%g", clip.fps);
   // Cairo's ARGB32 is BGRA in memory on little-endian machines.
   std::optional<ChildProcess> encoder = ChildProcess::Start(
-      {ffmpeg, "-y", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "bgra", "-s", size, "-r", rate, "-i", "-",
-       "-an", "-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt", "yuv420p", "-movflags", "+faststart",
-       output.string()});
+      {ffmpeg,     "-y",      "-loglevel", "error",      "-f",           "rawvideo", "-pix_fmt",
+       "bgra",     "-s",      size,        "-r",         rate,           "-i",       "-",
+       "-an",      "-c:v",    "libx264",   "-preset",    "veryfast",     "-crf",     "20",
+       "-pix_fmt", "yuv420p", "-movflags", "+faststart", output.string()});
   if (!encoder) return false;
   bool ok = true;
   for (int frame = 0; frame < clip.frames && ok; ++frame) {

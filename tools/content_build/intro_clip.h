@@ -14,7 +14,7 @@ class IntroClip {
  public:
   /// False after logging when a frame cannot be drawn or ffmpeg fails.
   static bool Render(const RigClip& clip, const SvgDocument& rig, const std::string& rigSource,
-                     const std::string& background, const std::string& backgroundSource,
+                     const SvgDocument& background, const std::string& backgroundSource,
                      const std::filesystem::path& output, const std::string& ffmpeg);
 };
 

@@ -26,7 +26,9 @@ std::vector<Cubic> Reverse(const std::vector<Cubic>& curve) {
   return out;
 }
 
-Cubic Line(Vec2 a, Vec2 b) { return {a, a, b, b}; }
+Cubic Line(Vec2 a, Vec2 b) {
+  return {a, a, b, b};
+}
 
 // A classic tab on the stretch [start, start + length] of the line from `a` along `dir`, bulging
 // `height` per unit length towards `side`.
@@ -123,7 +125,8 @@ class Cutter {
       splits.push_back(size.x);
       bandCuts[band] = splits;
       for (int i = 0; i < counts[band]; ++i) {
-        cells.push_back({band, i, splits[i], splits[i + 1], band == 0 ? 0.0 : divider, band == 0 ? divider : size.y});
+        cells.push_back(
+            {band, i, splits[i], splits[i + 1], band == 0 ? 0.0 : divider, band == 0 ? divider : size.y});
       }
     }
   }
@@ -211,19 +214,28 @@ class Cutter {
       std::vector<Cubic> part;
       for (int e : dividerEdges) {
         const Edge& edge = edges[e];
-        if (edge.rightPiece == p || edge.leftPiece == p) part.insert(part.end(), edge.curve.begin(), edge.curve.end());
+        if (edge.rightPiece == p || edge.leftPiece == p)
+          part.insert(part.end(), edge.curve.begin(), edge.curve.end());
       }
       append(forward ? part : Reverse(part));
     };
     // Clockwise on screen: top, right, bottom, left.
-    if (c.band == 0) append({Line({u0, v0}, {u1, v0})});
-    else dividerPart(true);
-    if (auto right = cutEdge.find(p + 1); c.u1 < size.x && right != cutEdge.end()) append(edges[right->second].curve);
-    else append({Line({u1, v0}, {u1, v1})});
-    if (c.band == 0) dividerPart(false);
-    else append({Line({u1, v1}, {u0, v1})});
-    if (auto left = cutEdge.find(p); c.index > 0 && left != cutEdge.end()) append(Reverse(edges[left->second].curve));
-    else append({Line({u0, v1}, {u0, v0})});
+    if (c.band == 0)
+      append({Line({u0, v0}, {u1, v0})});
+    else
+      dividerPart(true);
+    if (auto right = cutEdge.find(p + 1); c.u1 < size.x && right != cutEdge.end())
+      append(edges[right->second].curve);
+    else
+      append({Line({u1, v0}, {u1, v1})});
+    if (c.band == 0)
+      dividerPart(false);
+    else
+      append({Line({u1, v1}, {u0, v1})});
+    if (auto left = cutEdge.find(p); c.index > 0 && left != cutEdge.end())
+      append(Reverse(edges[left->second].curve));
+    else
+      append({Line({u0, v1}, {u0, v0})});
     return path;
   }
 

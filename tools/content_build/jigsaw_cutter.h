@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/content_build/image.h"
 #include "platform/engine/core/math.h"
+#include "tools/content_build/image.h"
 
 namespace content_build {
 
@@ -13,7 +13,7 @@ namespace content_build {
 class JigsawCutter {
  public:
   struct Piece {
-    Image picture;  ///< trimmed to its opaque pixels
+    Image picture;   ///< trimmed to its opaque pixels
     PixelRect rect;  ///< where the trimmed picture sits on the full canvas
   };
   /// An edge shared by two pieces: the tab of `tabPiece` reaches into `blankPiece` at `tabTip`.

@@ -12,7 +12,7 @@ namespace content_build {
 
 /// One independent piece of the build: what it reads, and how to make its outputs.
 struct Job {
-  std::string id;  ///< stable across builds ("level:Animals:Cat")
+  std::string id;                             ///< stable across builds ("level:Animals:Cat")
   std::vector<std::filesystem::path> inputs;  ///< source files, hashed
   BuildState::Inputs extra;  ///< other things the outputs depend on (a clip's data, a name), already hashed
   /// Writes the outputs (relative to the output root) and lists them; false on failure (logged).

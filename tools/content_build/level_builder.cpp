@@ -1,9 +1,7 @@
 #include "tools/content_build/level_builder.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/core/log.h"
 #include "tools/content_build/content_paths.h"
@@ -24,14 +22,6 @@ namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 using P = ContentPaths;
 
-std::optional<std::string> ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Normalised picture coordinates: origin at the centre, y up, the canvas spanning -0.5..0.5.
 ordered_json Normalised(double x, double y) {
   auto round = [](double v) { return std::round(v * 1e5) / 1e5; };
@@ -41,7 +31,8 @@ ordered_json Normalised(double x, double y) {
 // A sticker pose: the creature turned and scaled on a canvas with room left for the die-cut rim,
 // its prop in front at the lower right.
 std::optional<Image> PoseSticker(const std::string& creature, const std::string& creatureSource,
-                                 const std::string& prop, const std::string& propSource, const StickerSource& sticker) {
+                                 const std::string& prop, const std::string& propSource,
+                                 const StickerSource& sticker) {
   constexpr double kRoom = 0.84, kPropSize = 0.34;
   const double size = LevelBuilder::kSticker;
   Image art(LevelBuilder::kSticker, LevelBuilder::kSticker);
@@ -76,8 +67,8 @@ std::vector<fs::path> LevelBuilder::Inputs() const {
 }
 
 bool LevelBuilder::Fail(const std::string& what) const {
-  engine::Log::Error("content build: content/" + fs::relative(level.drawing, contentRoot).generic_string() + ": " +
-                     what);
+  engine::Log::Error("content build: content/" + fs::relative(level.drawing, contentRoot).generic_string() +
+                     ": " + what);
   return false;
 }
 
@@ -85,13 +76,13 @@ bool LevelBuilder::Build(std::vector<std::string>* written) {
   const std::string& t = theme.name;
   const std::string& l = level.name;
   const std::string source = "content/" + fs::relative(level.drawing, contentRoot).generic_string();
-  std::optional<std::string> text = ReadText(level.drawing);
-  if (!text) return Fail("cannot be read");
-  std::string parseError;
-  std::optional<SvgDocument> drawing = SvgDocument::Parse(*text, &parseError);
-  if (!drawing) return Fail("broken SVG: " + parseError);
+  std::string loadError;
+  std::optional<SvgDocument> drawing = SvgDocument::Load(level.drawing, &loadError);
+  if (!drawing) return Fail(loadError);
   if (!drawing->Has("face") || !drawing->Has("face-happy")) {
-    return Fail("needs both <g id=\"face\"> and <g id=\"face-happy\" style=\"display:none\"> (the win picture swaps them)");
+    return Fail(
+        "needs both <g id=\"face\"> and <g id=\"face-happy\" style=\"display:none\"> (the win picture swaps "
+        "them)");
   }
   if (auto box = drawing->ViewBox(); !box || box->width != box->height) {
     return Fail("needs a square viewBox (\"0 0 1024 1024\")");
@@ -124,14 +115,17 @@ bool LevelBuilder::Build(std::vector<std::string>* written) {
   if (!silhouette) return Fail("the picture is fully transparent: nothing to outline");
   for (size_t i = 1; i < outlines.size(); ++i) {
     if (outlines[i].SignedArea() > outlines[0].SignedArea() * 0.01) {
-      engine::Log::Warning("content build: " + source + ": has " + std::to_string(outlines.size()) +
-                           " separate parts; the outline follows the largest only (let floating parts touch the body)");
+      engine::Log::Warning(
+          "content build: " + source + ": has " + std::to_string(outlines.size()) +
+          " separate parts; the outline follows the largest only (let floating parts touch the body)");
       break;
     }
   }
   PixelRect bounds = colour->OpaqueBounds();
-  if (bounds.x < 24 || bounds.y < 24 || bounds.x + bounds.width > kCanvas - 24 || bounds.y + bounds.height > kCanvas - 24) {
-    engine::Log::Warning("content build: " + source + ": the creature reaches the canvas edge; the points need room around it");
+  if (bounds.x < 24 || bounds.y < 24 || bounds.x + bounds.width > kCanvas - 24 ||
+      bounds.y + bounds.height > kCanvas - 24) {
+    engine::Log::Warning("content build: " + source +
+                         ": the creature reaches the canvas edge; the points need room around it");
   }
 
   save(P::LevelSprite(t, l, ""), *colour);
@@ -142,9 +136,11 @@ bool LevelBuilder::Build(std::vector<std::string>* written) {
   save(P::LevelSprite(t, l, "Dashline"), OutlinePainter::DashedOutline(*silhouette, kCanvas));
 
   ordered_json points = ordered_json::array();
-  for (engine::Vec2 p : OutlinePainter::PointsAlong(*silhouette, level.points)) points.push_back(Normalised(p.x, p.y));
+  for (engine::Vec2 p : OutlinePainter::PointsAlong(*silhouette, level.points))
+    points.push_back(Normalised(p.x, p.y));
   for (int k = 0; k + 1 < level.points; ++k) {
-    saveTrimmed(P::LineSprite(t, l, k), SpriteFile::Trim(OutlinePainter::Segment(*silhouette, level.points, k, kCanvas)));
+    saveTrimmed(P::LineSprite(t, l, k),
+                SpriteFile::Trim(OutlinePainter::Segment(*silhouette, level.points, k, kCanvas)));
   }
   ok = ManifestWriter::WriteJson(outRoot / P::Points(t, l), {{"points", points}}) && ok;
   written->push_back(P::Points(t, l));
@@ -157,19 +153,22 @@ bool LevelBuilder::Build(std::vector<std::string>* written) {
     const JigsawCutter::Piece& piece = jigsaw->pieces[k];
     std::string sprite = P::PieceSprite(t, l, static_cast<int>(k));
     saveTrimmed(sprite, {piece.picture, piece.rect, kCanvas, kCanvas});
-    pieces.push_back({{"sprite", sprite},
-                      {"home", Normalised(piece.rect.x + piece.rect.width / 2.0, piece.rect.y + piece.rect.height / 2.0)},
-                      {"size", {static_cast<double>(piece.rect.width) / kCanvas, static_cast<double>(piece.rect.height) / kCanvas}}});
+    pieces.push_back(
+        {{"sprite", sprite},
+         {"home", Normalised(piece.rect.x + piece.rect.width / 2.0, piece.rect.y + piece.rect.height / 2.0)},
+         {"size",
+          {static_cast<double>(piece.rect.width) / kCanvas,
+           static_cast<double>(piece.rect.height) / kCanvas}}});
   }
   ok = ManifestWriter::WriteJson(outRoot / P::Jigsaw(t, l), {{"pieces", pieces}}) && ok;
   written->push_back(P::Jigsaw(t, l));
 
   for (const StickerSource& sticker : level.stickers) {
     fs::path propFile = contentRoot / "art/stickers" / (sticker.prop + ".svg");
-    std::optional<std::string> prop = ReadText(propFile);
     std::string propSource = "content/" + fs::relative(propFile, contentRoot).generic_string();
-    if (!prop) return Fail("sticker " + sticker.name + ": cannot read " + propSource);
-    std::optional<Image> image = PoseSticker(happySvg, source, *prop, propSource, sticker);
+    std::optional<SvgDocument> prop = SvgDocument::Load(propFile, &loadError);
+    if (!prop) return Fail("sticker " + sticker.name + ": " + propSource + ": " + loadError);
+    std::optional<Image> image = PoseSticker(happySvg, source, prop->Text(), propSource, sticker);
     if (!image) return false;
     save(P::StickerSprite(t, sticker.name), *image);
   }

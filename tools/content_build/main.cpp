@@ -9,7 +9,8 @@ namespace {
 
 void Usage() {
   engine::Log::Error(
-      "usage: pimbo_content_build --source CONTENT_DIR --out BUILT_DIR --data TOOL_DATA_DIR [--jobs N] [--ffmpeg PATH]");
+      "usage: pimbo_content_build --source CONTENT_DIR --out BUILT_DIR --data TOOL_DATA_DIR [--jobs N] "
+      "[--ffmpeg PATH]");
 }
 
 }  // namespace
@@ -25,11 +26,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::string value = argv[++i];
-    if (arg == "--source") options.source = value;
-    else if (arg == "--out") options.out = value;
-    else if (arg == "--data") options.data = value;
-    else if (arg == "--ffmpeg") options.ffmpeg = value;
-    else if (arg == "--jobs") options.threads = std::atoi(value.c_str());
+    if (arg == "--source")
+      options.source = value;
+    else if (arg == "--out")
+      options.out = value;
+    else if (arg == "--data")
+      options.data = value;
+    else if (arg == "--ffmpeg")
+      options.ffmpeg = value;
+    else if (arg == "--jobs")
+      options.threads = std::atoi(value.c_str());
     else {
       Usage();
       return 2;

@@ -47,7 +47,8 @@ ordered_json ManifestWriter::ThemeManifest(const ThemeSource& theme) {
   m["lockedLevels"] = ordered_json::array();
   for (const LevelSource& level : theme.levels) {
     m["levels"].push_back(P::Level(t, level.name));
-    if (std::find(theme.lockedLevels.begin(), theme.lockedLevels.end(), level.id) != theme.lockedLevels.end()) {
+    if (std::find(theme.lockedLevels.begin(), theme.lockedLevels.end(), level.id) !=
+        theme.lockedLevels.end()) {
       m["lockedLevels"].push_back(P::Level(t, level.name));
     }
   }
@@ -102,7 +103,8 @@ bool ManifestWriter::WriteTheme(const std::filesystem::path& root, const ThemeSo
   write(P::Theme(t), ThemeManifest(theme));
   for (const LevelSource& level : theme.levels) {
     write(P::Level(t, level.name), LevelManifest(theme, level));
-    for (const StickerSource& sticker : level.stickers) write(P::Sticker(t, sticker.name), StickerManifest(theme, sticker));
+    for (const StickerSource& sticker : level.stickers)
+      write(P::Sticker(t, sticker.name), StickerManifest(theme, sticker));
     if (level.usesOwnCreature) {
       // Both answers show the creature itself; the quiz draws the bigger one at twice the size.
       for (const char* size : {"Big", "Small"}) {

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include <algorithm>
-#include <cmath>
-
 namespace content_build {
 namespace {
 
 void TracePath(cairo_t* cr, const std::vector<engine::Vec2>& points, bool closed) {
   cairo_new_path(cr);
   for (size_t i = 0; i < points.size(); ++i) {
-    if (i == 0) cairo_move_to(cr, points[i].x, points[i].y);
-    else cairo_line_to(cr, points[i].x, points[i].y);
+    if (i == 0)
+      cairo_move_to(cr, points[i].x, points[i].y);
+    else
+      cairo_line_to(cr, points[i].x, points[i].y);
   }
   if (closed) cairo_close_path(cr);
 }

@@ -7,7 +7,9 @@
 namespace content_build {
 namespace {
 
-double Distance(engine::Vec2 a, engine::Vec2 b) { return (a - b).Length(); }
+double Distance(engine::Vec2 a, engine::Vec2 b) {
+  return (a - b).Length();
+}
 
 }  // namespace
 

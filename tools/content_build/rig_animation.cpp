@@ -34,7 +34,8 @@ bool ParseRanges(const json& data, std::map<std::string, RigClip::Ranges>& out) 
   for (const auto& [part, ranges] : data.items()) {
     if (!ranges.is_array()) return false;
     for (const json& range : ranges) {
-      if (!range.is_array() || range.size() != 2 || !range[0].is_number_integer() || !range[1].is_number_integer()) {
+      if (!range.is_array() || range.size() != 2 || !range[0].is_number_integer() ||
+          !range[1].is_number_integer()) {
         return false;
       }
       out[part].emplace_back(range[0].get<int>(), range[1].get<int>());
@@ -49,7 +50,9 @@ bool InRanges(const RigClip::Ranges& ranges, int frame) {
 }
 
 // Eases in and out of every key, so limbs slow at the ends of a swing.
-double Smooth(double t) { return t * t * (3 - 2 * t); }
+double Smooth(double t) {
+  return t * t * (3 - 2 * t);
+}
 
 std::string TransformOf(const RigClip::Key& k, engine::Vec2 pivot) {
   return "translate(" + Number(k.x + pivot.x) + " " + Number(k.y + pivot.y) + ") rotate(" + Number(k.rotate) +
@@ -118,13 +121,14 @@ RigClip::Key RigClip::PoseAt(const std::string& part, double frame) const {
   const std::vector<Key>& keys = track->second;
   if (frame <= keys.front().frame) return keys.front();
   if (frame >= keys.back().frame) return keys.back();
-  auto next = std::upper_bound(keys.begin(), keys.end(), frame, [](double f, const Key& k) { return f < k.frame; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), frame, [](double f, const Key& k) { return f < k.frame; });
   const Key& b = *next;
   const Key& a = *(next - 1);
   double t = Smooth((frame - a.frame) / (b.frame - a.frame));
   auto mix = [t](double from, double to) { return from + (to - from) * t; };
-  return {frame, mix(a.rotate, b.rotate), mix(a.x, b.x), mix(a.y, b.y), mix(a.sx, b.sx), mix(a.sy, b.sy),
-          mix(a.opacity, b.opacity)};
+  return {frame,           mix(a.rotate, b.rotate),  mix(a.x, b.x), mix(a.y, b.y), mix(a.sx, b.sx),
+          mix(a.sy, b.sy), mix(a.opacity, b.opacity)};
 }
 
 std::string RigClip::FrameSvg(const SvgDocument& rig, int frame, std::vector<std::string>* missing) const {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/core/math.h"
 #include "tools/content_build/svg_document.h"
@@ -18,8 +17,8 @@ namespace content_build {
 struct RigClip {
   struct Key {
     double frame = 0;
-    double rotate = 0;  ///< degrees, clockwise on screen, about the part's pivot
-    double x = 0, y = 0;  ///< translation in viewBox units
+    double rotate = 0;      ///< degrees, clockwise on screen, about the part's pivot
+    double x = 0, y = 0;    ///< translation in viewBox units
     double sx = 1, sy = 1;  ///< scale about the pivot
     double opacity = 1;
   };
@@ -37,14 +36,16 @@ struct RigClip {
   std::map<std::string, Ranges> show, hide;
 
   /// Reads one clip; absent with the reason in *error.
-  static std::optional<RigClip> Parse(const std::string& name, const nlohmann::json& data, std::string* error);
+  static std::optional<RigClip> Parse(const std::string& name, const nlohmann::json& data,
+                                      std::string* error);
   /// The part's pose at a frame.
   Key PoseAt(const std::string& part, double frame) const;
   /// The rig's SVG text for one frame. Parts the rig lacks make `missing` non-empty.
   std::string FrameSvg(const SvgDocument& rig, int frame, std::vector<std::string>* missing) const;
 
  private:
-  static std::optional<RigClip> ParseFields(const std::string& name, const nlohmann::json& data, std::string* error);
+  static std::optional<RigClip> ParseFields(const std::string& name, const nlohmann::json& data,
+                                            std::string* error);
 };
 
 }  // namespace content_build

@@ -22,13 +22,15 @@ bool SpriteFile::Write(const std::filesystem::path& root, const std::string& rel
   return picture.Save((root / relative).string());
 }
 
-bool SpriteFile::Write(const std::filesystem::path& root, const std::string& relative, const TrimmedSprite& sprite) {
+bool SpriteFile::Write(const std::filesystem::path& root, const std::string& relative,
+                       const TrimmedSprite& sprite) {
   nlohmann::ordered_json sidecar;
   sidecar["pivot"] = {0.5, 0.5};
   sidecar["pixelsPerUnit"] = 100;
   sidecar["canvas"] = {sprite.canvasWidth, sprite.canvasHeight};
   sidecar["offset"] = {sprite.rect.x, sprite.rect.y};
-  return Write(root, relative, sprite.picture) && ManifestWriter::WriteJson(root / SidecarOf(relative), sidecar);
+  return Write(root, relative, sprite.picture) &&
+         ManifestWriter::WriteJson(root / SidecarOf(relative), sidecar);
 }
 
 bool SpriteFile::Write(const std::filesystem::path& root, const std::string& relative, const Image& picture,

@@ -26,7 +26,8 @@ class SpriteFile {
   /// Writes `root/relative` (a .png path). Returns false after logging when it cannot.
   static bool Write(const std::filesystem::path& root, const std::string& relative, const Image& picture);
   /// A trimmed piece: the PNG plus a sidecar with its canvas and offset.
-  static bool Write(const std::filesystem::path& root, const std::string& relative, const TrimmedSprite& sprite);
+  static bool Write(const std::filesystem::path& root, const std::string& relative,
+                    const TrimmedSprite& sprite);
   /// A picture drawn at `pixelsPerUnit` (backgrounds that must fill the camera's height).
   static bool Write(const std::filesystem::path& root, const std::string& relative, const Image& picture,
                     double pixelsPerUnit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 namespace content_build {
@@ -49,7 +50,12 @@ std::optional<SvgDocument> SvgDocument::Parse(std::string text, std::string* err
   std::vector<size_t> open;
   size_t pos = 0;
   auto fail = [&](const std::string& why, size_t at) {
-    if (error) *error = why + " (line " + std::to_string(1 + std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(std::min(at, t.size())), '\n')) + ")";
+    if (error)
+      *error = why + " (line " +
+               std::to_string(1 + std::count(t.begin(),
+                                             t.begin() + static_cast<std::ptrdiff_t>(std::min(at, t.size())),
+                                             '\n')) +
+               ")";
     return std::nullopt;
   };
   while ((pos = t.find('<', pos)) != std::string::npos) {
@@ -65,8 +71,10 @@ std::optional<SvgDocument> SvgDocument::Parse(std::string text, std::string* err
     char quote = 0;
     size_t attributeStart = pos;
     while (pos < t.size() && (quote || t[pos] != '>')) {
-      if (quote && t[pos] == quote) quote = 0;
-      else if (!quote && (t[pos] == '"' || t[pos] == '\'')) quote = t[pos];
+      if (quote && t[pos] == quote)
+        quote = 0;
+      else if (!quote && (t[pos] == '"' || t[pos] == '\''))
+        quote = t[pos];
       ++pos;
     }
     if (pos >= t.size()) return fail("unterminated <" + name + "> tag", begin);
@@ -74,7 +82,8 @@ std::optional<SvgDocument> SvgDocument::Parse(std::string text, std::string* err
     if (closing) {
       if (open.empty() || document.elements[open.back()].name != name) {
         return fail("</" + name + "> does not close the open <" +
-                        (open.empty() ? std::string("nothing") : document.elements[open.back()].name) + ">", begin);
+                        (open.empty() ? std::string("nothing") : document.elements[open.back()].name) + ">",
+                    begin);
       }
       document.elements[open.back()].closeBegin = begin;
       document.elements[open.back()].closeEnd = pos;
@@ -95,7 +104,8 @@ std::optional<SvgDocument> SvgDocument::Parse(std::string text, std::string* err
       if (a >= attributes.size()) break;
       char q = attributes[a];
       size_t valueEnd = attributes.find(q, a + 1);
-      if (valueEnd == std::string::npos) return fail("unterminated attribute " + key + " in <" + name + ">", begin);
+      if (valueEnd == std::string::npos)
+        return fail("unterminated attribute " + key + " in <" + name + ">", begin);
       element.attributes[key] = attributes.substr(a + 1, valueEnd - a - 1);
       a = valueEnd + 1;
     }
@@ -109,9 +119,25 @@ std::optional<SvgDocument> SvgDocument::Parse(std::string text, std::string* err
     if (!selfClosing) open.push_back(document.elements.size() - 1);
   }
   if (!open.empty()) {
-    return fail("<" + document.elements[open.back()].name + "> is never closed", document.elements[open.back()].tagBegin);
+    return fail("<" + document.elements[open.back()].name + "> is never closed",
+                document.elements[open.back()].tagBegin);
   }
-  if (document.elements.empty() || document.elements.front().name != "svg") return fail("no <svg> root element", 0);
+  if (document.elements.empty() || document.elements.front().name != "svg")
+    return fail("no <svg> root element", 0);
+  return document;
+}
+
+std::optional<SvgDocument> SvgDocument::Load(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file);
+  if (!in) {
+    if (error) *error = "cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string why;
+  std::optional<SvgDocument> document = Parse(text.str(), &why);
+  if (!document && error) *error = "broken SVG: " + why;
   return document;
 }
 
@@ -162,9 +188,13 @@ void SvgDocument::Wrap(const std::string& id, const std::string& transform, doub
   }
 }
 
-void SvgDocument::WrapContent(const std::string& transform) { contentTransform = transform; }
+void SvgDocument::WrapContent(const std::string& transform) {
+  contentTransform = transform;
+}
 
-void SvgDocument::SetViewBox(engine::Rect box) { viewBoxOverride = box; }
+void SvgDocument::SetViewBox(engine::Rect box) {
+  viewBoxOverride = box;
+}
 
 std::string SvgDocument::OpeningTag(const Element& element, bool forceVisible, bool isRoot) const {
   std::string tag = "<" + element.name;
@@ -174,7 +204,8 @@ std::string SvgDocument::OpeningTag(const Element& element, bool forceVisible, b
     if (isRoot && viewBoxOverride && (key == "width" || key == "height")) continue;
     if (isRoot && viewBoxOverride && key == "viewBox") {
       const engine::Rect& b = *viewBoxOverride;
-      v = FormatNumber(b.x) + " " + FormatNumber(b.y) + " " + FormatNumber(b.width) + " " + FormatNumber(b.height);
+      v = FormatNumber(b.x) + " " + FormatNumber(b.y) + " " + FormatNumber(b.width) + " " +
+          FormatNumber(b.height);
     }
     if (forceVisible && key == "style") v = StripDisplayNone(v);
     if (forceVisible && key == "display" && v == "none") continue;

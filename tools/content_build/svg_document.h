@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,12 +17,14 @@ class SvgDocument {
   struct Element {
     std::string name;
     std::map<std::string, std::string> attributes;
-    size_t tagBegin = 0, tagEnd = 0;    // the opening tag, [begin, end)
+    size_t tagBegin = 0, tagEnd = 0;      // the opening tag, [begin, end)
     size_t closeBegin = 0, closeEnd = 0;  // the closing tag; equal to tagEnd when self-closing
   };
 
   /// Parses the text; absent (with the reason in *error) when the tags do not nest.
   static std::optional<SvgDocument> Parse(std::string text, std::string* error);
+  /// Reads and parses a file; absent (with the reason in *error) when it cannot be read or parsed.
+  static std::optional<SvgDocument> Load(const std::filesystem::path& file, std::string* error);
 
   const std::string& Text() const { return text; }
   bool Has(const std::string& id) const { return byId.contains(id); }

@@ -12,7 +12,8 @@ bool SvgRenderer::Draw(cairo_t* cr, const std::string& svg, const std::string& s
   RsvgHandle* handle =
       rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
   if (!handle) {
-    engine::Log::Error("content build: " + source + ": not a readable SVG: " + (error ? error->message : "?"));
+    engine::Log::Error("content build: " + source +
+                       ": not a readable SVG: " + (error ? error->message : "?"));
     if (error) g_error_free(error);
     return false;
   }
@@ -26,7 +27,8 @@ bool SvgRenderer::Draw(cairo_t* cr, const std::string& svg, const std::string& s
   return drawn;
 }
 
-std::optional<Image> SvgRenderer::Render(const std::string& svg, const std::string& source, int width, int height) {
+std::optional<Image> SvgRenderer::Render(const std::string& svg, const std::string& source, int width,
+                                         int height) {
   Image image(width, height);
   cairo_t* cr = cairo_create(image.Surface());
   bool drawn = Draw(cr, svg, source, 0, 0, width, height);

@@ -28,7 +28,10 @@ class JobRunnerTest : public ::testing::Test {
   // Job "a" writes a.png from a.svg, job "b" writes b.png from b.svg; `runs` counts each job's runs.
   std::vector<Job> Jobs(bool bFails = false) {
     auto job = [this, bFails](const std::string& name) {
-      return Job{name, {root / "src" / (name + ".svg")}, {}, [this, name, bFails](std::vector<std::string>* written) {
+      return Job{name,
+                 {root / "src" / (name + ".svg")},
+                 {},
+                 [this, name, bFails](std::vector<std::string>* written) {
                    ++runs[name];
                    std::ofstream(root / "out" / (name + ".png")) << "png";
                    written->push_back(name + ".png");
@@ -81,7 +84,8 @@ TEST_F(JobRunnerTest, FailedJobRunsAgainAndDroppedJobsLoseTheirOutputs) {
 }
 
 TEST(BuildStateTest, UnreadableStateFileMeansRebuildEverything) {
-  fs::path file = fs::temp_directory_path() / ("pimbo_state_" + std::to_string(std::random_device{}()) + ".json");
+  fs::path file =
+      fs::temp_directory_path() / ("pimbo_state_" + std::to_string(std::random_device{}()) + ".json");
   std::ofstream(file) << "{ not json";
   BuildState state = BuildState::Load(file);
   EXPECT_FALSE(state.UpToDate("a", {{"tool", "x"}}, fs::temp_directory_path()));

@@ -12,8 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTheme = R"({"name": "Animals", "levels": ["cat", "fish"], "lockedLevels": ["fish"], "vehicle": "rocket"})";
-constexpr const char* kCat = R"({"name": "Cat", "points": 8, "pieces": 4, "correctAnswer": ["fish", "ice_cream"],
+constexpr const char* kTheme =
+    R"({"name": "Animals", "levels": ["cat", "fish"], "lockedLevels": ["fish"], "vehicle": "rocket"})";
+constexpr const char* kCat =
+    R"({"name": "Cat", "points": 8, "pieces": 4, "correctAnswer": ["fish", "ice_cream"],
   "wrongAnswer": [], "stickers": [{"name": "CatHeart", "prop": "heart", "pose": {"rotate": -8, "scale": 0.9}}]})";
 constexpr const char* kFish = R"({"name": "Fish", "points": 6, "pieces": 5, "correctAnswer": ["big"],
   "wrongAnswer": ["small"], "stickers": [{"name": "FishStar", "prop": "heart", "isBigSticker": true}]})";
@@ -23,7 +25,8 @@ class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MakeTree();
-    sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { errors += std::string(line) + "\n"; });
+    sink = engine::Log::AddSink(
+        [this](engine::LogLevel, std::string_view line) { errors += std::string(line) + "\n"; });
   }
   void TearDown() override {
     engine::Log::RemoveSink(sink);
@@ -33,8 +36,9 @@ class CatalogueTest : public ::testing::Test {
   void MakeTree() {
     fs::remove_all(root);
     root = fs::temp_directory_path() / ("pimbo_catalogue_" + std::to_string(std::random_device{}()));
-    for (const char* file : {"art/levels/a/cat.svg", "art/levels/a/fish.svg", "art/answers/fish.svg",
-                             "art/answers/ice_cream.svg", "art/stickers/heart.svg", "art/vehicles/rocket.svg"}) {
+    for (const char* file :
+         {"art/levels/a/cat.svg", "art/levels/a/fish.svg", "art/answers/fish.svg",
+          "art/answers/ice_cream.svg", "art/stickers/heart.svg", "art/vehicles/rocket.svg"}) {
       Write(file, "<svg/>");
     }
     Write("catalogue/a/theme.json", kTheme);
@@ -76,21 +80,30 @@ TEST_F(CatalogueTest, EveryBrokenRuleFailsTheLoadWithALineNamingTheFile) {
     const char* says;
   };
   const Case cases[] = {
-      {"catalogue/a/cat.json", R"({"name": "Cat", "points": 13})", "content/catalogue/a/cat.json: \"points\" must be"},
+      {"catalogue/a/cat.json", R"({"name": "Cat", "points": 13})",
+       "content/catalogue/a/cat.json: \"points\" must be"},
       {"catalogue/a/cat.json", R"({"name": "Cat", "points": 8, "pieces": 4, "correctAnswer": ["fish"],
-         "wrongAnswer": ["fish", "ice_cream"], "stickers": [{"name": "C", "prop": "heart"}]})", "exactly two answers"},
+         "wrongAnswer": ["fish", "ice_cream"], "stickers": [{"name": "C", "prop": "heart"}]})",
+       "exactly two answers"},
       {"catalogue/a/cat.json", R"({"name": "Cat", "points": 8, "pieces": 4, "correctAnswer": ["fish", "cake"],
-         "wrongAnswer": [], "stickers": [{"name": "C", "prop": "heart"}]})", "content/art/answers/cake.svg"},
+         "wrongAnswer": [], "stickers": [{"name": "C", "prop": "heart"}]})",
+       "content/art/answers/cake.svg"},
       {"catalogue/a/cat.json", R"({"name": "Cat", "points": 8, "pieces": 4, "correctAnswer": ["fish", "fish"],
-         "wrongAnswer": [], "stickers": [{"name": "C", "prop": "crown"}]})", "content/art/stickers/crown.svg"},
+         "wrongAnswer": [], "stickers": [{"name": "C", "prop": "crown"}]})",
+       "content/art/stickers/crown.svg"},
       {"catalogue/a/cat.json", "{\"name\": \"Cat\",", "cat.json: not a JSON object"},
-      {"catalogue/a/cat.json", R"({"name": "Fish", "points": 8, "pieces": 4, "correctAnswer": ["fish", "fish"],
-         "wrongAnswer": [], "stickers": [{"name": "C", "prop": "heart"}]})", "level name \"Fish\" is also used"},
+      {"catalogue/a/cat.json",
+       R"({"name": "Fish", "points": 8, "pieces": 4, "correctAnswer": ["fish", "fish"],
+         "wrongAnswer": [], "stickers": [{"name": "C", "prop": "heart"}]})",
+       "level name \"Fish\" is also used"},
       {"catalogue/a/fish.json", R"({"name": "Animals", "points": 6, "pieces": 4, "correctAnswer": ["big"],
-         "wrongAnswer": ["small"], "stickers": [{"name": "CatHeart", "prop": "heart"}]})", "sticker name \"CatHeart\""},
+         "wrongAnswer": ["small"], "stickers": [{"name": "CatHeart", "prop": "heart"}]})",
+       "sticker name \"CatHeart\""},
       {"catalogue/a/fish.json", R"({"name": "Animals", "points": 6, "pieces": 4, "correctAnswer": ["big"],
-         "wrongAnswer": ["small"], "stickers": [{"name": "F", "prop": "heart"}]})", "named like the theme"},
-      {"catalogue/a/theme.json", R"({"name": "Animals", "levels": ["cat"], "lockedLevels": ["dog"], "vehicle": "rocket"})",
+         "wrongAnswer": ["small"], "stickers": [{"name": "F", "prop": "heart"}]})",
+       "named like the theme"},
+      {"catalogue/a/theme.json",
+       R"({"name": "Animals", "levels": ["cat"], "lockedLevels": ["dog"], "vehicle": "rocket"})",
        "locked level \"dog\""},
       {"catalogue/a/theme.json", R"({"name": "Animals", "levels": ["cat", "cow"], "vehicle": "rocket"})",
        "content/catalogue/a/cow.json: missing"},

@@ -19,7 +19,8 @@ TEST(ContourTracerTest, OuterLoopsRunClockwiseAndHolesTheOtherWay) {
   }
   std::vector<Polyline> loops = ContourTracer::Trace(alpha, 256, 256, 0.5f);
   ASSERT_EQ(loops.size(), 2u);
-  const Polyline& outer = std::fabs(loops[0].SignedArea()) > std::fabs(loops[1].SignedArea()) ? loops[0] : loops[1];
+  const Polyline& outer =
+      std::fabs(loops[0].SignedArea()) > std::fabs(loops[1].SignedArea()) ? loops[0] : loops[1];
   const Polyline& hole = &outer == &loops[0] ? loops[1] : loops[0];
   EXPECT_TRUE(outer.Clockwise());
   EXPECT_FALSE(hole.Clockwise());

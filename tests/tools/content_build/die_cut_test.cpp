@@ -18,7 +18,8 @@ TEST(DieCutTest, WhiteRimSurroundsTheArtAndTheShadowStaysFaint) {
   EXPECT_GE(stickerBox.width, artBox.width + 2 * 15);
   EXPECT_GE(stickerBox.height, artBox.height + 2 * 15);
 
-  for (engine::Vec2 rim : {engine::Vec2{256 + 168, 256}, engine::Vec2{256 - 168, 256}, engine::Vec2{256, 256 - 168}}) {
+  for (engine::Vec2 rim :
+       {engine::Vec2{256 + 168, 256}, engine::Vec2{256 - 168, 256}, engine::Vec2{256, 256 - 168}}) {
     uint32_t p = sticker.Pixel(static_cast<int>(rim.x), static_cast<int>(rim.y));
     EXPECT_EQ(p >> 24, 255u) << rim.x << "," << rim.y;
     EXPECT_GE((p >> 16) & 0xff, 250u);

@@ -27,7 +27,8 @@ TEST(JigsawCutterTest, PiecesTileThePictureAndEveryJointHasATabAndAMatchingBlank
     ASSERT_EQ(cut->pieces.size(), static_cast<size_t>(c.count));
     double sum = 0;
     for (const JigsawCutter::Piece& piece : cut->pieces) {
-      EXPECT_GT(piece.picture.Coverage(), picture.Coverage() / (3.0 * c.count)) << "every piece gets a fair share";
+      EXPECT_GT(piece.picture.Coverage(), picture.Coverage() / (3.0 * c.count))
+          << "every piece gets a fair share";
       sum += piece.picture.Coverage();
     }
     EXPECT_NEAR(sum, picture.Coverage(), picture.Coverage() * 0.002);
@@ -43,12 +44,14 @@ TEST(JigsawCutterTest, PiecesTileThePictureAndEveryJointHasATabAndAMatchingBlank
 }
 
 TEST(JigsawCutterTest, NeighbouringTabsPointOppositeWays) {
-  std::optional<JigsawCutter::Result> cut = JigsawCutter::Cut(testing::RenderFixture("wide_ellipse.svg"), 6, nullptr);
+  std::optional<JigsawCutter::Result> cut =
+      JigsawCutter::Cut(testing::RenderFixture("wide_ellipse.svg"), 6, nullptr);
   ASSERT_TRUE(cut);
   // The three pieces of the top band: the cuts between them alternate direction.
   int intoRight = 0, intoLeft = 0;
   for (const JigsawCutter::Joint& joint : cut->joints) {
-    if (joint.tabPiece < 3 && joint.blankPiece < 3) (joint.blankPiece > joint.tabPiece ? intoRight : intoLeft)++;
+    if (joint.tabPiece < 3 && joint.blankPiece < 3)
+      (joint.blankPiece > joint.tabPiece ? intoRight : intoLeft)++;
   }
   EXPECT_EQ(intoRight, 1);
   EXPECT_EQ(intoLeft, 1);

@@ -13,7 +13,9 @@ namespace {
 
 class OutlinePainterTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { circle = new Polyline(*ContourTracer::Silhouette(testing::RenderFixture("circle.svg"))); }
+  static void SetUpTestSuite() {
+    circle = new Polyline(*ContourTracer::Silhouette(testing::RenderFixture("circle.svg")));
+  }
   static void TearDownTestSuite() { delete circle; }
   static Polyline* circle;
 };
@@ -43,14 +45,17 @@ TEST_F(OutlinePainterTest, EachTrimmedSegmentCoversItsTwoPointsAndNoOther) {
   const int count = 7;
   std::vector<engine::Vec2> points = OutlinePainter::PointsAlong(*circle, count);
   auto opaqueAt = [](const TrimmedSprite& sprite, engine::Vec2 p) {
-    int x = static_cast<int>(std::lround(p.x)) - sprite.rect.x, y = static_cast<int>(std::lround(p.y)) - sprite.rect.y;
-    return x >= 0 && y >= 0 && x < sprite.rect.width && y < sprite.rect.height && sprite.picture.Alpha(x, y) > 128;
+    int x = static_cast<int>(std::lround(p.x)) - sprite.rect.x,
+        y = static_cast<int>(std::lround(p.y)) - sprite.rect.y;
+    return x >= 0 && y >= 0 && x < sprite.rect.width && y < sprite.rect.height &&
+           sprite.picture.Alpha(x, y) > 128;
   };
   for (int k = 0; k + 1 < count; ++k) {
     SCOPED_TRACE(k);
     TrimmedSprite segment = SpriteFile::Trim(OutlinePainter::Segment(*circle, count, k, 1024));
     EXPECT_EQ(segment.canvasWidth, 1024);
-    EXPECT_LT(segment.rect.width * segment.rect.height, 1024 * 1024 / 2) << "a segment is trimmed to its stroke";
+    EXPECT_LT(segment.rect.width * segment.rect.height, 1024 * 1024 / 2)
+        << "a segment is trimmed to its stroke";
     EXPECT_TRUE(opaqueAt(segment, points[k]));
     EXPECT_TRUE(opaqueAt(segment, points[k + 1]));
     for (int other = 0; other + 1 < count; ++other) {

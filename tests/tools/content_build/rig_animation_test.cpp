@@ -57,9 +57,10 @@ TEST(RigAnimationTest, ReportsPartsTheRigLacksAndRejectsBrokenClips) {
   clip.FrameSvg(*rig, 0, &missing);
   EXPECT_EQ(missing, std::vector<std::string>{"tail"});
 
-  for (const char* broken : {R"({"view": [0, 0, 1, 1], "size": [1, 1]})", R"({"rig": "r", "size": [1, 1]})",
-                             R"({"rig": "r", "view": [0, 0, 1, 1], "size": [1, 1], "tracks": {"a": [{"rotate": 1}]}})",
-                             R"({"rig": "r", "view": ["x", 0, 1, 1], "size": [1, 1]})"}) {
+  for (const char* broken :
+       {R"({"view": [0, 0, 1, 1], "size": [1, 1]})", R"({"rig": "r", "size": [1, 1]})",
+        R"({"rig": "r", "view": [0, 0, 1, 1], "size": [1, 1], "tracks": {"a": [{"rotate": 1}]}})",
+        R"({"rig": "r", "view": ["x", 0, 1, 1], "size": [1, 1]})"}) {
     std::string error;
     EXPECT_FALSE(RigClip::Parse("Broken", json::parse(broken), &error)) << broken;
     EXPECT_NE(error.find("clip Broken"), std::string::npos) << error;

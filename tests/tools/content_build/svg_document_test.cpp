@@ -15,7 +15,8 @@ TEST(SvgDocumentTest, SwapsTheFaceGroups) {
   drawing->SetVisible("face-happy", true);
   Image happy = SvgRenderer::Render(drawing->Render(), "circle.svg", 1024, 1024).value();
   EXPECT_EQ(happy.Pixel(512, 470), 0xff00ff00u);
-  EXPECT_EQ(happy.Pixel(512, 800), testing::RenderFixture("circle.svg").Pixel(512, 800)) << "the rest is unchanged";
+  EXPECT_EQ(happy.Pixel(512, 800), testing::RenderFixture("circle.svg").Pixel(512, 800))
+      << "the rest is unchanged";
 }
 
 TEST(SvgDocumentTest, ReadsPivotsAndViewBoxAndRejectsBadNesting) {
