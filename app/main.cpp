@@ -8,6 +8,9 @@
 #include "app/demo_scene.h"
 #include "app/program_options.h"
 #include "app/record.h"
+#include "game/core/content_catalogue.h"
+#include "game/core/content_checker.h"
+#include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/world.h"
@@ -30,13 +33,51 @@ std::filesystem::path DefaultContentRoot(const char* argv0) {
   return PIMBO_BUILT_CONTENT_DIR;
 }
 
+// Where the gameplay scene scatters jigsaw pieces: the scene lays out this many places.
+constexpr int kJigsawScatterPlaces = 6;
+
+void UseContent(const ProgramOptions& options, const char* argv0) {
+  engine::Resources::SetContentRoot(options.contentDir.empty() ? DefaultContentRoot(argv0) : options.contentDir);
+  if (!options.settingsDir.empty()) engine::Resources::SetSettingsOverride(options.settingsDir);
+}
+
+int CheckContent(const ProgramOptions& options, const char* argv0) {
+  UseContent(options, argv0);
+  ContentCatalogue catalogue = ContentCatalogue::Load();
+  std::vector<ContentProblem> problems = ContentChecker::Check(catalogue, kJigsawScatterPlaces);
+  for (const ContentProblem& problem : problems) std::cout << problem.Describe() << "\n";
+  if (catalogue.themes.empty()) {
+    std::cout << "no themes under " << engine::Resources::ContentRoot().string() << "/ThemesData\n";
+    return 1;
+  }
+  std::cout << (problems.empty() ? "content ok: " : "content broken: ") << catalogue.themes.size() << " themes, "
+            << catalogue.levels.size() << " levels, " << catalogue.stickers.size() << " stickers, "
+            << catalogue.answers.size() << " answers, " << problems.size() << " problems\n";
+  return problems.empty() ? 0 : 1;
+}
+
+int ListContent(const ProgramOptions& options, const char* argv0) {
+  UseContent(options, argv0);
+  std::cout << ContentCatalogue::ToJson(ContentCatalogue::Load().themes).dump(2) << "\n";
+  return 0;
+}
+
+const char* SoundEventName(engine::AudioEventKind kind) {
+  switch (kind) {
+    case engine::AudioEventKind::Play: return "play";
+    case engine::AudioEventKind::Stop: return "stop";
+    case engine::AudioEventKind::Pause: return "pause";
+    case engine::AudioEventKind::Resume: return "resume";
+  }
+  return "play";
+}
+
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 int Play(const ProgramOptions& options, const char* argv0) {
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   engine::Prefs::Open(engine::Application::PersistentDataPath() / "prefs.sqlite");
-  engine::Resources::SetContentRoot(options.contentDir.empty() ? DefaultContentRoot(argv0) : options.contentDir);
-  if (!options.settingsDir.empty()) engine::Resources::SetSettingsOverride(options.settingsDir);
+  UseContent(options, argv0);
   if (!Record::Open(options.recordDir)) return 2;
   if (options.headless) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
 
@@ -49,6 +90,9 @@ int Play(const ProgramOptions& options, const char* argv0) {
     std::cerr << "pimbo: cannot open the " << (options.headless ? "offscreen frame" : "window") << "\n";
     return 1;
   }
+  engine::AudioSystem::Device().SetRecorder(
+      [](const engine::AudioEvent& event) { Record::Sound(SoundEventName(event.kind), event.name, event.time); },
+      [] { return engine::Time::UnscaledTime(); });
   DemoScene::Register();
   std::string scene = options.scene.empty() ? DemoScene::kName : options.scene;
   if (!engine::World::HasScene(scene)) {
@@ -104,6 +148,12 @@ int main(int argc, char** argv) {
                : std::string("size must look like 1280x720");
   });
   app.add_option("--scene", options.scene, "Start in this scene (for development)");
+  // Options such as --content may follow the subcommand too.
+  app.fallthrough();
+  CLI::App* content = app.add_subcommand("content", "Look at the packaged content");
+  CLI::App* check = content->add_subcommand("check", "Verify every rule the game relies on; fails naming the asset");
+  CLI::App* list = content->add_subcommand("list", "Print the catalogue as JSON");
+  content->require_subcommand(1);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -113,6 +163,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height);
+  if (check->parsed()) return CheckContent(options, argv[0]);
+  if (list->parsed()) return ListContent(options, argv[0]);
   if (!options.headless && !HasDisplay()) {
     std::cerr << "pimbo: no display found; run with --headless and a --script to play without one\n";
     return 2;

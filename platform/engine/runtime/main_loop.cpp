@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/object_base.h"
@@ -48,6 +49,7 @@ bool MainLoop::Start(const MainLoopOptions& options) {
   Random::Seed(options.seed);
   tween::TweenManager::Instance().Seed(options.seed);
   if (!Renderer::Init(options.headless, options.width, options.height, options.title)) return false;
+  AudioSystem::Start(options.headless);
   InstallSystems();
   return true;
 }
@@ -55,6 +57,7 @@ bool MainLoop::Start(const MainLoopOptions& options) {
 void MainLoop::InstallSystems() {
   tween::TweenManager::Instance().SetTargetCheck([](uint64_t id) { return ObjectRegistry::IsAlive(id); });
   EventSystem::Install();
+  AudioSystem::Install();
   World::AddSystem(FrameStage::Tweens, [] {
     tween::TweenManager::Instance().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
   });
@@ -139,6 +142,7 @@ void MainLoop::RunWindowed(const std::function<bool()>& keepRunning) {
 
 void MainLoop::Shutdown() {
   World::AppQuit();
+  AudioSystem::Shutdown();
   Renderer::Shutdown();
 }
 
