@@ -122,7 +122,7 @@ bool ContactSheet::Build(const fs::path& root, const ThemeSource& theme,
   int width =
       static_cast<int>(std::max(kColumns * (kCell + kGap), clipColumns * (frameCell + kGap)) + 2 * kGap);
   int height = static_cast<int>(60 + row * static_cast<double>(theme.levels.size()) +
-                                (frameCell + kLabel + kGap + 20) * static_cast<double>(clips.size()) + 40);
+                                (frameCell + kLabel + kGap + 20) * static_cast<double>(clips.size() + 1) + 40);
   Sheet sheet(root, width, height);
   const std::string& t = theme.name;
   sheet.Text(kGap, 36, theme.name, 26);
@@ -186,6 +186,16 @@ bool ContactSheet::Build(const fs::path& root, const ThemeSource& theme,
       x += frameCell + kGap;
     }
     y += frameCell + kLabel + kGap;
+  }
+  sheet.Text(kGap, y + 14, "Pictures: come-out and win poses", 14);
+  y += 20;
+  double x = kGap;
+  std::vector<std::string> poses{"PimboComeOut"};
+  poses.insert(poses.end(), theme.pimboWin.begin(), theme.pimboWin.end());
+  for (const std::string& pose : poses) {
+    sheet.Cell(x, y, frameCell, frameCell, pose);
+    sheet.Sprite(P::Pose(pose), x, y, frameCell, frameCell);
+    x += frameCell + kGap * 4;
   }
   if (!sheet.Complete()) {
     engine::Log::Error("content build: contact sheet " + output + ": missing " + sheet.Missing().front());

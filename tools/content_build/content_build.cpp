@@ -344,9 +344,10 @@ std::vector<Job> ContentBuild::PlanContactSheets() {
     }
     std::vector<const RigClip*> clips;
     std::string hashes;
-    for (const std::string& name :
-         {std::string("PimboJump"), std::string("PimboWalk"), std::string("PimboHappyJump"),
-          std::string("PimboIdle"), VehicleClip(theme)}) {
+    for (const std::string& pose : theme.pimboWin) hashes += clipHashes[pose];
+    std::vector<std::string> names(std::begin(kMascotSheets), std::end(kMascotSheets));
+    names.push_back(VehicleClip(theme));
+    for (const std::string& name : names) {
       if (auto clip = sheets.find(name); clip != sheets.end()) {
         clips.push_back(&clip->second);
         hashes += clipHashes[name];

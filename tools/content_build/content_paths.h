@@ -62,7 +62,7 @@ class ContentPaths {
 
  private:
   static std::string TwoDigits(int k) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d", k);
     return text;
   }
