@@ -121,8 +121,9 @@ bool ContactSheet::Build(const fs::path& root, const ThemeSource& theme,
   const double frameCell = 120;
   int width =
       static_cast<int>(std::max(kColumns * (kCell + kGap), clipColumns * (frameCell + kGap)) + 2 * kGap);
-  int height = static_cast<int>(60 + row * static_cast<double>(theme.levels.size()) +
-                                (frameCell + kLabel + kGap + 20) * static_cast<double>(clips.size() + 1) + 40);
+  int height =
+      static_cast<int>(60 + row * static_cast<double>(theme.levels.size()) +
+                       (frameCell + kLabel + kGap + 20) * static_cast<double>(clips.size() + 1) + 40);
   Sheet sheet(root, width, height);
   const std::string& t = theme.name;
   sheet.Text(kGap, 36, theme.name, 26);

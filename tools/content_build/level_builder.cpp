@@ -49,7 +49,15 @@ std::optional<Image> PoseSticker(const std::string& creature, const std::string&
                                      size * kPropSize, size * kPropSize);
   cairo_destroy(cr);
   if (!drawn) return std::nullopt;
-  return DieCut::Apply(art, 16);
+  constexpr int kBorder = 16;
+  PixelRect box = art.OpaqueBounds();
+  // The rim and its shadow need room; a pose that fills the canvas gets a clipped sticker.
+  if (box.x < kBorder || box.y < kBorder || box.x + box.width > art.Width() - 2 * kBorder ||
+      box.y + box.height > art.Height() - 2 * kBorder) {
+    engine::Log::Warning("content build: sticker " + sticker.name + " (" + creatureSource +
+                         "): the pose is too big for its die-cut rim; lower its \"scale\"");
+  }
+  return DieCut::Apply(art, kBorder);
 }
 
 }  // namespace
@@ -83,6 +91,12 @@ bool LevelBuilder::Build(std::vector<std::string>* written) {
     return Fail(
         "needs both <g id=\"face\"> and <g id=\"face-happy\" style=\"display:none\"> (the win picture swaps "
         "them)");
+  }
+  for (const std::string& id : drawing->HiddenIds()) {
+    if (id != "face-happy") {
+      engine::Log::Warning("content build: " + source + ": \"" + id +
+                           "\" is hidden and never shown; only face-happy may be hidden");
+    }
   }
   if (auto box = drawing->ViewBox(); !box || box->width != box->height) {
     return Fail("needs a square viewBox (\"0 0 1024 1024\")");

@@ -177,6 +177,20 @@ std::optional<engine::Rect> SvgDocument::ViewBox() const {
   return rect;
 }
 
+std::vector<std::string> SvgDocument::HiddenIds() const {
+  std::vector<std::string> hidden;
+  for (const Element& element : elements) {
+    auto style = element.attributes.find("style");
+    auto display = element.attributes.find("display");
+    bool none = (style != element.attributes.end() && StripDisplayNone(style->second) != style->second) ||
+                (display != element.attributes.end() && display->second == "none");
+    if (!none) continue;
+    auto id = element.attributes.find("id");
+    hidden.push_back(id == element.attributes.end() ? "" : id->second);
+  }
+  return hidden;
+}
+
 void SvgDocument::SetVisible(const std::string& id, bool visible) {
   if (auto found = byId.find(id); found != byId.end()) edits[found->second].visible = visible;
 }

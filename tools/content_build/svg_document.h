@@ -34,6 +34,9 @@ class SvgDocument {
   /// The root's viewBox as x, y, width, height.
   std::optional<engine::Rect> ViewBox() const;
 
+  /// Ids of the elements hidden as authored (display none), in document order; "" for one without an id.
+  std::vector<std::string> HiddenIds() const;
+
   void SetVisible(const std::string& id, bool visible);
   /// Wraps the element in a group with this transform (SVG syntax) and opacity.
   void Wrap(const std::string& id, const std::string& transform, double opacity = 1.0);

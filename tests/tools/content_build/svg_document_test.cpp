@@ -11,6 +11,7 @@ namespace {
 TEST(SvgDocumentTest, SwapsTheFaceGroups) {
   std::optional<SvgDocument> drawing = SvgDocument::Parse(testing::ReadFixture("circle.svg"), nullptr);
   ASSERT_TRUE(drawing);
+  EXPECT_EQ(drawing->HiddenIds(), std::vector<std::string>{"face-happy"});
   drawing->SetVisible("face", false);
   drawing->SetVisible("face-happy", true);
   Image happy = SvgRenderer::Render(drawing->Render(), "circle.svg", 1024, 1024).value();
