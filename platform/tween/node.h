@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/tween/ease.h"
@@ -77,6 +78,7 @@ struct alignas(64) Node {
   /// t = (time - loopStart) * inverseDuration while t stays below quickLimit (< 0: not
   /// known yet), played backwards in a yoyo's odd loops, plus progressOffset.
   bool reversedLoop = false;
+  PropertyPlace propertyPlace = PropertyPlace::None;
   float quickLimit = -1;
   float progressOffset = 0;
   /// The slot's rarely touched part, kept apart so the pool's hot part stays small.
@@ -90,7 +92,23 @@ struct alignas(64) Node {
 
   PropertyBox property;
 
+  Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  ~Node() { ReleaseProperty(); }
+
   bool IsAlive() const { return state == NodeState::Alive; }
+  /// The animated property; null for an interval or a sequence.
+  Property* GetProperty() { return property.Get(propertyPlace); }
+  template <typename P, typename... Args>
+  void MakeProperty(Args&&... args) {
+    ReleaseProperty();
+    propertyPlace = property.Emplace<P>(std::forward<Args>(args)...);
+  }
+  void ReleaseProperty() {
+    property.Destroy(propertyPlace);
+    propertyPlace = PropertyPlace::None;
+  }
 };
 
 static_assert(sizeof(Node) == 128, "a slot is two cache lines: the quick path's and the property's");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -8,53 +10,49 @@
 
 namespace tween {
 
-/// Holds a tween's property in place when it is small (the usual getter/setter pair of
-/// lambdas), so starting a tween in a reused slot allocates nothing; larger ones go to the heap.
+/// Where a box keeps its property; the owning slot stores it beside its other hot fields.
+enum class PropertyPlace : uint8_t { None, Inline, Heap };
+
+/// Holds a tween's property in place: a getter and a setter that capture up to two words
+/// each, with a from and a to value of up to three floats, fit; a larger property is made
+/// on the heap and the box keeps the pointer.
 class PropertyBox {
  public:
-  /// Room for a getter and a setter that capture a pointer or two, and a from and a to value.
-  static constexpr size_t kInlineSize = 56;
+  static constexpr size_t kInlineSize = 64;
 
   PropertyBox() = default;
   PropertyBox(const PropertyBox&) = delete;
   PropertyBox& operator=(const PropertyBox&) = delete;
-  ~PropertyBox() { Reset(); }
 
+  /// Makes the property in the empty box and says where it went.
   template <typename P, typename... Args>
-  P& Emplace(Args&&... args) {
-    Reset();
-    P* made;
-    if constexpr (sizeof(P) <= kInlineSize && alignof(P) <= alignof(void*)) {
-      made = new (storage) P(std::forward<Args>(args)...);
+  PropertyPlace Emplace(Args&&... args) {
+    if constexpr (sizeof(P) <= kInlineSize && alignof(P) <= kAlignment) {
+      [[maybe_unused]] Property* made = new (storage) P(std::forward<Args>(args)...);
+      assert(static_cast<void*>(made) == static_cast<void*>(storage) &&
+             "a property's base sits at its start");
+      return PropertyPlace::Inline;
     } else {
-      made = new P(std::forward<Args>(args)...);
+      new (storage) Property*(new P(std::forward<Args>(args)...));
+      return PropertyPlace::Heap;
     }
-    property = made;
-    return *made;
   }
 
-  void Reset() {
-    if (!property) return;
-    if (IsInline()) {
-      property->~Property();
-    } else {
-      delete property;
-    }
-    property = nullptr;
+  Property* Get(PropertyPlace place) {
+    if (place == PropertyPlace::Inline) return std::launder(reinterpret_cast<Property*>(storage));
+    if (place == PropertyPlace::Heap) return *std::launder(reinterpret_cast<Property**>(storage));
+    return nullptr;
   }
 
-  Property* Get() const { return property; }
-  explicit operator bool() const { return property != nullptr; }
-  Property* operator->() const { return property; }
+  void Destroy(PropertyPlace place) {
+    if (place == PropertyPlace::Inline) Get(place)->~Property();
+    if (place == PropertyPlace::Heap) delete Get(place);
+  }
 
  private:
-  bool IsInline() const {
-    const auto* at = reinterpret_cast<const std::byte*>(property);
-    return at >= storage && at < storage + kInlineSize;
-  }
+  static constexpr size_t kAlignment = alignof(void*);
 
-  Property* property = nullptr;
-  alignas(void*) std::byte storage[kInlineSize];
+  alignas(kAlignment) std::byte storage[kInlineSize];
 };
 
 }  // namespace tween

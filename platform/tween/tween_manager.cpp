@@ -128,7 +128,7 @@ Node* TweenManager::Find(uint32_t index, uint32_t generation) const {
 void TweenManager::FlushFreed() {
   for (uint32_t index : freed) {
     Node& node = At(index);
-    node.property.Reset();
+    node.ReleaseProperty();
     node.extras->curve = nullptr;
     node.extras->callbacks = {};
     node.extras->children.clear();
@@ -169,7 +169,7 @@ inline bool TweenManager::QuickStep(Node& node, double time) {
   const double t = (time - node.loopStart) * node.inverseDuration;
   if (!(t < node.quickLimit)) return false;
   node.time = time;
-  if (Property* property = node.property.Get()) {
+  if (Property* property = node.GetProperty()) {
     property->Apply(Progress(node, node.reversedLoop ? 1.0 - t : t) + node.progressOffset);
   }
   if (node.hasUpdateCallback) node.extras->callbacks.onUpdate();
@@ -215,7 +215,7 @@ void TweenManager::Goto(Node& node, double time) {
   if (!node.started) {
     if (time + kEpsilon < node.extras->delay) return;
     node.started = true;
-    if (node.property) node.property->Capture();
+    if (Property* property = node.GetProperty()) property->Capture();
     Fire(node.extras->callbacks.onStart);
     if (!StillAlive(node, generation)) return;
   }
@@ -281,9 +281,10 @@ void TweenManager::PrepareQuickStep(Node& node) {
 void TweenManager::Render(Node& node, int loop, double position) {
   const bool reversed = node.loopType == LoopType::Yoyo && (loop % 2) == 1;
   if (node.kind == NodeKind::Tween) {
-    if (!node.property) return;
+    Property* property = node.GetProperty();
+    if (!property) return;
     double t = node.extras->duration > 0.0 ? position / node.extras->duration : 1.0;
-    node.property->Apply(Progress(node, reversed ? 1.0 - t : t) + LoopOffset(node, loop));
+    property->Apply(Progress(node, reversed ? 1.0 - t : t) + LoopOffset(node, loop));
     return;
   }
   double content = reversed ? node.extras->duration - position : position;
@@ -315,7 +316,8 @@ void TweenManager::Rewind(Node& node) {
     node.extras->contentPosition = -1;
     return;
   }
-  if (node.started && node.property) node.property->Apply(Progress(node, 0.0));
+  Property* property = node.GetProperty();
+  if (node.started && property) property->Apply(Progress(node, 0.0));
 }
 
 void TweenManager::PlayStepsForward(Node& sequence, double position) {

@@ -49,8 +49,7 @@ class TweenManager {
   template <typename Getter, typename Setter, typename T = std::decay_t<std::invoke_result_t<Getter&>>>
   Tween To(Getter getter, Setter setter, std::type_identity_t<T> end, double duration) {
     detail::Node& node = Allocate(detail::NodeKind::Tween, duration);
-    node.property.Emplace<ValueProperty<T, Getter, Setter>>(std::move(getter), std::move(setter),
-                                                            std::move(end));
+    node.MakeProperty<ValueProperty<T, Getter, Setter>>(std::move(getter), std::move(setter), std::move(end));
     return MakeTween(node);
   }
 
@@ -77,8 +76,8 @@ class TweenManager {
              double duration) {
     detail::Node& node = Allocate(detail::NodeKind::Tween, duration);
     node.easeFunction = FunctionOf(Ease::Linear);
-    node.property.Emplace<JumpProperty<T, Getter, Setter>>(std::move(getter), std::move(setter),
-                                                           std::move(end), power, jumps);
+    node.MakeProperty<JumpProperty<T, Getter, Setter>>(std::move(getter), std::move(setter), std::move(end),
+                                                       power, jumps);
     return MakeTween(node);
   }
 
@@ -125,8 +124,8 @@ class TweenManager {
     std::vector<ShakeOffset> points = MakeShakePattern(random, duration, strength, settings);
     detail::Node& node = Allocate(detail::NodeKind::Tween, duration);
     node.easeFunction = FunctionOf(Ease::Linear);
-    node.property.Emplace<ShakeProperty<T, Getter, Setter>>(std::move(getter), std::move(setter),
-                                                            std::move(points), settings.snapping);
+    node.MakeProperty<ShakeProperty<T, Getter, Setter>>(std::move(getter), std::move(setter),
+                                                        std::move(points), settings.snapping);
     return MakeTween(node);
   }
 
