@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <new>
 #include <set>
@@ -109,6 +110,24 @@ TEST_F(TweenManagerTest, TweensColoursAndVectors) {
   clock.Frames(15);
   EXPECT_EQ(color, (Color{0, 0, 0, 0}));
   EXPECT_EQ(position, (Vec3{3, 4, 5}));
+}
+
+TEST_F(TweenManagerTest, PropertiesTooBigForTheSlotWorkTheSame) {
+  // Captures far larger than a slot's room, so the property is made on the heap.
+  struct Big {
+    Color* color;
+    std::array<float, 32> padding;
+  };
+  Color color{0, 0, 0, 1};
+  Big big{&color, {}};
+  auto get = [big] { return *big.color; };
+  auto set = [big](Color c) { *big.color = c; };
+  manager.To(get, set, Color{1, 1, 1, 1}, 0.5);
+  Tween killed = manager.To(get, set, Color{0, 0, 0, 0}, 5.0).SetDelay(10);
+  clock.Frames(30);
+  EXPECT_EQ(color, (Color{1, 1, 1, 1}));
+  killed.Kill();
+  EXPECT_EQ(manager.ActiveCount(), 0u);
 }
 
 TEST_F(TweenManagerTest, LoopsRestartYoyoAndIncrement) {
