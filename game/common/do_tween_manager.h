@@ -38,6 +38,8 @@ enum class RotateMode {
 ///   distance for a point) divided by velocity, which must be above 0;
 /// - a start form first sets the start value, in the space the tween runs in.
 /// No ease is set except where told: the library's default applies.
+/// Pass numbers as floats (1.0f): where a start form meets the time flag, an int or double
+/// literal matches both overloads and does not compile.
 /// A null object gives an empty handle (inactive, its setters do nothing) and an error line.
 class DOTweenManager {
  public:
