@@ -1,8 +1,6 @@
 #include "game/core/content_checker.h"
 
-#include <filesystem>
 #include <map>
-#include <system_error>
 
 #include "game/animation/sprite_sheet_so.h"
 #include "game/core/answer.h"
@@ -12,7 +10,6 @@
 #include "game/core/points_template.h"
 #include "game/core/sticker.h"
 #include "game/core/theme.h"
-#include "platform/engine/resources/resources.h"
 
 namespace {
 
@@ -40,14 +37,6 @@ class ProblemList {
     }
   }
 
-  // Particle templates are held by path until they have an asset type of their own.
-  void RequireFile(const std::string& path, std::string_view field) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(engine::Resources::ContentRoot() / path, error)) {
-      Add(ContentRule::MissingReference, std::string(field) + " names '" + path + "', which is not there");
-    }
-  }
-
   std::vector<ContentProblem> problems;
 
  private:
@@ -63,10 +52,10 @@ void CheckTheme(const Theme& theme, const std::vector<Level*>& levels, ProblemLi
   list.Require(theme.themeIngameBackground, "themeIngameBackground");
   list.RequireEach(theme.themeIntroBackground, "themeIntroBackground");
   list.Require(theme.themePointSprite, "themePointSprite");
-  list.RequireFile(theme.pointAndClickParticle, "pointAndClickParticle");
-  list.RequireFile(theme.jigsawParticle, "jigsawParticle");
+  list.Require(theme.pointAndClickParticle, "pointAndClickParticle");
+  list.Require(theme.jigsawParticle, "jigsawParticle");
   list.Require(theme.verhicleParking, "verhicleParking");
-  list.RequireFile(theme.verhicleParticle, "verhicleParticle");
+  list.Require(theme.verhicleParticle, "verhicleParticle");
   list.Require(theme.pimboComeOut, "pimboComeOut");
   list.Require(theme.pimboJump, "pimboJump");
   list.Require(theme.pimboWalk, "pimboWalk");

@@ -2,6 +2,7 @@
 
 #include "game/animation/sprite_sheet_so.h"
 #include "game/core/level.h"
+#include "platform/engine/particles/particle_effect.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/resources/asset_context.h"
 
@@ -12,10 +13,10 @@ bool engine::AssetTraits<Theme>::Read(Theme& theme, const nlohmann::json& json, 
          context.Reference(json, "themeIngameBackground", theme.themeIngameBackground) &&
          context.References(json, "themeIntroBackground", theme.themeIntroBackground) &&
          context.Reference(json, "themePointSprite", theme.themePointSprite) &&
-         context.Field(json, "pointAndClickParticle", theme.pointAndClickParticle) &&
-         context.Field(json, "jigsawParticle", theme.jigsawParticle) &&
+         context.Reference(json, "pointAndClickParticle", theme.pointAndClickParticle) &&
+         context.Reference(json, "jigsawParticle", theme.jigsawParticle) &&
          context.Reference(json, "verhicleParking", theme.verhicleParking) &&
-         context.Field(json, "verhicleParticle", theme.verhicleParticle) &&
+         context.Reference(json, "verhicleParticle", theme.verhicleParticle) &&
          context.Reference(json, "pimboComeOut", theme.pimboComeOut) &&
          context.Reference(json, "pimboJump", theme.pimboJump) &&
          context.Reference(json, "pimboWalk", theme.pimboWalk) &&

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,8 +7,9 @@
 #include "platform/engine/resources/asset_traits.h"
 
 namespace engine {
+class ParticleEffect;
 class Sprite;
-}
+}  // namespace engine
 namespace AnimationSheet {
 class SpriteSheetSO;
 }
@@ -28,14 +28,14 @@ class Theme : public engine::Asset {
   std::vector<engine::Sprite*> themeIntroBackground{nullptr, nullptr};
   /// A connect-the-dots point before it is tapped.
   engine::Sprite* themePointSprite = nullptr;
-  /// Path of the particle template placed inside every connect-the-dots point.
-  std::string pointAndClickParticle;
-  /// Path of the particle template played where a jigsaw piece snaps home.
-  std::string jigsawParticle;
+  /// Placed inside every connect-the-dots point.
+  engine::ParticleEffect* pointAndClickParticle = nullptr;
+  /// Played where a jigsaw piece snaps home.
+  engine::ParticleEffect* jigsawParticle = nullptr;
   /// The vehicle landing in the full intro.
   AnimationSheet::SpriteSheetSO* verhicleParking = nullptr;
-  /// Path of the particle template of the vehicle's arrival.
-  std::string verhicleParticle;
+  /// The vehicle's arrival in the full intro.
+  engine::ParticleEffect* verhicleParticle = nullptr;
   /// The mascot's first picture in the intro.
   engine::Sprite* pimboComeOut = nullptr;
   AnimationSheet::SpriteSheetSO* pimboJump = nullptr;

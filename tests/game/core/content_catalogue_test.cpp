@@ -12,6 +12,7 @@
 #include "game/core/points_template.h"
 #include "game/core/sticker.h"
 #include "game/core/theme.h"
+#include "platform/engine/particles/particle_effect.h"
 #include "platform/engine/render/sprite.h"
 #include "tests/game/core/catalogue_fixture.h"
 #include "tests/platform/engine/storage/log_capture.h"
@@ -45,7 +46,8 @@ TEST_F(CatalogueTest, LoadsEveryTypeWithItsReferencesResolved) {
   EXPECT_EQ(animals.themeIntroBackground.size(), 2u);
   EXPECT_EQ(animals.pimboWinSprites.size(), 3u);
   EXPECT_EQ(animals.pimboIdle, catalogue.sheets[0]);
-  EXPECT_EQ(animals.jigsawParticle, "Templates/Animals/Sparkle.particle.json");
+  ASSERT_NE(animals.jigsawParticle, nullptr);
+  EXPECT_EQ(animals.jigsawParticle->name, "Sparkle");
   EXPECT_NE(animals.themeThumbnail, nullptr);
 
   const Level& dog = *animals.levels[1];
