@@ -65,7 +65,11 @@ bool IntroClip::Render(const RigClip& clip, const SvgDocument& rig, const std::s
     for (int y = 0; y < h && ok; ++y) ok = encoder->Write(picture.Row(y), static_cast<size_t>(w) * 4);
   }
   int status = encoder->Finish();
-  if (ok && status != 0) engine::Log::Error("content build: ffmpeg failed making " + output.string());
+  if (status != 0) {
+    engine::Log::Error("content build: ffmpeg (" + ffmpeg + ") failed making " + output.string() +
+                       ", exit status " + std::to_string(status));
+  }
+  if (!ok || status != 0) std::filesystem::remove(output, fsError);
   return ok && status == 0;
 }
 
