@@ -17,10 +17,16 @@ void DDOL::Setup() {
   object->DontDestroyOnLoad();
 }
 
-void DDOL::OnAppPause(bool paused) { OnApplicationPauseE.Raise(paused); }
+void DDOL::OnAppPause(bool paused) {
+  OnApplicationPauseE.Raise(paused);
+}
 
-void DDOL::OnAppQuit() { OnApplicationQuitE.Raise(); }
+void DDOL::OnAppQuit() {
+  OnApplicationQuitE.Raise();
+}
 
-void DDOL::OnUpdate() { OnUpdateE.Raise(); }
+void DDOL::OnUpdate() {
+  OnUpdateE.Raise();
+}
 
 }  // namespace JVT::Common

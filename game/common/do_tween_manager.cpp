@@ -67,12 +67,13 @@ tween::Tween Bind(Owner* owner, Read read, Write write, bool realTime, Make make
 }
 
 template <typename Owner, typename Read, typename Write>
-tween::Tween Animate(Owner* owner, Read read, Write write, std::decay_t<std::invoke_result_t<Read&, Owner&>> to,
-                     float duration, bool realTime) {
+tween::Tween Animate(Owner* owner, Read read, Write write,
+                     std::decay_t<std::invoke_result_t<Read&, Owner&>> to, float duration, bool realTime) {
   if (!Present(owner)) return {};
-  return Bind(owner, std::move(read), std::move(write), realTime, [&](tween::TweenManager& tweens, auto get, auto set) {
-    return tweens.To(std::move(get), std::move(set), to, duration);
-  });
+  return Bind(owner, std::move(read), std::move(write), realTime,
+              [&](tween::TweenManager& tweens, auto get, auto set) {
+                return tweens.To(std::move(get), std::move(set), to, duration);
+              });
 }
 
 // The properties, as readers and writers of their owner.
@@ -153,7 +154,9 @@ auto RotationStart(bool isLocal, RotateMode mode, Vec3 to) {
   };
 }
 
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsUtf8Continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 size_t CharacterCount(std::string_view text) {
   size_t count = 0;
@@ -204,10 +207,11 @@ size_t LetterCount(std::string_view text, bool richText) {
 tween::Sequence Jump(SceneObject* obj, Vec3 to, float jumpPower, int numJump, float duration, bool isLocal,
                      bool realTime) {
   if (!Present(obj)) return {};
-  tween::Tween hop = Bind(obj, PositionOf(isLocal), SetPositionOf(isLocal), realTime,
-                          [&](tween::TweenManager& tweens, auto get, auto set) {
-                            return tweens.Jump(std::move(get), std::move(set), to, jumpPower, numJump, duration);
-                          });
+  tween::Tween hop =
+      Bind(obj, PositionOf(isLocal), SetPositionOf(isLocal), realTime,
+           [&](tween::TweenManager& tweens, auto get, auto set) {
+             return tweens.Jump(std::move(get), std::move(set), to, jumpPower, numJump, duration);
+           });
   tween::Sequence sequence = Tweens().CreateSequence();
   sequence.Append(hop).SetTarget(obj->Id().Packed()).SetUpdate(realTime);
   return sequence;
@@ -229,11 +233,13 @@ bool DOTweenManager::ReadSettings(const nlohmann::json& json) {
 void DOTweenManager::Setup() {
   instance = LoadSource::LoadObject<DOTweenManager>(AssetName);
   if (!instance) {
-    engine::Log::Error("DOTweenManager: create the settings asset \"Dotween manager\" in the packaged settings");
+    engine::Log::Error(
+        "DOTweenManager: create the settings asset \"Dotween manager\" in the packaged settings");
   }
   // The default manager reserves room for 500 tweens and 50 sequences. Safe mode: a tween
   // of an object that is gone stops quietly instead of writing to it.
-  tween::TweenManager::Instance().SetTargetCheck([](uint64_t id) { return engine::ObjectRegistry::IsAlive(id); });
+  tween::TweenManager::Instance().SetTargetCheck(
+      [](uint64_t id) { return engine::ObjectRegistry::IsAlive(id); });
 }
 
 tween::Tween DOTweenManager::TweenFillImageTime(engine::Image* ima, float to, float duration,
@@ -294,18 +300,19 @@ tween::Tween DOTweenManager::TweenChangeAlphaCanvasGroup(engine::CanvasGroup* gr
   return TweenChangeAlphaCanvasGroup(group, to, duration, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenChangeAlphaSpriteRend(engine::SpriteRenderer* spriteRen, float to, float duration,
-                                                        bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenChangeAlphaSpriteRend(engine::SpriteRenderer* spriteRen, float to,
+                                                        float duration, bool isUsingUnscaleTime) {
   return Animate(spriteRen, kSpriteAlpha, kSetSpriteAlpha, to, duration, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenChangeAlphaSpriteRend(engine::SpriteRenderer* spriteRen, float start, float to,
-                                                        float duration, bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenChangeAlphaSpriteRend(engine::SpriteRenderer* spriteRen, float start,
+                                                        float to, float duration, bool isUsingUnscaleTime) {
   if (spriteRen) spriteRen->color.a = start;
   return TweenChangeAlphaSpriteRend(spriteRen, to, duration, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenColorImage(engine::Image* ima, Color to, float duration, bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenColorImage(engine::Image* ima, Color to, float duration,
+                                             bool isUsingUnscaleTime) {
   return Animate(static_cast<engine::Graphic*>(ima), kGraphicColor, kSetGraphicColor, to, duration,
                  isUsingUnscaleTime);
 }
@@ -316,7 +323,8 @@ tween::Tween DOTweenManager::TweenColorImage(engine::Image* ima, Color start, Co
   return TweenColorImage(ima, to, duration, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenerColorText(engine::Text* text, Color to, float duration, bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenerColorText(engine::Text* text, Color to, float duration,
+                                              bool isUsingUnscaleTime) {
   return Animate(static_cast<engine::Graphic*>(text), kGraphicColor, kSetGraphicColor, to, duration,
                  isUsingUnscaleTime);
 }
@@ -339,10 +347,12 @@ tween::Tween DOTweenManager::TweenRunTextTime(engine::Text* text, std::string st
   const bool richText = text->richText;
   const size_t letters = LetterCount(st, richText);
   auto typed = [st = std::move(st), letters, richText](engine::Text& t, float progress) {
-    const size_t shown = progress >= 1 ? letters : static_cast<size_t>(progress * static_cast<float>(letters));
+    const size_t shown =
+        progress >= 1 ? letters : static_cast<size_t>(progress * static_cast<float>(letters));
     t.text = Typed(st, shown, richText);
   };
-  return Animate(text, [](engine::Text&) { return 0.0f; }, std::move(typed), 1.0f, duration, isUsingUnscaleTime)
+  return Animate(
+             text, [](engine::Text&) { return 0.0f; }, std::move(typed), 1.0f, duration, isUsingUnscaleTime)
       .SetEase(tween::Ease::Linear);
 }
 
@@ -352,7 +362,8 @@ tween::Tween DOTweenManager::TweenRunTextVelocity(engine::Text* text, std::strin
   return TweenRunTextTime(text, std::move(st), duration, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenScaleTime(SceneObject* obj, Vec3 to, float duration, bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenScaleTime(SceneObject* obj, Vec3 to, float duration,
+                                            bool isUsingUnscaleTime) {
   return Animate(obj, kScale, kSetScale, to, duration, isUsingUnscaleTime);
 }
 
@@ -371,7 +382,8 @@ tween::Tween DOTweenManager::TweenScale(SceneObject* obj, float start, float to,
   return TweenScaleTime(obj, {start, start, start}, {to, to, to}, duration, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenScaleY(SceneObject* obj, float to, float duration, bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenScaleY(SceneObject* obj, float to, float duration,
+                                         bool isUsingUnscaleTime) {
   return Animate(obj, kScaleY, kSetScaleY, to, duration, isUsingUnscaleTime);
 }
 
@@ -381,7 +393,8 @@ tween::Tween DOTweenManager::TweenScaleY(SceneObject* obj, float start, float to
   return TweenScaleY(obj, to, duration, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenScaleVelocity(SceneObject* obj, float to, float velocity, bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenScaleVelocity(SceneObject* obj, float to, float velocity,
+                                                bool isUsingUnscaleTime) {
   if (!Present(obj)) return {};
   return TweenScale(obj, to, Duration(std::abs(to - obj->LocalScale().x), velocity), isUsingUnscaleTime);
 }
@@ -416,8 +429,8 @@ tween::Tween DOTweenManager::TweenMoveTime(SceneObject* obj, Vec3 to, float dura
   return Animate(obj, PositionOf(isLocal), SetPositionOf(isLocal), to, duration, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenMoveTime(SceneObject* obj, Vec3 start, Vec3 to, float duration, bool isLocal,
-                                           bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenMoveTime(SceneObject* obj, Vec3 start, Vec3 to, float duration,
+                                           bool isLocal, bool isUsingUnscaleTime) {
   if (obj) SetPositionOf(isLocal)(*obj, start);
   return TweenMoveTime(obj, to, duration, isLocal, isUsingUnscaleTime);
 }
@@ -429,8 +442,8 @@ tween::Tween DOTweenManager::TweenMoveVelocity(SceneObject* obj, Vec3 to, float 
   return TweenMoveTime(obj, to, Duration(distance, velocity), isLocal, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenMoveVelocity(SceneObject* obj, Vec3 start, Vec3 to, float velocity, bool isLocal,
-                                               bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenMoveVelocity(SceneObject* obj, Vec3 start, Vec3 to, float velocity,
+                                               bool isLocal, bool isUsingUnscaleTime) {
   if (obj) SetPositionOf(isLocal)(*obj, start);
   return TweenMoveVelocity(obj, to, velocity, isLocal, isUsingUnscaleTime);
 }
@@ -439,7 +452,8 @@ tween::Tween DOTweenManager::TweenMoveVelocityX(SceneObject* obj, float to, floa
                                                 bool isUsingUnscaleTime) {
   if (!Present(obj)) return {};
   const float duration = Duration(std::abs(to - PositionAxis(isLocal, 0)(*obj)), velocity);
-  return Animate(obj, PositionAxis(isLocal, 0), SetPositionAxis(isLocal, 0), to, duration, isUsingUnscaleTime);
+  return Animate(obj, PositionAxis(isLocal, 0), SetPositionAxis(isLocal, 0), to, duration,
+                 isUsingUnscaleTime);
 }
 
 tween::Tween DOTweenManager::TweenMoveVelocityX(SceneObject* obj, float start, float to, float velocity,
@@ -452,7 +466,8 @@ tween::Tween DOTweenManager::TweenMoveVelocityY(SceneObject* obj, float to, floa
                                                 bool isUsingUnscaleTime) {
   if (!Present(obj)) return {};
   const float duration = Duration(std::abs(to - PositionAxis(isLocal, 1)(*obj)), velocity);
-  return Animate(obj, PositionAxis(isLocal, 1), SetPositionAxis(isLocal, 1), to, duration, isUsingUnscaleTime);
+  return Animate(obj, PositionAxis(isLocal, 1), SetPositionAxis(isLocal, 1), to, duration,
+                 isUsingUnscaleTime);
 }
 
 tween::Tween DOTweenManager::TweenMoveVelocityY(SceneObject* obj, float start, float to, float velocity,
@@ -466,8 +481,9 @@ tween::Sequence DOTweenManager::TweenJumpTime(SceneObject* obj, Vec3 to, float j
   return Jump(obj, to, jumpPower, numJump, duration, isLocal, isUsingUnscaleTime);
 }
 
-tween::Sequence DOTweenManager::TweenJumpTime(SceneObject* obj, Vec3 start, Vec3 to, float jumpPower, int numJump,
-                                              float duration, bool isLocal, bool isUsingUnscaleTime) {
+tween::Sequence DOTweenManager::TweenJumpTime(SceneObject* obj, Vec3 start, Vec3 to, float jumpPower,
+                                              int numJump, float duration, bool isLocal,
+                                              bool isUsingUnscaleTime) {
   if (obj) SetPositionOf(isLocal)(*obj, start);
   return Jump(obj, to, jumpPower, numJump, duration, isLocal, isUsingUnscaleTime);
 }
@@ -480,14 +496,16 @@ tween::Sequence DOTweenManager::TweenJumpVelocity(SceneObject* obj, Vec3 to, flo
 }
 
 tween::Sequence DOTweenManager::TweenJumpVelocity(SceneObject* obj, Vec3 start, Vec3 to, float jumpPower,
-                                                  int numJump, float velocity, bool isLocal, bool isUsingUnscaleTime) {
+                                                  int numJump, float velocity, bool isLocal,
+                                                  bool isUsingUnscaleTime) {
   if (obj) SetPositionOf(isLocal)(*obj, start);
   return TweenJumpVelocity(obj, to, jumpPower, numJump, velocity, isLocal, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenRotate(SceneObject* obj, Vec3 to, float duration, bool isLocal, RotateMode mode,
-                                         bool isUsingUnscaleTime) {
-  return Animate(obj, RotationStart(isLocal, mode, to), SetAngleOf(isLocal), to, duration, isUsingUnscaleTime);
+tween::Tween DOTweenManager::TweenRotate(SceneObject* obj, Vec3 to, float duration, bool isLocal,
+                                         RotateMode mode, bool isUsingUnscaleTime) {
+  return Animate(obj, RotationStart(isLocal, mode, to), SetAngleOf(isLocal), to, duration,
+                 isUsingUnscaleTime);
 }
 
 tween::Tween DOTweenManager::TweenRotate(SceneObject* obj, Vec3 start, Vec3 to, float duration, bool isLocal,
@@ -497,7 +515,8 @@ tween::Tween DOTweenManager::TweenRotate(SceneObject* obj, Vec3 start, Vec3 to, 
 }
 
 tween::Tween DOTweenManager::TweenShake(SceneObject* obj, float duration, float strength, int vibrato,
-                                        float randomness, bool snapping, bool fadeOut, bool isUsingUnscaleTime) {
+                                        float randomness, bool snapping, bool fadeOut,
+                                        bool isUsingUnscaleTime) {
   if (!Present(obj)) return {};
   const tween::ShakeSettings settings{vibrato, randomness, snapping, fadeOut};
   return Bind(obj, PositionOf(true), SetPositionOf(true), isUsingUnscaleTime,
@@ -526,8 +545,8 @@ tween::Tween DOTweenManager::TweenMoveAnchorVelocity(SceneObject* rectObject, Ve
   return TweenMoveAnchorTime(rectObject, to, Duration(distance, velocity), isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenMoveAnchorVelocity(SceneObject* rectObject, Vec2 start, Vec2 to, float velocity,
-                                                     bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenMoveAnchorVelocity(SceneObject* rectObject, Vec2 start, Vec2 to,
+                                                     float velocity, bool isUsingUnscaleTime) {
   if (!PresentRect(rectObject)) return {};
   kSetAnchor(*rectObject, start);
   return TweenMoveAnchorVelocity(rectObject, to, velocity, isUsingUnscaleTime);
@@ -539,8 +558,8 @@ tween::Tween DOTweenManager::TweenMoveAnchorTimeX(SceneObject* rectObject, float
   return Animate(rectObject, kAnchorX, kSetAnchorX, to, duration, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenMoveAnchorTimeX(SceneObject* rectObject, float start, float to, float duration,
-                                                  bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenMoveAnchorTimeX(SceneObject* rectObject, float start, float to,
+                                                  float duration, bool isUsingUnscaleTime) {
   if (!PresentRect(rectObject)) return {};
   kSetAnchorX(*rectObject, start);
   return TweenMoveAnchorTimeX(rectObject, to, duration, isUsingUnscaleTime);
@@ -566,8 +585,8 @@ tween::Tween DOTweenManager::TweenMoveAnchorTimeY(SceneObject* rectObject, float
   return Animate(rectObject, kAnchorY, kSetAnchorY, to, duration, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenMoveAnchorTimeY(SceneObject* rectObject, float start, float to, float duration,
-                                                  bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenMoveAnchorTimeY(SceneObject* rectObject, float start, float to,
+                                                  float duration, bool isUsingUnscaleTime) {
   if (!PresentRect(rectObject)) return {};
   kSetAnchorY(*rectObject, start);
   return TweenMoveAnchorTimeY(rectObject, to, duration, isUsingUnscaleTime);
@@ -599,7 +618,8 @@ tween::Tween DOTweenManager::TweenOrthoCameraSizeVelocity(engine::Camera* camera
   return TweenOrthoCameraSize(camera, to, duration, isUsingUnscaleTime);
 }
 
-tween::Tween DOTweenManager::TweenDelay(float delayTime, std::function<void()> callback, bool isUsingUnscaleTime) {
+tween::Tween DOTweenManager::TweenDelay(float delayTime, std::function<void()> callback,
+                                        bool isUsingUnscaleTime) {
   tween::Tween delay = Tweens().Interval(delayTime).SetUpdate(isUsingUnscaleTime);
   if (callback) delay.OnComplete(std::move(callback));
   return delay;
@@ -634,7 +654,9 @@ void DOTweenManager::KillTween(tween::Tween tween) {
   tween.Kill(false);
 }
 
-void DOTweenManager::KillAllTween() { Tweens().KillAll(false); }
+void DOTweenManager::KillAllTween() {
+  Tweens().KillAll(false);
+}
 
 void DOTweenManager::KillAllTween(const engine::ObjectBase* target) {
   if (target) Tweens().KillAll(target->Id().Packed(), false);
@@ -661,7 +683,9 @@ tween::Sequence DOTweenManager::ShakeFail(SceneObject* trans) {
 void DOTweenManager::ScaleConfirm(SceneObject* trans, std::function<void()> onComplete) {
   if (!Present(trans)) return;
   tween::Sequence sequence = Tweens().CreateSequence();
-  sequence.Append(TweenScale(trans, 1.2f, 0.2f)).Append(TweenScale(trans, 1, 0.1f)).SetTarget(trans->Id().Packed());
+  sequence.Append(TweenScale(trans, 1.2f, 0.2f))
+      .Append(TweenScale(trans, 1, 0.1f))
+      .SetTarget(trans->Id().Packed());
   if (onComplete) sequence.AppendCallback(std::move(onComplete));
 }
 

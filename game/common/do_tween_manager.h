@@ -51,7 +51,8 @@ class DOTweenManager {
   bool ReadSettings(const nlohmann::json& json);
 
   // A UI image's fill amount, 0 to 1.
-  static tween::Tween TweenFillImageTime(engine::Image* ima, float to, float duration, bool isUsingUnscaleTime = false);
+  static tween::Tween TweenFillImageTime(engine::Image* ima, float to, float duration,
+                                         bool isUsingUnscaleTime = false);
   static tween::Tween TweenFillImageTime(engine::Image* ima, float start, float to, float duration,
                                          bool isUsingUnscaleTime = false);
   static tween::Tween TweenFillImageVelocity(engine::Image* ima, float to, float velocity,
@@ -80,12 +81,12 @@ class DOTweenManager {
   // Whole colours, alpha included.
   static tween::Tween TweenColorImage(engine::Image* ima, engine::Color to, float duration,
                                       bool isUsingUnscaleTime = false);
-  static tween::Tween TweenColorImage(engine::Image* ima, engine::Color start, engine::Color to, float duration,
-                                      bool isUsingUnscaleTime = false);
+  static tween::Tween TweenColorImage(engine::Image* ima, engine::Color start, engine::Color to,
+                                      float duration, bool isUsingUnscaleTime = false);
   static tween::Tween TweenerColorText(engine::Text* text, engine::Color to, float duration,
                                        bool isUsingUnscaleTime = false);
-  static tween::Tween TweenerColorText(engine::Text* text, engine::Color start, engine::Color to, float duration,
-                                       bool isUsingUnscaleTime = false);
+  static tween::Tween TweenerColorText(engine::Text* text, engine::Color start, engine::Color to,
+                                       float duration, bool isUsingUnscaleTime = false);
   static tween::Tween TweenColorSpriteRend(engine::SpriteRenderer* spriteRen, engine::Color start,
                                            engine::Color to, float duration, bool isUsingUnscaleTime = false);
 
@@ -100,12 +101,14 @@ class DOTweenManager {
   // Local scale: to a vector, to a uniform factor, on y alone (x and z kept).
   static tween::Tween TweenScaleTime(engine::SceneObject* obj, engine::Vec3 to, float duration,
                                      bool isUsingUnscaleTime = false);
-  static tween::Tween TweenScaleTime(engine::SceneObject* obj, engine::Vec3 start, engine::Vec3 to, float duration,
-                                     bool isUsingUnscaleTime = false);
-  static tween::Tween TweenScale(engine::SceneObject* obj, float to, float duration, bool isUsingUnscaleTime = false);
+  static tween::Tween TweenScaleTime(engine::SceneObject* obj, engine::Vec3 start, engine::Vec3 to,
+                                     float duration, bool isUsingUnscaleTime = false);
+  static tween::Tween TweenScale(engine::SceneObject* obj, float to, float duration,
+                                 bool isUsingUnscaleTime = false);
   static tween::Tween TweenScale(engine::SceneObject* obj, float start, float to, float duration,
                                  bool isUsingUnscaleTime = false);
-  static tween::Tween TweenScaleY(engine::SceneObject* obj, float to, float duration, bool isUsingUnscaleTime = false);
+  static tween::Tween TweenScaleY(engine::SceneObject* obj, float to, float duration,
+                                  bool isUsingUnscaleTime = false);
   static tween::Tween TweenScaleY(engine::SceneObject* obj, float start, float to, float duration,
                                   bool isUsingUnscaleTime = false);
   /// To a uniform factor; the distance is measured on the x scale.
@@ -125,10 +128,10 @@ class DOTweenManager {
   // Local (isLocal) or world position; the X and Y forms move one axis and leave the others free.
   static tween::Tween TweenMoveTime(engine::SceneObject* obj, engine::Vec3 to, float duration, bool isLocal,
                                     bool isUsingUnscaleTime = false);
-  static tween::Tween TweenMoveTime(engine::SceneObject* obj, engine::Vec3 start, engine::Vec3 to, float duration,
-                                    bool isLocal, bool isUsingUnscaleTime = false);
-  static tween::Tween TweenMoveVelocity(engine::SceneObject* obj, engine::Vec3 to, float velocity, bool isLocal,
-                                        bool isUsingUnscaleTime = false);
+  static tween::Tween TweenMoveTime(engine::SceneObject* obj, engine::Vec3 start, engine::Vec3 to,
+                                    float duration, bool isLocal, bool isUsingUnscaleTime = false);
+  static tween::Tween TweenMoveVelocity(engine::SceneObject* obj, engine::Vec3 to, float velocity,
+                                        bool isLocal, bool isUsingUnscaleTime = false);
   static tween::Tween TweenMoveVelocity(engine::SceneObject* obj, engine::Vec3 start, engine::Vec3 to,
                                         float velocity, bool isLocal, bool isUsingUnscaleTime = false);
   static tween::Tween TweenMoveVelocityX(engine::SceneObject* obj, float to, float velocity, bool isLocal,
@@ -141,14 +144,16 @@ class DOTweenManager {
                                          bool isLocal, bool isUsingUnscaleTime = false);
 
   /// numJump hops of jumpPower height to a local or world point, landing exactly on it.
-  static tween::Sequence TweenJumpTime(engine::SceneObject* obj, engine::Vec3 to, float jumpPower, int numJump,
-                                       float duration, bool isLocal, bool isUsingUnscaleTime = false);
+  static tween::Sequence TweenJumpTime(engine::SceneObject* obj, engine::Vec3 to, float jumpPower,
+                                       int numJump, float duration, bool isLocal,
+                                       bool isUsingUnscaleTime = false);
   static tween::Sequence TweenJumpTime(engine::SceneObject* obj, engine::Vec3 start, engine::Vec3 to,
                                        float jumpPower, int numJump, float duration, bool isLocal,
                                        bool isUsingUnscaleTime = false);
   /// Velocity over the straight-line distance to the landing point.
-  static tween::Sequence TweenJumpVelocity(engine::SceneObject* obj, engine::Vec3 to, float jumpPower, int numJump,
-                                           float velocity, bool isLocal, bool isUsingUnscaleTime = false);
+  static tween::Sequence TweenJumpVelocity(engine::SceneObject* obj, engine::Vec3 to, float jumpPower,
+                                           int numJump, float velocity, bool isLocal,
+                                           bool isUsingUnscaleTime = false);
   static tween::Sequence TweenJumpVelocity(engine::SceneObject* obj, engine::Vec3 start, engine::Vec3 to,
                                            float jumpPower, int numJump, float velocity, bool isLocal,
                                            bool isUsingUnscaleTime = false);
@@ -156,8 +161,9 @@ class DOTweenManager {
   /// Local or world Euler angles, in degrees.
   static tween::Tween TweenRotate(engine::SceneObject* obj, engine::Vec3 to, float duration, bool isLocal,
                                   RotateMode mode = RotateMode::Fast, bool isUsingUnscaleTime = false);
-  static tween::Tween TweenRotate(engine::SceneObject* obj, engine::Vec3 start, engine::Vec3 to, float duration,
-                                  bool isLocal, RotateMode mode = RotateMode::Fast, bool isUsingUnscaleTime = false);
+  static tween::Tween TweenRotate(engine::SceneObject* obj, engine::Vec3 start, engine::Vec3 to,
+                                  float duration, bool isLocal, RotateMode mode = RotateMode::Fast,
+                                  bool isUsingUnscaleTime = false);
 
   /// Shakes the local position around where it is, strength on every axis, and ends there.
   static tween::Tween TweenShake(engine::SceneObject* obj, float duration, float strength, int vibrato = 10,
@@ -167,24 +173,25 @@ class DOTweenManager {
   // A UI object's anchored position, whole or one axis.
   static tween::Tween TweenMoveAnchorTime(engine::SceneObject* rectObject, engine::Vec2 to, float duration,
                                           bool isUsingUnscaleTime = false);
-  static tween::Tween TweenMoveAnchorTime(engine::SceneObject* rectObject, engine::Vec2 start, engine::Vec2 to,
-                                          float duration, bool isUsingUnscaleTime = false);
-  static tween::Tween TweenMoveAnchorVelocity(engine::SceneObject* rectObject, engine::Vec2 to, float velocity,
-                                              bool isUsingUnscaleTime = false);
-  static tween::Tween TweenMoveAnchorVelocity(engine::SceneObject* rectObject, engine::Vec2 start, engine::Vec2 to,
+  static tween::Tween TweenMoveAnchorTime(engine::SceneObject* rectObject, engine::Vec2 start,
+                                          engine::Vec2 to, float duration, bool isUsingUnscaleTime = false);
+  static tween::Tween TweenMoveAnchorVelocity(engine::SceneObject* rectObject, engine::Vec2 to,
                                               float velocity, bool isUsingUnscaleTime = false);
+  static tween::Tween TweenMoveAnchorVelocity(engine::SceneObject* rectObject, engine::Vec2 start,
+                                              engine::Vec2 to, float velocity,
+                                              bool isUsingUnscaleTime = false);
   static tween::Tween TweenMoveAnchorTimeX(engine::SceneObject* rectObject, float to, float duration,
                                            bool isUsingUnscaleTime = false);
-  static tween::Tween TweenMoveAnchorTimeX(engine::SceneObject* rectObject, float start, float to, float duration,
-                                           bool isUsingUnscaleTime = false);
+  static tween::Tween TweenMoveAnchorTimeX(engine::SceneObject* rectObject, float start, float to,
+                                           float duration, bool isUsingUnscaleTime = false);
   static tween::Tween TweenMoveAnchorVelocityX(engine::SceneObject* rectObject, float to, float velocity,
                                                bool isUsingUnscaleTime = false);
   static tween::Tween TweenMoveAnchorVelocityX(engine::SceneObject* rectObject, float start, float to,
                                                float velocity, bool isUsingUnscaleTime = false);
   static tween::Tween TweenMoveAnchorTimeY(engine::SceneObject* rectObject, float to, float duration,
                                            bool isUsingUnscaleTime = false);
-  static tween::Tween TweenMoveAnchorTimeY(engine::SceneObject* rectObject, float start, float to, float duration,
-                                           bool isUsingUnscaleTime = false);
+  static tween::Tween TweenMoveAnchorTimeY(engine::SceneObject* rectObject, float start, float to,
+                                           float duration, bool isUsingUnscaleTime = false);
   static tween::Tween TweenMoveAnchorVelocityY(engine::SceneObject* rectObject, float to, float velocity,
                                                bool isUsingUnscaleTime = false);
   static tween::Tween TweenMoveAnchorVelocityY(engine::SceneObject* rectObject, float start, float to,
@@ -197,10 +204,13 @@ class DOTweenManager {
                                                    bool isUsingUnscaleTime = false);
 
   /// Calls callback (null: nothing) after delayTime seconds.
-  static tween::Tween TweenDelay(float delayTime, std::function<void()> callback, bool isUsingUnscaleTime = false);
+  static tween::Tween TweenDelay(float delayTime, std::function<void()> callback,
+                                 bool isUsingUnscaleTime = false);
   /// A number from `from` to `to` on game time, each step reported to onUpdate (may be null).
-  static tween::Tween TweenFloatTime(float from, float to, float duration, std::function<void(float)> onUpdate);
-  static tween::Tween TweenFloatVelocity(float from, float to, float velocity, std::function<void(float)> onUpdate);
+  static tween::Tween TweenFloatTime(float from, float to, float duration,
+                                     std::function<void(float)> onUpdate);
+  static tween::Tween TweenFloatVelocity(float from, float to, float velocity,
+                                         std::function<void(float)> onUpdate);
   /// The value between from and to at lifetimePercentage (0 to 1) under an ease or a curve.
   static float TweenEasedValue(float from, float to, float lifetimePercentage, tween::Ease ease);
   static float TweenEasedValue(float from, float to, float lifetimePercentage, const tween::EaseCurve& curve);

@@ -36,7 +36,8 @@ class LoadSource {
     } else if constexpr (std::same_as<T, engine::Template>) {
       return PackagedTemplates::Find(path);
     } else {
-      static_assert(engine::LoadableAsset<T>, "LoadObject loads settings assets, templates and Resources' assets");
+      static_assert(engine::LoadableAsset<T>,
+                    "LoadObject loads settings assets, templates and Resources' assets");
       return engine::Resources::Load<T>(path);
     }
   }

@@ -71,9 +71,13 @@ std::string Master::ColorRichText(std::string_view st, std::string_view hexaColo
   return "<color=#" + std::string(hexaColor) + ">" + std::string(st) + "</color>";
 }
 
-bool Master::IsAndroid() { return engine::Application::IsAndroid(); }
+bool Master::IsAndroid() {
+  return engine::Application::IsAndroid();
+}
 
-bool Master::IsPortrait() { return engine::Screen::Width() < engine::Screen::Height(); }
+bool Master::IsPortrait() {
+  return engine::Screen::Width() < engine::Screen::Height();
+}
 
 void Master::ChangeAlpha(engine::Graphic* graphic, float a) {
   if (graphic) graphic->color.a = a;
@@ -109,15 +113,17 @@ engine::Canvas* Master::GetTopmostCanvas(const engine::Component* component) {
   return topmost;
 }
 
-bool Master::HasTouchScreen() { return engine::Input::PointerHeld(); }
+bool Master::HasTouchScreen() {
+  return engine::Input::PointerHeld();
+}
 
 void Master::SetPivot(engine::SceneObject* rectObject, engine::Vec2 pivot) {
   if (!rectObject || !rectObject->HasRect()) return;
   const engine::Rect rect = rectObject->LocalRect();
   engine::RectTransform& transform = rectObject->Rect();
   const engine::Vec3 scale = rectObject->LocalScale();
-  const engine::Vec2 shift = engine::Vec2{rect.width, rect.height} * (transform.pivot - pivot) *
-                             engine::Vec2{scale.x, scale.y};
+  const engine::Vec2 shift =
+      engine::Vec2{rect.width, rect.height} * (transform.pivot - pivot) * engine::Vec2{scale.x, scale.y};
   const float turn = rectObject->LocalEulerAngles().z * engine::kDegToRad;
   const engine::Vec2 offset{shift.x * std::cos(turn) - shift.y * std::sin(turn),
                             shift.x * std::sin(turn) + shift.y * std::cos(turn)};
@@ -127,12 +133,14 @@ void Master::SetPivot(engine::SceneObject* rectObject, engine::Vec2 pivot) {
   rectObject->SetLocalPosition({position.x - offset.x, position.y - offset.y, position.z});
 }
 
-void Master::RemoveAllEventTriggerListener(engine::EventTrigger* trigger, engine::PointerEventType eventType) {
+void Master::RemoveAllEventTriggerListener(engine::EventTrigger* trigger,
+                                           engine::PointerEventType eventType) {
   if (!trigger) return;
   std::erase_if(trigger->triggers, [&](const auto& entry) { return entry->eventID == eventType; });
 }
 
-engine::EventTrigger::Entry* Master::FindEntry(engine::EventTrigger* trigger, engine::PointerEventType eventType) {
+engine::EventTrigger::Entry* Master::FindEntry(engine::EventTrigger* trigger,
+                                               engine::PointerEventType eventType) {
   if (!trigger) return nullptr;
   for (auto& entry : trigger->triggers) {
     if (entry->eventID == eventType) return entry.get();
@@ -140,7 +148,8 @@ engine::EventTrigger::Entry* Master::FindEntry(engine::EventTrigger* trigger, en
   return nullptr;
 }
 
-engine::EventTrigger::Entry& Master::EntryFor(engine::EventTrigger* trigger, engine::PointerEventType eventType) {
+engine::EventTrigger::Entry& Master::EntryFor(engine::EventTrigger* trigger,
+                                              engine::PointerEventType eventType) {
   assert(trigger && "a listener needs a trigger to go on");
   if (engine::EventTrigger::Entry* entry = FindEntry(trigger, eventType)) return *entry;
   return *trigger->triggers.emplace_back(std::make_unique<engine::EventTrigger::Entry>(eventType));

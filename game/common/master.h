@@ -81,11 +81,14 @@ class Master {
     }
   }
   /// Removes every entry for eventType.
-  static void RemoveAllEventTriggerListener(engine::EventTrigger* trigger, engine::PointerEventType eventType);
+  static void RemoveAllEventTriggerListener(engine::EventTrigger* trigger,
+                                            engine::PointerEventType eventType);
 
  private:
-  static engine::EventTrigger::Entry* FindEntry(engine::EventTrigger* trigger, engine::PointerEventType eventType);
-  static engine::EventTrigger::Entry& EntryFor(engine::EventTrigger* trigger, engine::PointerEventType eventType);
+  static engine::EventTrigger::Entry* FindEntry(engine::EventTrigger* trigger,
+                                                engine::PointerEventType eventType);
+  static engine::EventTrigger::Entry& EntryFor(engine::EventTrigger* trigger,
+                                               engine::PointerEventType eventType);
 };
 
 }  // namespace JVT::Common

@@ -33,6 +33,8 @@ const engine::Template* PackagedTemplates::Find(std::string_view name) {
   return nullptr;
 }
 
-void PackagedTemplates::Clear() { Shelf().clear(); }
+void PackagedTemplates::Clear() {
+  Shelf().clear();
+}
 
 }  // namespace JVT::Common

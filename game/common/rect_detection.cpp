@@ -6,7 +6,8 @@
 
 namespace JVT::ActionLib {
 
-RectDetection::RectDetection(const engine::SceneObject* rectTrans, float canvasScaler) : canvasScaler(canvasScaler) {
+RectDetection::RectDetection(const engine::SceneObject* rectTrans, float canvasScaler)
+    : canvasScaler(canvasScaler) {
   ChangeRect(rectTrans);
 }
 
@@ -19,9 +20,13 @@ void RectDetection::ChangeRect(const engine::SceneObject* rectTrans) {
   rect = {centre.x - width / 2, centre.y - height / 2, width, height};
 }
 
-bool RectDetection::CheckIn(const engine::SceneObject* trans) const { return trans && CheckIn(trans->Position()); }
+bool RectDetection::CheckIn(const engine::SceneObject* trans) const {
+  return trans && CheckIn(trans->Position());
+}
 
-bool RectDetection::CheckIn(engine::Vec3 pos) const { return rect.Contains(pos.xy()); }
+bool RectDetection::CheckIn(engine::Vec3 pos) const {
+  return rect.Contains(pos.xy());
+}
 
 engine::Vec3 RectDetection::NearPos(engine::Vec3 pos) const {
   return {std::clamp(pos.x, rect.x, rect.xMax()), std::clamp(pos.y, rect.y, rect.yMax()), pos.z};

@@ -18,7 +18,8 @@ Timer::~Timer() {
 
 void Timer::Start(int _time, bool isUsingUnScaleTime) {
   Stop(false);
-  if (engine::Component* component = host.Get()) _corou = component->StartRoutine(Count(_time, isUsingUnScaleTime));
+  if (engine::Component* component = host.Get())
+    _corou = component->StartRoutine(Count(_time, isUsingUnScaleTime));
 }
 
 void Timer::Stop(bool callDone) {

@@ -19,7 +19,9 @@ LocalDataManager* LocalDataManager::Instance() {
   return instance.get();
 }
 
-void LocalDataManager::Unload() { instance.reset(); }
+void LocalDataManager::Unload() {
+  instance.reset();
+}
 
 bool LocalDataManager::ReadSettings(const nlohmann::json& json) {
   const auto name = json.find("dataFileName");

@@ -27,8 +27,10 @@ TEST_F(DelayCallMasterTest, WaitForFrameCallsInTheFrameAfterItStarted) {
   std::vector<int64_t> calls;
   host->step = [&] {
     if (engine::Time::FrameCount() != 5) return;
-    host->StartRoutine(DelayCallMaster::WaitForFrame([&] { calls.push_back(engine::Time::FrameCount()); }, 1));
-    host->StartRoutine(DelayCallMaster::WaitForFrame([&] { calls.push_back(-engine::Time::FrameCount()); }, 0));
+    host->StartRoutine(
+        DelayCallMaster::WaitForFrame([&] { calls.push_back(engine::Time::FrameCount()); }, 1));
+    host->StartRoutine(
+        DelayCallMaster::WaitForFrame([&] { calls.push_back(-engine::Time::FrameCount()); }, 0));
   };
   Step(8);
   EXPECT_EQ(calls, (std::vector<int64_t>{-5, 6}));
@@ -52,7 +54,11 @@ TEST_F(DelayCallMasterTest, WaitForEndOfFrameCallsAfterTheFrameIsDone) {
 TEST_F(DelayCallMasterTest, CountedRepeatCallsHalfASecondApartThenEndsOneRateLater) {
   std::vector<std::pair<int, double>> calls;
   host->StartRoutine(DelayCallMaster::RepeatCall(
-      0.5f, 3, [&](int index) { calls.push_back({index, engine::Time::TimeSinceStart()}); }, false));
+      0.5f, 3,
+      [&](int index) {
+        calls.push_back({index, engine::Time::TimeSinceStart()});
+      },
+      false));
   StepSeconds(1.4);
   ASSERT_EQ(calls.size(), 3u);
   for (int i = 0; i < 3; ++i) {
@@ -63,7 +69,12 @@ TEST_F(DelayCallMasterTest, CountedRepeatCallsHalfASecondApartThenEndsOneRateLat
   StepSeconds(0.1);
   EXPECT_EQ(engine::World::RunningRoutineCount(), 0u);
 
-  host->StartRoutine(DelayCallMaster::RepeatCall(0.5f, 0, [&](int) { calls.push_back({-1, 0}); }, false));
+  host->StartRoutine(DelayCallMaster::RepeatCall(
+      0.5f, 0,
+      [&](int) {
+        calls.push_back({-1, 0});
+      },
+      false));
   EXPECT_EQ(calls.size(), 3u);
   EXPECT_EQ(engine::World::RunningRoutineCount(), 0u);
 }
@@ -71,9 +82,10 @@ TEST_F(DelayCallMasterTest, CountedRepeatCallsHalfASecondApartThenEndsOneRateLat
 TEST_F(DelayCallMasterTest, EndlessRepeatsRunUntilStoppedAndSkipANullAction) {
   std::vector<int> indexes;
   int plain = 0;
-  engine::RoutineHandle counted =
-      host->StartRoutine(DelayCallMaster::RepeatCall(1, [&](int index) { indexes.push_back(index); }, false));
-  host->StartRoutine(DelayCallMaster::RepeatCall(1, [&] { ++plain; }, true));
+  engine::RoutineHandle counted = host->StartRoutine(DelayCallMaster::RepeatCall(
+      1, [&](int index) { indexes.push_back(index); }, false));
+  host->StartRoutine(DelayCallMaster::RepeatCall(
+      1, [&] { ++plain; }, true));
   host->StartRoutine(DelayCallMaster::RepeatCall(1, std::function<void()>{}, false));
   StepSeconds(2);
   EXPECT_EQ(indexes, (std::vector<int>{0, 1, 2}));
@@ -91,8 +103,10 @@ TEST_F(DelayCallMasterTest, EndlessRepeatsRunUntilStoppedAndSkipANullAction) {
 TEST_F(DelayCallMasterTest, OnlyRealTimeWaitsPassAtTimeScaleZero) {
   engine::Time::SetTimeScale(0);
   bool gameTimeDone = false, realTimeDone = false;
-  host->StartRoutine(DelayCallMaster::WaitAndDoIE(1, [&] { gameTimeDone = true; }, false));
-  host->StartRoutine(DelayCallMaster::WaitAndDoIE(1, [&] { realTimeDone = true; }, true));
+  host->StartRoutine(DelayCallMaster::WaitAndDoIE(
+      1, [&] { gameTimeDone = true; }, false));
+  host->StartRoutine(DelayCallMaster::WaitAndDoIE(
+      1, [&] { realTimeDone = true; }, true));
   StepSeconds(0.9);
   EXPECT_FALSE(realTimeDone);
   StepSeconds(0.1);

@@ -57,7 +57,9 @@ class DOTweenManagerTest : public engine::WorldTest {
   SceneObject* ui = nullptr;
 };
 
-TEST_F(DOTweenManagerTest, TheShippedSettingsAssetLoads) { EXPECT_NE(D::Instance(), nullptr); }
+TEST_F(DOTweenManagerTest, TheShippedSettingsAssetLoads) {
+  EXPECT_NE(D::Instance(), nullptr);
+}
 
 TEST_F(DOTweenManagerTest, MoveVelocityRunsForDistanceOverVelocity) {
   tween::Tween move = D::TweenMoveVelocity(object, {3, 4, 0}, 10, true);
@@ -83,19 +85,34 @@ TEST_F(DOTweenManagerTest, VelocityFormsMeasureTheDistanceInTheirOwnUnits) {
       {"fill", [&] { return D::TweenFillImageVelocity(image, 1, 2); }, 0.5},
       {"fill from", [&] { return D::TweenFillImageVelocity(image, 0.5f, 1.0f, 2.0f); }, 0.25},
       {"scale on x", [&] { return D::TweenScaleVelocity(object, 3, 4); }, 0.5},
-      {"world move", [&] { return D::TweenMoveVelocity(object, {4, 5, 0}, 5, false); }, 1},
-      {"move from", [&] { return D::TweenMoveVelocity(object, {0, 0, 0}, {0, 0, 6}, 3, true); }, 2},
+      {"world move",
+       [&] {
+         return D::TweenMoveVelocity(object, {4, 5, 0}, 5, false);
+       },
+       1},
+      {"move from",
+       [&] {
+         return D::TweenMoveVelocity(object, {0, 0, 0}, {0, 0, 6}, 3, true);
+       },
+       2},
       {"move x", [&] { return D::TweenMoveVelocityX(object, -2, 2, false); }, 1},
       {"move y from", [&] { return D::TweenMoveVelocityY(object, 2.0f, 0.0f, 4.0f, true); }, 0.5},
-      {"anchor", [&] { return D::TweenMoveAnchorVelocity(ui, {30, 40}, 100); }, 0.5},
+      {"anchor",
+       [&] {
+         return D::TweenMoveAnchorVelocity(ui, {30, 40}, 100);
+       },
+       0.5},
       {"anchor x from", [&] { return D::TweenMoveAnchorVelocityX(ui, 10.0f, 40.0f, 60.0f); }, 0.5},
       {"anchor y", [&] { return D::TweenMoveAnchorVelocityY(ui, -20, 10); }, 2},
       {"camera", [&] { return D::TweenOrthoCameraSizeVelocity(camera, 3, 4); }, 0.5},
       {"number", [&] { return D::TweenFloatVelocity(8, 2, 3, nullptr); }, 2},
-      {"jump", [&] { return tween::Tween(D::TweenJumpVelocity(object, {6, 0, 0}, {6, 8, 0}, 1, 2, 4, true)); }, 2},
-      {"typed text", [&] {
-         return D::TweenRunTextVelocity(ui->AddComponent<engine::Text>(), "<b>hi</b>", 0.1f);
-       }, 0.9},
+      {"jump",
+       [&] {
+         return tween::Tween(D::TweenJumpVelocity(object, {6, 0, 0}, {6, 8, 0}, 1, 2, 4, true));
+       },
+       2},
+      {"typed text",
+       [&] { return D::TweenRunTextVelocity(ui->AddComponent<engine::Text>(), "<b>hi</b>", 0.1f); }, 0.9},
   };
   for (const Case& c : cases) {
     tween::Tween t = c.start();
@@ -291,7 +308,8 @@ TEST_F(DOTweenManagerTest, EasedValueAndDelay) {
 
   engine::Time::SetTimeScale(0);
   bool realDone = false, gameDone = false;
-  D::TweenDelay(0.5f, [&] { realDone = true; }, true);
+  D::TweenDelay(
+      0.5f, [&] { realDone = true; }, true);
   D::TweenDelay(0.5f, [&] { gameDone = true; });
   D::TweenDelay(0.5f, nullptr, true);
   StepSeconds(0.5);

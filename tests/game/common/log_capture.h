@@ -32,7 +32,8 @@ class LogCapture {
     });
   }
   int Count(std::string_view text) const {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; }));
   }
 
   std::vector<Line> lines;

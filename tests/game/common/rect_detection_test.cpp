@@ -30,8 +30,8 @@ TEST_F(RectDetectionTest, LeftAndBottomEdgesAreInsideRightAndTopAreNot) {
     bool inside;
   };
   const Case cases[] = {
-      {{3, 4, 9}, true},      {{2, 3.5f, 0}, true},  {{4, 4, 0}, false}, {{3, 4.5f, 0}, false},
-      {{1.99f, 4, 0}, false}, {{3.99f, 4.49f, 0}, true},
+      {{3, 4, 9}, true},     {{2, 3.5f, 0}, true},   {{4, 4, 0}, false},
+      {{3, 4.5f, 0}, false}, {{1.99f, 4, 0}, false}, {{3.99f, 4.49f, 0}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(detection.CheckIn(c.point), c.inside) << c.point.x << ", " << c.point.y;

@@ -24,7 +24,9 @@ struct Mark {
   bool operator==(const Mark& o) const { return what == o.what && std::abs(time - o.time) < 1e-6; }
 };
 
-void PrintTo(const Mark& mark, std::ostream* out) { *out << mark.what << "@" << mark.time; }
+void PrintTo(const Mark& mark, std::ostream* out) {
+  *out << mark.what << "@" << mark.time;
+}
 
 class TimerTest : public engine::WorldTest {
  protected:
@@ -121,8 +123,9 @@ TEST_F(TimerTest, RestartCountsFromTheNewValueWithoutDone) {
   StepSeconds(1);
   timer->Start(2, false);
   StepSeconds(3);
-  EXPECT_EQ(marks, (std::vector<Mark>{{"start", 0}, {"3", 0}, {"2", 1}, {"start", 1}, {"2", 1}, {"1", 2},
-                                      {"0", 3}, {"done", 3}}));
+  EXPECT_EQ(marks,
+            (std::vector<Mark>{
+                {"start", 0}, {"3", 0}, {"2", 1}, {"start", 1}, {"2", 1}, {"1", 2}, {"0", 3}, {"done", 3}}));
 }
 
 TEST_F(TimerTest, StopFromAListenerEndsTheCountWithoutDone) {

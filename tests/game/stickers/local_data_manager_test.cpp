@@ -42,7 +42,8 @@ class LocalDataManagerTest : public engine::WorldTest {
   }
 
   static const UserData& Book() {
-    static const UserData book{{{"CatWave", "Animals", {1.5f, -2, 0}, 15, -1}, {"Crab", "Ocean", {0, 0.25f, 0}, 0, 1}}};
+    static const UserData book{
+        {{"CatWave", "Animals", {1.5f, -2, 0}, 15, -1}, {"Crab", "Ocean", {0, 0.25f, 0}, 0, 1}}};
     return book;
   }
 
