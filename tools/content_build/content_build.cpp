@@ -121,9 +121,16 @@ std::string ContentBuild::Show(const fs::path& file) const {
 bool ContentBuild::LoadData() {
   std::optional<json> animations = ReadJson(options.data / "animations.json");
   std::optional<json> particleData = ReadJson(options.data / "particles.json");
-  if (!animations || !particleData) return false;
+  std::optional<json> propData = ReadJson(options.data / "props.json");
+  if (!animations || !particleData || !propData) return false;
   particles = *particleData;
+  propsHash = BuildState::HashText(propData->dump());
   bool ok = true;
+  for (const auto& [name, place] : propData->items()) {
+    if (!place.is_object()) continue;
+    props[name] = {place.value("x", 0.71), place.value("y", 0.70), place.value("size", 0.34),
+                   place.value("rotate", -10.0), place.value("onTop", false)};
+  }
   auto fault = [&](const std::string& what) {
     engine::Log::Error("content build: " + (options.data / "animations.json").string() + ": " + what);
     ok = false;
@@ -280,12 +287,12 @@ std::vector<Job> ContentBuild::PlanLevels() {
   std::vector<Job> jobs;
   for (const ThemeSource& theme : themes) {
     for (const LevelSource& level : theme.levels) {
-      LevelBuilder builder(options.source, options.out, theme, level);
+      LevelBuilder builder(options.source, options.out, theme, level, props);
       jobs.push_back({"level:" + theme.name + ":" + level.name,
                       builder.Inputs(),
-                      {{"theme", BuildState::HashText(theme.name)}},
+                      {{"theme", BuildState::HashText(theme.name)}, {"props", propsHash}},
                       [this, &theme, &level](std::vector<std::string>* written) {
-                        return LevelBuilder(options.source, options.out, theme, level).Build(written);
+                        return LevelBuilder(options.source, options.out, theme, level, props).Build(written);
                       }});
     }
   }
@@ -339,7 +346,7 @@ std::vector<Job> ContentBuild::PlanContactSheets() {
   for (const ThemeSource& theme : themes) {
     std::vector<fs::path> inputs{theme.manifest};
     for (const LevelSource& level : theme.levels) {
-      std::vector<fs::path> more = LevelBuilder(options.source, options.out, theme, level).Inputs();
+      std::vector<fs::path> more = LevelBuilder(options.source, options.out, theme, level, props).Inputs();
       inputs.insert(inputs.end(), more.begin(), more.end());
     }
     std::vector<const RigClip*> clips;

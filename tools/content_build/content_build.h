@@ -9,6 +9,7 @@
 
 #include "tools/content_build/catalogue.h"
 #include "tools/content_build/job_runner.h"
+#include "tools/content_build/level_builder.h"
 #include "tools/content_build/rig_animation.h"
 #include "tools/content_build/svg_document.h"
 
@@ -63,6 +64,8 @@ class ContentBuild {
   std::optional<RigClip> intro;
   std::string introBackground;
   nlohmann::json particles;
+  PropPlacements props;
+  std::string propsHash;
 };
 
 }  // namespace content_build

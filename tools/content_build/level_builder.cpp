@@ -32,21 +32,38 @@ ordered_json Normalised(double x, double y) {
 // its prop in front at the lower right.
 std::optional<Image> PoseSticker(const std::string& creature, const std::string& creatureSource,
                                  const std::string& prop, const std::string& propSource,
-                                 const StickerSource& sticker) {
-  constexpr double kRoom = 0.84, kPropSize = 0.34;
+                                 const StickerSource& sticker, const PropPlacement& place) {
+  constexpr double kRoom = 0.84;
   const double size = LevelBuilder::kSticker;
   Image art(LevelBuilder::kSticker, LevelBuilder::kSticker);
   cairo_t* cr = cairo_create(art.Surface());
-  cairo_translate(cr, size / 2, size / 2);
+  // A prop worn on the head needs headroom: the creature moves down to make it.
+  cairo_translate(cr, size / 2, size / 2 + (place.onTop ? size * place.size * 0.2 : 0));
   cairo_rotate(cr, sticker.rotate * M_PI / 180);
   cairo_scale(cr, sticker.scale * kRoom, sticker.scale * kRoom);
   cairo_translate(cr, -size / 2, -size / 2);
   bool drawn = SvgRenderer::Draw(cr, creature, creatureSource, 0, 0, size, size);
   cairo_identity_matrix(cr);
-  cairo_translate(cr, size * 0.71, size * 0.70);
-  cairo_rotate(cr, -10 * M_PI / 180);
-  drawn = drawn && SvgRenderer::Draw(cr, prop, propSource, -size * kPropSize / 2, -size * kPropSize / 2,
-                                     size * kPropSize, size * kPropSize);
+  double x = size * place.x, y = size * place.y;
+  if (place.onTop) {
+    // Centred over the topmost part of the creature, resting on it rather than covering the face.
+    PixelRect body = art.OpaqueBounds(128);
+    double sum = 0, count = 0;
+    for (int row = body.y; row < body.y + body.height * 0.15; ++row) {
+      for (int column = body.x; column < body.x + body.width; ++column) {
+        if (art.Alpha(column, row) > 128) {
+          sum += column;
+          ++count;
+        }
+      }
+    }
+    x = count > 0 ? sum / count : body.x + body.width / 2.0;
+    y = body.y - size * place.size * 0.12;
+  }
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, place.rotate * M_PI / 180);
+  const double propSize = size * place.size;
+  drawn = drawn && SvgRenderer::Draw(cr, prop, propSource, -propSize / 2, -propSize / 2, propSize, propSize);
   cairo_destroy(cr);
   if (!drawn) return std::nullopt;
   constexpr int kBorder = 16;
@@ -63,8 +80,12 @@ std::optional<Image> PoseSticker(const std::string& creature, const std::string&
 }  // namespace
 
 LevelBuilder::LevelBuilder(fs::path contentRoot_, fs::path outRoot_, const ThemeSource& theme_,
-                           const LevelSource& level_)
-    : contentRoot(std::move(contentRoot_)), outRoot(std::move(outRoot_)), theme(theme_), level(level_) {}
+                           const LevelSource& level_, const PropPlacements& props_)
+    : contentRoot(std::move(contentRoot_)),
+      outRoot(std::move(outRoot_)),
+      theme(theme_),
+      level(level_),
+      props(props_) {}
 
 std::vector<fs::path> LevelBuilder::Inputs() const {
   std::vector<fs::path> inputs{level.drawing, level.manifest};
@@ -182,7 +203,10 @@ bool LevelBuilder::Build(std::vector<std::string>* written) {
     std::string propSource = "content/" + fs::relative(propFile, contentRoot).generic_string();
     std::optional<SvgDocument> prop = SvgDocument::Load(propFile, &loadError);
     if (!prop) return Fail("sticker " + sticker.name + ": " + propSource + ": " + loadError);
-    std::optional<Image> image = PoseSticker(happySvg, source, prop->Text(), propSource, sticker);
+    auto place = props.find(sticker.prop);
+    if (place == props.end()) place = props.find("default");
+    std::optional<Image> image = PoseSticker(happySvg, source, prop->Text(), propSource, sticker,
+                                             place == props.end() ? PropPlacement{} : place->second);
     if (!image) return false;
     save(P::StickerSprite(t, sticker.name), *image);
   }
