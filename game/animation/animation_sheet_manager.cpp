@@ -111,6 +111,8 @@ engine::Routine AnimationSheetManager::RepeatCall(float timeRate, Action action,
   while (true) {
     action();
     due += timeRate;
+    // After a long frame the schedule starts afresh: catching up would race through frames.
+    if (due <= now()) due = now() + timeRate;
     if (isUsingUnscaleTime) {
       co_await engine::Wait::RealSeconds(due - now());
     } else {

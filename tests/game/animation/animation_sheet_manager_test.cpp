@@ -103,6 +103,15 @@ TEST_F(AnimationSheetManagerTest, EndlessLoopNeverCompletes) {
   EXPECT_EQ(completions, 0);
 }
 
+TEST_F(AnimationSheetManagerTest, LongFrameDelaysTheNextFramesInsteadOfRacingThroughThem) {
+  AnimationSheetManager::PlayAnimationFPS(image, Sheet(9), 10, host, record);
+  engine::World::Frame(1.0);
+  EXPECT_THAT(shown, ElementsAre(0, 1));
+
+  StepSeconds(0.1);
+  EXPECT_THAT(shown, ElementsAre(0, 1, 2));
+}
+
 TEST_F(AnimationSheetManagerTest, StoppingFromInsideOnRunEndsWithoutCompletion) {
   engine::RoutineHandle handle;
   handle = AnimationSheetManager::PlayAnimationFPS(
