@@ -78,7 +78,8 @@ struct alignas(64) Node {
   /// t = (time - loopStart) * inverseDuration while t stays below quickLimit (< 0: not
   /// known yet), played backwards in a yoyo's odd loops, plus progressOffset.
   bool reversedLoop = false;
-  PropertyPlace propertyPlace = PropertyPlace::None;
+  /// Every tween holds a property (an interval one that sets nothing); a sequence none.
+  bool hasProperty = false;
   float quickLimit = -1;
   float progressOffset = 0;
   /// The slot's rarely touched part, kept apart so the pool's hot part stays small.
@@ -98,16 +99,22 @@ struct alignas(64) Node {
   ~Node() { ReleaseProperty(); }
 
   bool IsAlive() const { return state == NodeState::Alive; }
-  /// The animated property; null for an interval or a sequence.
-  Property* GetProperty() { return property.Get(propertyPlace); }
+  /// The animated property; null for a sequence.
+  Property* GetProperty() { return hasProperty ? &property.Get() : nullptr; }
   template <typename P, typename... Args>
   void MakeProperty(Args&&... args) {
     ReleaseProperty();
-    propertyPlace = property.Emplace<P>(std::forward<Args>(args)...);
+    property.Emplace<P>(std::forward<Args>(args)...);
+    hasProperty = true;
+  }
+  void MakeEmptyProperty() {
+    ReleaseProperty();
+    property.EmplaceNothing();
+    hasProperty = true;
   }
   void ReleaseProperty() {
-    property.Destroy(propertyPlace);
-    propertyPlace = PropertyPlace::None;
+    if (hasProperty) property.Destroy();
+    hasProperty = false;
   }
 };
 

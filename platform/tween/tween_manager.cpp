@@ -139,7 +139,9 @@ void TweenManager::FlushFreed() {
 }
 
 Tween TweenManager::Interval(double duration) {
-  return MakeTween(Allocate(NodeKind::Tween, duration));
+  Node& node = Allocate(NodeKind::Tween, duration);
+  node.MakeEmptyProperty();
+  return MakeTween(node);
 }
 
 Sequence TweenManager::CreateSequence() {
@@ -164,14 +166,13 @@ inline float TweenManager::Progress(const Node& node, double t) const {
 }
 
 // Most frames move a tween on inside its current loop: no start, loop end or completion.
+// Only for a time at or after the tween's own (a quick limit is only ever set on a tween,
+// and every tween holds a property).
 inline bool TweenManager::QuickStep(Node& node, double time) {
-  if (time < node.time) return false;
   const double t = (time - node.loopStart) * node.inverseDuration;
   if (!(t < node.quickLimit)) return false;
   node.time = time;
-  if (Property* property = node.GetProperty()) {
-    property->Apply(Progress(node, node.reversedLoop ? 1.0 - t : t) + node.progressOffset);
-  }
+  node.property.Get().Apply(Progress(node, node.reversedLoop ? 1.0 - t : t) + node.progressOffset);
   if (node.hasUpdateCallback) node.extras->callbacks.onUpdate();
   return true;
 }
@@ -208,7 +209,7 @@ void TweenManager::Update(double deltaTime, double unscaledDeltaTime) {
 }
 
 void TweenManager::Goto(Node& node, double time) {
-  if (QuickStep(node, time)) return;
+  if (time >= node.time && QuickStep(node, time)) return;
   const uint32_t generation = node.generation;
   const bool backward = time < node.time;
   node.time = time;

@@ -37,10 +37,10 @@ struct ValueTraits {
   }
 };
 
-/// a at t = 0 and b at t = 1 exactly (no rounding drift at the ends); t outside 0..1 extrapolates.
+/// b exactly at t = 1, where a + (b - a) * t may round off it (at t = 0 it is a exactly);
+/// t outside 0..1 extrapolates.
 template <typename T>
 T Interpolate(const T& a, const T& b, float t) {
-  if (t == 0.0f) return a;
   if (t == 1.0f) return b;
   return ValueTraits<T>::Lerp(a, b, t);
 }
