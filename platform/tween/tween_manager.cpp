@@ -257,7 +257,7 @@ void TweenManager::Goto(Node& node, double time) {
 
   Render(node, node.extras->loopIndex, position);
   if (!StillAlive(node, generation)) return;
-  if (!finished && node.kind == NodeKind::Tween) PrepareQuickStep(node);
+  if (!finished && node.hasProperty) PrepareQuickStep(node);
   Fire(node.extras->callbacks.onUpdate);
   if (!finished || !StillAlive(node, generation)) return;
 

@@ -25,7 +25,7 @@ namespace tween {
 ///
 /// Timing: a tween reads its start value when it starts (after its delay), and completes
 /// on the update at which its time reaches its duration. A zero-duration tween completes
-/// at its first update, like every other tween it does nothing between creation and then.
+/// at its first update; like every tween, it does nothing before then.
 /// Callbacks may create and kill tweens, the running one included: a killed slot is
 /// recycled only once no update or kill is in progress. Pools are reserved up front and grow
 /// when full; once tweens exist, Update allocates nothing.
