@@ -28,9 +28,7 @@ class Checker {
     engine::Log::Error("content build: " + Show(file) + ": " + what);
   }
 
-  std::string Show(const fs::path& file) const {
-    return "content/" + fs::relative(file, root).generic_string();
-  }
+  std::string Show(const fs::path& file) const { return Catalogue::SourceName(root, file); }
 
   std::optional<json> Read(const fs::path& file) {
     std::ifstream in(file);
@@ -218,6 +216,10 @@ void CheckNames(const std::vector<ThemeSource>& themes, Checker& check) {
 }
 
 }  // namespace
+
+std::string Catalogue::SourceName(const fs::path& contentRoot, const fs::path& file) {
+  return "content/" + fs::relative(file, contentRoot).generic_string();
+}
 
 std::string Catalogue::AssetName(const std::string& stem) {
   std::string name;

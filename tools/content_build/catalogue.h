@@ -46,6 +46,8 @@ class Catalogue {
  public:
   /// Every theme with its levels; absent when any manifest is broken (each fault logged, naming its file).
   static std::optional<std::vector<ThemeSource>> Load(const std::filesystem::path& contentRoot);
+  /// How log lines name a source file: "content/art/levels/animals/cat.svg".
+  static std::string SourceName(const std::filesystem::path& contentRoot, const std::filesystem::path& file);
   /// "fish" -> "Fish", "ice_cream" -> "IceCream": the asset name of an authored stem.
   static std::string AssetName(const std::string& stem);
 };

@@ -115,7 +115,7 @@ ContentBuild::ContentBuild(BuildOptions options_) : options(std::move(options_))
 }
 
 std::string ContentBuild::Show(const fs::path& file) const {
-  return "content/" + fs::relative(file, options.source).generic_string();
+  return Catalogue::SourceName(options.source, file);
 }
 
 bool ContentBuild::LoadData() {

@@ -72,8 +72,13 @@ std::vector<double> BalancedCuts(const std::vector<double>& mass, int parts) {
 
 class Cutter {
  public:
-  Cutter(const Image& picture_, int count) : picture(picture_) {
+  Cutter(const Image& picture_, int count) : picture(picture_), width(picture_.Width()) {
     size = {static_cast<float>(picture.Width()), static_cast<float>(picture.Height())};
+    alpha.reserve(static_cast<size_t>(picture.Width()) * picture.Height());
+    for (int y = 0; y < picture.Height(); ++y) {
+      const uint32_t* row = picture.Row(y);
+      for (int x = 0; x < picture.Width(); ++x) alpha.push_back(static_cast<uint8_t>(row[x] >> 24));
+    }
     PixelRect box = picture.OpaqueBounds();
     transposed = box.height > box.width;
     if (transposed) size = {size.y, size.x};
@@ -100,7 +105,7 @@ class Cutter {
   Vec2 ToCanvas(Vec2 local) const { return transposed ? Vec2{local.y, local.x} : local; }
   double Mass(int u, int v) const {
     Vec2 c = ToCanvas({static_cast<float>(u), static_cast<float>(v)});
-    return picture.Alpha(static_cast<int>(c.x), static_cast<int>(c.y));
+    return alpha[static_cast<size_t>(c.y) * width + static_cast<size_t>(c.x)];
   }
 
   void PlanCuts() {
@@ -270,6 +275,8 @@ class Cutter {
   }
 
   const Image& picture;
+  int width;
+  std::vector<uint8_t> alpha;  // row-major, canvas coordinates
   Vec2 size;
   bool transposed = false;
   std::array<int, 2> counts{};

@@ -96,15 +96,14 @@ std::vector<fs::path> LevelBuilder::Inputs() const {
 }
 
 bool LevelBuilder::Fail(const std::string& what) const {
-  engine::Log::Error("content build: content/" + fs::relative(level.drawing, contentRoot).generic_string() +
-                     ": " + what);
+  engine::Log::Error("content build: " + Catalogue::SourceName(contentRoot, level.drawing) + ": " + what);
   return false;
 }
 
 bool LevelBuilder::Build(std::vector<std::string>* written) {
   const std::string& t = theme.name;
   const std::string& l = level.name;
-  const std::string source = "content/" + fs::relative(level.drawing, contentRoot).generic_string();
+  const std::string source = Catalogue::SourceName(contentRoot, level.drawing);
   std::string loadError;
   std::optional<SvgDocument> drawing = SvgDocument::Load(level.drawing, &loadError);
   if (!drawing) return Fail(loadError);
@@ -200,7 +199,7 @@ bool LevelBuilder::Build(std::vector<std::string>* written) {
 
   for (const StickerSource& sticker : level.stickers) {
     fs::path propFile = contentRoot / "art/stickers" / (sticker.prop + ".svg");
-    std::string propSource = "content/" + fs::relative(propFile, contentRoot).generic_string();
+    std::string propSource = Catalogue::SourceName(contentRoot, propFile);
     std::optional<SvgDocument> prop = SvgDocument::Load(propFile, &loadError);
     if (!prop) return Fail("sticker " + sticker.name + ": " + propSource + ": " + loadError);
     auto place = props.find(sticker.prop);
