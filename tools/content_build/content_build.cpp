@@ -124,6 +124,11 @@ bool ContentBuild::LoadData() {
   std::optional<json> propData = ReadJson(options.data / "props.json");
   if (!animations || !particleData || !propData) return false;
   particles = *particleData;
+  if (!particles.value("themes", json()).contains("default") ||
+      !particles.value("shared", json()).is_object()) {
+    engine::Log::Error("content build: particles.json needs \"themes\" (with \"default\") and \"shared\"");
+    return false;
+  }
   propsHash = BuildState::HashText(propData->dump());
   bool ok = true;
   for (const auto& [name, place] : propData->items()) {
@@ -338,6 +343,17 @@ std::vector<Job> ContentBuild::PlanThemes() {
         {"manifests:" + theme.name, inputs, extra,
          [this, &theme](std::vector<std::string>* written) { return WriteThemeData(theme, written); }});
   }
+  // Effects that belong to no theme: the sticker book's drops, the quiz's sparkle.
+  jobs.push_back({"particles:shared",
+                  {},
+                  {{"particles", BuildState::HashText(particles.dump())}},
+                  [this](std::vector<std::string>* written) {
+                    bool ok = true;
+                    for (const auto& [name, data] : particles["shared"].items()) {
+                      ok = WriteParticle(P::SharedParticle(name), data, written) && ok;
+                    }
+                    return ok;
+                  }});
   return jobs;
 }
 
@@ -427,19 +443,25 @@ bool ContentBuild::WriteThemeData(const ThemeSource& theme, std::vector<std::str
     written->push_back(sheet);
   }
   // Themes without their own effects use the default ones.
-  const json& effects = particles.contains(theme.name) ? particles[theme.name] : particles["default"];
+  const json& themed = particles["themes"];
+  const json& effects = themed.contains(theme.name) ? themed[theme.name] : themed["default"];
   for (const auto& [kind, data] : effects.items()) {
-    std::string stem = data.value("sprite", "");
-    if (!fs::exists(options.source / "art/ui" / (stem + ".svg"))) {
-      engine::Log::Error("content build: particles.json: " + theme.name + " " + kind + " uses sprite \"" +
-                         stem + "\", but content/art/ui/" + stem + ".svg does not exist");
-      ok = false;
-    }
-    ordered_json effect = data;
-    effect["sprite"] = P::UiSprite(stem);
-    std::string path = P::Particle(theme.name, kind);
-    ok = ManifestWriter::WriteJson(options.out / path, effect) && ok;
-    written->push_back(path);
+    ok = WriteParticle(P::Particle(theme.name, kind), data, written) && ok;
+  }
+  return ok;
+}
+
+bool ContentBuild::WriteParticle(const std::string& path, const json& data,
+                                 std::vector<std::string>* written) {
+  std::string stem = data.value("sprite", "");
+  ordered_json effect = data;
+  effect["sprite"] = P::UiSprite(stem);
+  written->push_back(path);
+  bool ok = ManifestWriter::WriteJson(options.out / path, effect);
+  if (!fs::exists(options.source / "art/ui" / (stem + ".svg"))) {
+    engine::Log::Error("content build: particles.json: " + path + " uses sprite \"" + stem +
+                       "\", but content/art/ui/" + stem + ".svg does not exist");
+    return false;
   }
   return ok;
 }

@@ -53,6 +53,7 @@ class ContentBuild {
   bool RenderIntro(const Rig& rig, const std::filesystem::path& background,
                    std::vector<std::string>* written);
   bool WriteThemeData(const ThemeSource& theme, std::vector<std::string>* written);
+  bool WriteParticle(const std::string& path, const nlohmann::json& data, std::vector<std::string>* written);
   std::string Show(const std::filesystem::path& file) const;
 
   BuildOptions options;

@@ -27,6 +27,10 @@ class ContentPaths {
   static std::string Particle(const std::string& theme, const std::string& kind) {
     return "Templates/" + theme + "/" + theme + kind + ".particle.json";
   }
+  /// An effect of no theme, "StickerBook/AppleDrop".
+  static std::string SharedParticle(const std::string& name) {
+    return "Templates/" + name + ".particle.json";
+  }
   static std::string Sheet(const std::string& theme, const std::string& clip) {
     return "Sheets/" + theme + "/" + theme + clip + ".sheet.json";
   }
