@@ -1,0 +1,129 @@
+#include "game/core/audio_manager.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/audio/audio_system.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/resources/resources.h"
+
+namespace {
+
+constexpr std::string_view kSoundList = "Sounds/sounds.json";
+
+std::optional<Sound> ReadSound(const nlohmann::json& entry) {
+  if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("clip") ||
+      !entry["clip"].is_string()) {
+    return std::nullopt;
+  }
+  std::string output = entry.value("output", "effects");
+  if (output != "music" && output != "effects") return std::nullopt;
+  Sound sound;
+  sound.name = entry["name"].get<std::string>();
+  std::string clipPath = (engine::Resources::ContentRoot() / entry["clip"].get<std::string>()).string();
+  sound.clip = engine::AudioClip::Load(engine::AudioSystem::Device(), clipPath);
+  sound.output = output == "music" ? engine::MixerGroup::Music : engine::MixerGroup::Effects;
+  sound.volume = entry.value("volume", 1.0f);
+  sound.pitch = entry.value("pitch", 1.0f);
+  sound.loop = entry.value("loop", false);
+  return sound;
+}
+
+}  // namespace
+
+std::vector<Sound> AudioManager::LoadSounds() {
+  std::vector<Sound> list;
+  std::filesystem::path path = engine::Resources::ContentRoot() / kSoundList;
+  std::ifstream file(path);
+  nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+  if (!file || json.is_discarded() || !json.is_array()) {
+    engine::Log::Error("Sound list " + path.string() + " cannot be read; the game plays silently");
+    return list;
+  }
+  for (size_t i = 0; i < json.size(); ++i) {
+    try {
+      if (std::optional<Sound> sound = ReadSound(json[i])) {
+        list.push_back(std::move(*sound));
+        continue;
+      }
+    } catch (const nlohmann::json::exception&) {
+      // a field of the wrong type: reported below like any other bad entry
+    }
+    engine::Log::Warning("Sound list entry " + std::to_string(i) + " needs a name, a clip and output music or effects");
+  }
+  return list;
+}
+
+void AudioManager::OnCreate() {
+  if (!instance) {
+    instance = this;
+  } else {
+    engine::World::Destroy(Owner());
+  }
+  Owner()->DontDestroyOnLoad();
+  for (Sound& sound : sounds) {
+    auto* source = Owner()->AddComponent<engine::AudioSource>();
+    engine::AudioChannel& channel = source->Channel();
+    channel.SetName(sound.name);
+    channel.SetClip(sound.clip);
+    channel.SetGroup(sound.output);
+    channel.SetVolume(sound.volume);
+    channel.SetPitch(sound.pitch);
+    channel.SetLoop(sound.loop);
+    sound.source = source;
+  }
+}
+
+engine::AudioSource* AudioManager::Find(std::string_view name) {
+  for (Sound& sound : sounds) {
+    if (sound.name == name) return sound.source.Get();
+  }
+  engine::Log::Warning("Sound: " + std::string(name) + " not found!");
+  return nullptr;
+}
+
+void AudioManager::Play(std::string_view name) {
+  if (engine::AudioSource* source = Find(name)) source->Channel().Play();
+}
+
+void AudioManager::Stop(std::string_view name) {
+  if (engine::AudioSource* source = Find(name)) source->Channel().Stop();
+}
+
+void AudioManager::Pause(std::string_view name) {
+  if (engine::AudioSource* source = Find(name)) source->Channel().Pause();
+}
+
+void AudioManager::StopAll() {
+  for (Sound& sound : sounds) {
+    if (engine::AudioSource* source = sound.source.Get()) source->Channel().Stop();
+  }
+}
+
+// The shortcuts are used once a scene with the manager has loaded; before that they are quiet.
+void AudioManager::PlayOnInstance(std::string_view name) {
+  if (AudioManager* manager = Instance()) manager->Play(name);
+}
+
+void AudioManager::StopOnInstance(std::string_view name) {
+  if (AudioManager* manager = Instance()) manager->Stop(name);
+}
+
+void AudioManager::PlayMainMenuBGM() { PlayOnInstance("MainMenu"); }
+void AudioManager::StopMainMenuBGM() { StopOnInstance("MainMenu"); }
+void AudioManager::PlayGameplayBGM() { PlayOnInstance("Gameplay"); }
+void AudioManager::StopGameplayBGM() { StopOnInstance("Gameplay"); }
+void AudioManager::PlayButtonSFX() { PlayOnInstance("Button"); }
+void AudioManager::PlayCameraSFX() { PlayOnInstance("Camera"); }
+void AudioManager::PlayBreakSFX() { PlayOnInstance("Break"); }
+void AudioManager::PlayRocketSFX() { PlayOnInstance("RocketLanding"); }
+void AudioManager::PlayHoorayVoice() { PlayOnInstance("Hooray"); }
+void AudioManager::PlayDrumSFX() { PlayOnInstance("Drum"); }
+void AudioManager::PlayJumpSFX() { PlayOnInstance("Jump"); }
+void AudioManager::PlayClearGameSFX() { PlayOnInstance("ClearGame"); }
+void AudioManager::PlayCorrectSFX() { PlayOnInstance("Correct"); }
