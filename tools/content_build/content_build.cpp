@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/engine/core/log.h"
@@ -32,45 +31,15 @@ constexpr int kBackgroundHeight = 1080;
 const char* const kThemeArt[] = {
     "sky", "select_level_background", "intro_far", "intro_near", "point", "thumbnail", "sticker_board"};
 // Shared pictures the game looks up by path.
-const char* const kUiArt[] = {"point_done",
-                              "lock_ads",
-                              "lock_pre",
-                              "correct_ring",
-                              "correct_check",
-                              "wrong_ring",
-                              "wrong_cross",
-                              "button_play",
-                              "button_home",
-                              "button_restart",
-                              "button_next",
-                              "button_back",
-                              "button_left",
-                              "button_right",
-                              "button_stickerbook",
-                              "button_close",
-                              "button_try_again",
-                              "gift_box",
-                              "sticker_book_icon",
-                              "tutorial_hand",
-                              "popup_frame",
-                              "panel_frame",
-                              "title_planet1",
-                              "title_planet2",
-                              "title_rocket",
-                              "title_background",
-                              "camera_frame",
-                              "flash",
-                              "answer_button",
-                              "header_back",
-                              "star",
-                              "sparkle",
-                              "smoke",
-                              "bubble",
-                              "apple",
-                              "confetti",
-                              "fader",
-                              "level_button_frame",
-                              "no_internet"};
+// clang-format off
+const char* const kUiArt[] = {
+    "point_done", "lock_ads", "lock_pre", "correct_ring", "correct_check", "wrong_ring", "wrong_cross",
+    "button_play", "button_home", "button_restart", "button_next", "button_back", "button_left", "button_right",
+    "button_stickerbook", "button_close", "button_try_again", "gift_box", "sticker_book_icon", "tutorial_hand",
+    "popup_frame", "panel_frame", "title_planet1", "title_planet2", "title_rocket", "title_background",
+    "camera_frame", "flash", "answer_button", "header_back", "star", "sparkle", "smoke", "bubble", "apple",
+    "confetti", "fader", "level_button_frame", "no_internet"};
+// clang-format on
 // The sheets every theme manifest names, besides its vehicle's landing.
 const char* const kMascotSheets[] = {"PimboJump", "PimboWalk", "PimboHappyJump", "PimboIdle"};
 

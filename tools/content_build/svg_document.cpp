@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace content_build {
@@ -268,12 +269,11 @@ std::string SvgDocument::Render() const {
     cursor = end;
   };
   // Walk the offsets where something happens, in order.
-  std::map<size_t, int> stops;
-  for (const auto& entry : openers) stops[entry.first];
-  for (const auto& entry : closers) stops[entry.first];
-  for (const auto& entry : replacedTags) stops[elements[entry.first].tagBegin];
-  for (const auto& stop : stops) {
-    size_t at = stop.first;
+  std::set<size_t> stops;
+  for (const auto& entry : openers) stops.insert(entry.first);
+  for (const auto& entry : closers) stops.insert(entry.first);
+  for (const auto& entry : replacedTags) stops.insert(elements[entry.first].tagBegin);
+  for (size_t at : stops) {
     copyTo(at);
     if (auto c = closers.find(at); c != closers.end()) out += c->second;
     if (auto o = openers.find(at); o != openers.end()) out += o->second;
