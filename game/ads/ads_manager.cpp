@@ -17,7 +17,9 @@ AdsManager* AdsManager::Instance() {
   return _instance.Get();
 }
 
-void AdsManager::Setup() { Owner()->DontDestroyOnLoad(); }
+void AdsManager::Setup() {
+  Owner()->DontDestroyOnLoad();
+}
 
 void AdsManager::Preload(engine::SceneObject* parent) {
   if (!parent) {
@@ -27,11 +29,17 @@ void AdsManager::Preload(engine::SceneObject* parent) {
   Owner()->SetParent(parent);
 }
 
-bool AdsManager::HasInters() const { return false; }
+bool AdsManager::HasInters() const {
+  return false;
+}
 
-bool AdsManager::HasRewardVideo() const { return false; }
+bool AdsManager::HasRewardVideo() const {
+  return false;
+}
 
-bool AdsManager::HasRewardInter() const { return false; }
+bool AdsManager::HasRewardInter() const {
+  return false;
+}
 
 void AdsManager::ShowBanner() {}
 
@@ -39,7 +47,9 @@ void AdsManager::HideBanner() {}
 
 void AdsManager::DestroyBanner() {}
 
-float AdsManager::GetBannerHeight() const { return 0; }
+float AdsManager::GetBannerHeight() const {
+  return 0;
+}
 
 // With no source attached there is never an ad to show, so the caller hears so at once.
 void AdsManager::ShowInterstitial(std::function<void(bool)> onShowAdFinished) {

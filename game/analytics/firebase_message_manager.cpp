@@ -39,11 +39,13 @@ void FirebaseMessageManager::JoinTokenRequest() {
 void FirebaseMessageManager::InitializeFCM() {
   instance = Common::LoadSource::LoadObject<FirebaseMessageManager>(AssetName);
   if (!instance) {
-    engine::Log::Error("FirebaseMessageManager: no usable settings asset \"FCM setting\" in the packaged "
-                       "settings; the token is fetched all the same");
+    engine::Log::Error(
+        "FirebaseMessageManager: no usable settings asset \"FCM setting\" in the packaged "
+        "settings; the token is fetched all the same");
     instance = std::make_unique<FirebaseMessageManager>();
   }
-  instance->pushClient = std::make_unique<services::PushMessagingClient>(engine::Application::PersistentDataPath());
+  instance->pushClient =
+      std::make_unique<services::PushMessagingClient>(engine::Application::PersistentDataPath());
   instance->StartOnHub(instance->GetTokenAsync());
 }
 
@@ -59,7 +61,8 @@ engine::Routine FirebaseMessageManager::GetTokenAsync() {
   });
   co_await engine::Wait::Until([this] { return tokenSlot.answered.load(std::memory_order_acquire); });
   if (!tokenSlot.token) {
-    engine::Log::Error("FirebaseMessageManager: no push-messaging token this run; nobody waiting for it is answered");
+    engine::Log::Error(
+        "FirebaseMessageManager: no push-messaging token this run; nobody waiting for it is answered");
     co_return;
   }
   userToken = *tokenSlot.token;

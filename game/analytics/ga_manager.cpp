@@ -14,7 +14,8 @@ bool ReadSwitch(const nlohmann::json& json, const char* key, bool& value) {
   const auto found = json.find(key);
   if (found == json.end()) return true;
   if (!found->is_boolean()) {
-    engine::Log::Error(std::string("GAManager: \"") + key + "\" in the settings asset \"GA setting\" must be true or false");
+    engine::Log::Error(std::string("GAManager: \"") + key +
+                       "\" in the settings asset \"GA setting\" must be true or false");
     return false;
   }
   value = found->get<bool>();
@@ -32,7 +33,9 @@ GAManager* GAManager::Instance() {
   return instance.get();
 }
 
-void GAManager::Unload() { instance.reset(); }
+void GAManager::Unload() {
+  instance.reset();
+}
 
 bool GAManager::ReadSettings(const nlohmann::json& json) {
   if (!json.is_object()) {
@@ -46,8 +49,9 @@ void GAManager::InitializeFirebaseAnalytics() {
   instance = Common::LoadSource::LoadObject<GAManager>(AssetName);
   if (!instance) {
     // The reports still go out, echoed, as a new settings asset would have them.
-    engine::Log::Error("GAManager: no usable settings asset \"GA setting\" in the packaged settings; "
-                       "using the defaults");
+    engine::Log::Error(
+        "GAManager: no usable settings asset \"GA setting\" in the packaged settings; "
+        "using the defaults");
     instance = std::make_unique<GAManager>();
   }
   AnalyticsService::Get().SetCollectionEnabled(true);
@@ -68,7 +72,8 @@ void GAManager::LogEvent(std::string_view name, const std::optional<services::Ev
 
 void GAManager::SetUserProperties(std::string_view name, std::string_view property) {
   if (debug) {
-    engine::Log::Debug("<color=blue>GA properties:</color> " + std::string(name) + "_" + std::string(property));
+    engine::Log::Debug("<color=blue>GA properties:</color> " + std::string(name) + "_" +
+                       std::string(property));
   }
   if (sendTracking) AnalyticsService::Get().SetUserProperty(name, property);
 }
@@ -81,7 +86,9 @@ void GAManager::TrackShowInterAds(std::string_view showPos, std::string_view ads
   LogEvent(Joined(Joined(EventName::Interstitial_Show, adsNet), showPos), std::nullopt);
 }
 
-void GAManager::TrackClickInterAds() { LogEvent(EventName::Interstitial_Click, std::nullopt); }
+void GAManager::TrackClickInterAds() {
+  LogEvent(EventName::Interstitial_Click, std::nullopt);
+}
 
 void GAManager::TrackDisplayRewardVideoAds(std::string_view displayPos) {
   LogEvent(Joined(EventName::RewardVideo_Pos, displayPos), std::nullopt);
@@ -91,7 +98,9 @@ void GAManager::TrackShowRewardVideoAds(std::string_view showPos, std::string_vi
   LogEvent(Joined(Joined(EventName::RewardVideo_Show, adsNet), showPos), std::nullopt);
 }
 
-void GAManager::TrackClickVideoRewardAds() { LogEvent(EventName::RewardVideo_Click, std::nullopt); }
+void GAManager::TrackClickVideoRewardAds() {
+  LogEvent(EventName::RewardVideo_Click, std::nullopt);
+}
 
 void GAManager::TrackPosRewardInterAds(std::string_view pos) {
   LogEvent(Joined(EventName::RewardInter_Pos, pos), std::nullopt);
@@ -101,12 +110,20 @@ void GAManager::TrackShowRewardInterAds(std::string_view showPos) {
   LogEvent(Joined(EventName::RewardInter_Show, showPos), std::nullopt);
 }
 
-void GAManager::TrackShowIcons() { LogEvent(EventName::Icons_Display, std::nullopt); }
+void GAManager::TrackShowIcons() {
+  LogEvent(EventName::Icons_Display, std::nullopt);
+}
 
-void GAManager::TrackClickIcons() { LogEvent(EventName::Icons_Click, std::nullopt); }
+void GAManager::TrackClickIcons() {
+  LogEvent(EventName::Icons_Click, std::nullopt);
+}
 
-void GAManager::TrackShowNative() { LogEvent(EventName::Native_Display, std::nullopt); }
+void GAManager::TrackShowNative() {
+  LogEvent(EventName::Native_Display, std::nullopt);
+}
 
-void GAManager::TrackClickNative() { LogEvent(EventName::Native_Click, std::nullopt); }
+void GAManager::TrackClickNative() {
+  LogEvent(EventName::Native_Click, std::nullopt);
+}
 
 }  // namespace JVT::FirebaseLib::FA

@@ -41,8 +41,9 @@ void GAManagerCustom::TrackPlaySession(int sessionOrder) {
 }
 
 void GAManagerCustom::TrackSessionStep(std::string_view currentLevel, int currentSession, int stepFinished) {
-  LogEvent(LevelEventPrefix(currentLevel) + std::to_string(currentSession) + "_" + std::to_string(stepFinished),
-           std::nullopt);
+  LogEvent(
+      LevelEventPrefix(currentLevel) + std::to_string(currentSession) + "_" + std::to_string(stepFinished),
+      std::nullopt);
 }
 
 void GAManagerCustom::TrackAnswerTheQuestion(std::string_view currentLevel, bool isWin) {
@@ -61,20 +62,29 @@ void GAManagerCustom::TrackAverageStickerUsed(int stickerQuantity) {
   LogEvent("use_count_sticker_" + std::to_string(stickerQuantity), std::nullopt);
 }
 
-void GAManagerCustom::TrackInternAds() { LogEvent("show_intern_ads", std::nullopt); }
+void GAManagerCustom::TrackInternAds() {
+  LogEvent("show_intern_ads", std::nullopt);
+}
 
-void GAManagerCustom::TrackRewardAds() { LogEvent("show_reward_ads", std::nullopt); }
+void GAManagerCustom::TrackRewardAds() {
+  LogEvent("show_reward_ads", std::nullopt);
+}
 
-void GAManagerCustom::TrackRewardInter() { LogEvent("show_reward_inter", std::nullopt); }
+void GAManagerCustom::TrackRewardInter() {
+  LogEvent("show_reward_inter", std::nullopt);
+}
 
-void GAManagerCustom::TrackLevel(int order) { LogEvent("level_" + std::to_string(order), std::nullopt); }
+void GAManagerCustom::TrackLevel(int order) {
+  LogEvent("level_" + std::to_string(order), std::nullopt);
+}
 
 void GAManagerCustom::LogEvent(std::string_view name, std::span<const services::EventParameter> parameters) {
   engine::Log::Debug(std::string(JVT::FirebaseLib::FA::GAManager::kEventEcho) + std::string(name));
   AnalyticsService::Get().LogEvent(name, parameters);
 }
 
-void GAManagerCustom::LogEvent(std::string_view name, const std::optional<services::EventParameter>& parameter) {
+void GAManagerCustom::LogEvent(std::string_view name,
+                               const std::optional<services::EventParameter>& parameter) {
   if (parameter) {
     LogEvent(name, std::span(&*parameter, 1));
   } else {

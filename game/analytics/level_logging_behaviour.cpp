@@ -10,7 +10,8 @@ void LevelLoggingBehaviour::OnCreate() {
   if (session && session->currentLevel) {
     currentLevel = session->currentLevel->name;
   } else {
-    engine::Log::Warning("LevelLoggingBehaviour: no level was chosen; the level's reports carry an empty name");
+    engine::Log::Warning(
+        "LevelLoggingBehaviour: no level was chosen; the level's reports carry an empty name");
   }
   GameManager::OnFinishPointAndClick.Add(this, &LevelLoggingBehaviour::TrackFinishSession);
   GameManager::OnFinishColorImage.Add(this, &LevelLoggingBehaviour::TrackFinishSession);
@@ -20,7 +21,9 @@ void LevelLoggingBehaviour::OnCreate() {
   GameManager::OnFinishAnswerQuiz.Add(this, &LevelLoggingBehaviour::TrackQuizGame);
 }
 
-void LevelLoggingBehaviour::OnStart() { GAManagerCustom::Instance()->TrackStartLevel(currentLevel); }
+void LevelLoggingBehaviour::OnStart() {
+  GAManagerCustom::Instance()->TrackStartLevel(currentLevel);
+}
 
 void LevelLoggingBehaviour::OnDestroy() {
   GameManager::OnFinishPointAndClick.Remove(this, &LevelLoggingBehaviour::TrackFinishSession);

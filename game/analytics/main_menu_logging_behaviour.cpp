@@ -16,13 +16,16 @@ void MainMenuLoggingBehaviour::OnDestroy() {
   GameManager::OnHideCollectionPanel.Remove(this, &MainMenuLoggingBehaviour::TrackNumberOfStickerUsed);
 }
 
-void MainMenuLoggingBehaviour::SetDefaultTrackValue() { countRecentlyUseSticker = 0; }
+void MainMenuLoggingBehaviour::SetDefaultTrackValue() {
+  countRecentlyUseSticker = 0;
+}
 
 void MainMenuLoggingBehaviour::TrackNewDropStickerOnBoard(Sticker* sticker) {
   if (sticker) {
     GAManagerCustom::Instance()->TrackUseSticker(*sticker);
   } else {
-    engine::Log::Warning("MainMenuLoggingBehaviour: a sticker without its asset was placed; only the count has it");
+    engine::Log::Warning(
+        "MainMenuLoggingBehaviour: a sticker without its asset was placed; only the count has it");
   }
   ++countRecentlyUseSticker;
 }

@@ -8,11 +8,14 @@
 
 namespace JVT::Common {
 
-bool InternetManager::IsInternetAvailable() { return services::Reachability::IsReachable(); }
+bool InternetManager::IsInternetAvailable() {
+  return services::Reachability::IsReachable();
+}
 
 void InternetManager::WaitInternet(engine::Component* monoBehaviour, std::function<void()> callback) {
   if (!monoBehaviour) {
-    engine::Log::Error("InternetManager: a wait for the network needs a component to run on; nothing will call back");
+    engine::Log::Error(
+        "InternetManager: a wait for the network needs a component to run on; nothing will call back");
     return;
   }
   monoBehaviour->StartRoutine(IEWaitInternet(std::move(callback)));

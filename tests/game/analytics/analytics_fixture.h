@@ -22,7 +22,8 @@ class AnalyticsTest : public engine::WorldTest {
     WorldTest::SetUp();
     engine::Application::SetPersistentDataPath(DataFolder());
     engine::Resources::SetContentRoot(folder.path / "content");
-    AnalyticsService::Configure([this](const services::AnalyticsEvent& event) { sent.push_back(event.name); });
+    AnalyticsService::Configure(
+        [this](const services::AnalyticsEvent& event) { sent.push_back(event.name); });
   }
   void TearDown() override {
     JVT::FirebaseLib::FCM::FirebaseMessageManager::Unload();
@@ -38,13 +39,14 @@ class AnalyticsTest : public engine::WorldTest {
     folder.Write("content/Settings/" + std::string(name) + ".json", json);
   }
   int LogCount(engine::LogLevel level, std::string_view text) const {
-    return static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(), [&](const engine::LogCapture::Line& line) {
-      return line.level == level && line.text == text;
-    }));
+    return static_cast<int>(std::count_if(
+        log.lines.begin(), log.lines.end(),
+        [&](const engine::LogCapture::Line& line) { return line.level == level && line.text == text; }));
   }
   bool Logged(std::string_view part) const {
-    return std::any_of(log.lines.begin(), log.lines.end(),
-                       [&](const engine::LogCapture::Line& line) { return line.text.find(part) != std::string::npos; });
+    return std::any_of(log.lines.begin(), log.lines.end(), [&](const engine::LogCapture::Line& line) {
+      return line.text.find(part) != std::string::npos;
+    });
   }
 
   engine::TempFolder folder;

@@ -24,8 +24,9 @@ TEST_P(FirebaseInitTest, CollectionGoesOnOnlyWhenTheCheckPasses) {
 
   EXPECT_EQ(AnalyticsService::Get().IsCollectionEnabled(), !blocked);
   EXPECT_EQ(LogCount(engine::LogLevel::Debug, "FireBase is running"), blocked ? 0 : 1);
-  EXPECT_EQ(LogCount(engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableMissing"),
-            blocked ? 1 : 0);
+  EXPECT_EQ(
+      LogCount(engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableMissing"),
+      blocked ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFolders, FirebaseInitTest, ::testing::Bool(),

@@ -29,7 +29,8 @@ class FirebaseMessageManagerTest : public AnalyticsTest {
 TEST_F(FirebaseMessageManagerTest, EveryCallerBeforeTheTokenIsAnsweredOnceWhenItArrives) {
   std::vector<std::string> answers;
   FirebaseMessageManager& manager = *FirebaseMessageManager::Instance();
-  for (int i = 0; i < 3; ++i) manager.CheckAndGetToken([&](const std::string& token) { answers.push_back(token); });
+  for (int i = 0; i < 3; ++i)
+    manager.CheckAndGetToken([&](const std::string& token) { answers.push_back(token); });
   manager.CheckAndGetToken(nullptr);
   EXPECT_FALSE(manager.IsTokenReady());
 

@@ -60,7 +60,8 @@ TEST_P(FirstSceneInitCheckTest, TheCheckSetsTheFlagThenTheNextFrameSetsUpService
   EXPECT_NE(World::Find("DDOL"), nullptr);
   EXPECT_EQ(setupRuns, 1);
   EXPECT_EQ(LogCount(engine::LogLevel::Debug, std::string("Init Firebase: ") + c.status), 1);
-  EXPECT_EQ(LogCount(engine::LogLevel::Error, std::string("Could not resolve all Firebase dependencies: ") + c.status),
+  EXPECT_EQ(LogCount(engine::LogLevel::Error,
+                     std::string("Could not resolve all Firebase dependencies: ") + c.status),
             c.blockDataFolder ? 1 : 0);
 
   Step();

@@ -61,7 +61,8 @@ TEST_P(GAManagerSwitchTest, DebugDecidesTheEchoAndSendTrackingTheSending) {
   EXPECT_EQ(sent.size(), c.sendTracking ? 1u : 0u);
   EXPECT_EQ(AnalyticsService::Get().UserProperties().contains("theme"), c.sendTracking);
   EXPECT_EQ(LogCount(engine::LogLevel::Debug, "<color=yellow>GA log:</color> quiz_open"), c.debug ? 1 : 0);
-  EXPECT_EQ(LogCount(engine::LogLevel::Debug, "<color=blue>GA properties:</color> theme_Ocean"), c.debug ? 1 : 0);
+  EXPECT_EQ(LogCount(engine::LogLevel::Debug, "<color=blue>GA properties:</color> theme_Ocean"),
+            c.debug ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, GAManagerSwitchTest,

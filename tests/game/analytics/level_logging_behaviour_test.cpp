@@ -25,7 +25,8 @@ class LevelLoggingBehaviourTest : public AnalyticsTest {
 };
 
 TEST_F(LevelLoggingBehaviourTest, StepsCountTheMinigameBeingPlayedAndFinishesTheOnesDone) {
-  LevelLoggingBehaviour* logger = engine::World::CreateObject("Logger")->AddComponent<LevelLoggingBehaviour>();
+  LevelLoggingBehaviour* logger =
+      engine::World::CreateObject("Logger")->AddComponent<LevelLoggingBehaviour>();
   Step();
   GameManager::OnPlayerFinishAnyStep.Raise(3);
   GameManager::OnFinishPointAndClick.Raise();
