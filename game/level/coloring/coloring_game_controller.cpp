@@ -1,0 +1,48 @@
+#include "game/level/coloring/coloring_game_controller.h"
+
+#include "game/core/audio_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/level.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/ui/image.h"
+#include "platform/scratch/erase_progress.h"
+#include "platform/scratch/scratch_card.h"
+#include "platform/scratch/scratch_card_manager.h"
+
+void ColoringGameController::OnCreate() {
+  GameManager::OnFinishPointAndClick.Add(this, &ColoringGameController::ShowColoringGameplay);
+  listenedProgress = eraseProgress;
+  if (listenedProgress) listenedProgress->OnProgress.Add(this, &ColoringGameController::OnEraseProgress);
+}
+
+void ColoringGameController::OnDestroy() {
+  GameManager::OnFinishPointAndClick.Remove(this, &ColoringGameController::ShowColoringGameplay);
+  if (listenedProgress) listenedProgress->OnProgress.Remove(this, &ColoringGameController::OnEraseProgress);
+}
+
+void ColoringGameController::OnStart() {
+  if (coloringGO) coloringGO->SetActive(false);
+  GameManager* manager = GameManager::Instance();
+  Level* level = manager ? manager->currentLevel : nullptr;
+  if (!level || !coloringGO) {
+    engine::Log::Error("Colouring cannot start: no level or no layout");
+    return;
+  }
+  if (auto* picture = coloringGO->GetComponent<engine::Image>()) picture->sprite = level->puzzleSprite;
+  if (scratchCardManager) scratchCardManager->SetScratchSurfaceSprite(level->puzzleGraySprite);
+  if (scratchCardImage) scratchCardImage->sprite = level->puzzleGraySprite;
+}
+
+void ColoringGameController::ShowColoringGameplay() {
+  if (coloringGO) coloringGO->SetActive(true);
+}
+
+void ColoringGameController::OnEraseProgress(float progress) {
+  if (progress < kFinishProgress) return;
+  if (scratchCard) scratchCard->FillInstantly();
+  if (coloringGO) coloringGO->SetActive(false);
+  GameManager::OnPlayerFinishAnyStep.Raise(1);
+  GameManager::OnFinishColorImage.Raise();
+  AudioManager::PlayClearGameSFX();
+}

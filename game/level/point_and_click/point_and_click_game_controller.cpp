@@ -1,0 +1,184 @@
+#include "game/level/point_and_click/point_and_click_game_controller.h"
+
+#include <string>
+
+#include "game/common/do_tween_manager.h"
+#include "game/common/master.h"
+#include "game/core/audio_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/level.h"
+#include "game/core/points_template.h"
+#include "game/core/theme.h"
+#include "game/level/point_and_click/master_custom.h"
+#include "platform/engine/animation/animation.h"
+#include "platform/engine/animation/animation_clip.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/particles/particle_effect.h"
+#include "platform/engine/particles/particle_system.h"
+#include "platform/engine/ui/event_trigger.h"
+#include "platform/engine/ui/image.h"
+#include "platform/tween/tween_manager.h"
+
+using engine::SceneObject;
+using JVT::Common::DOTweenManager;
+
+namespace {
+
+constexpr float kPointSize = 84;
+constexpr const char* kAttentionClip = "Attention";
+
+engine::Image* ImageOf(SceneObject* object) { return object->GetComponent<engine::Image>(); }
+
+void PlayAttention(SceneObject* point, bool play) {
+  auto* animation = point->GetComponent<engine::Animation>();
+  if (!animation) return;
+  if (play) {
+    animation->Play(kAttentionClip);
+  } else {
+    animation->Stop();
+  }
+}
+
+}  // namespace
+
+SceneObject* PointAndClickGameController::BuildPointsGroup(const Level& level, SceneObject* parent) {
+  SceneObject* group = engine::World::CreateUIObject("pointsGroup", parent);
+  group->Rect().anchorMin = {0, 0};
+  group->Rect().anchorMax = {1, 1};
+  group->Rect().sizeDelta = {0, 0};
+  if (!level.pointLevelPrefab) {
+    engine::Log::Warning("Level " + level.name + " has no connect-the-dots points");
+    return group;
+  }
+  const engine::Vec2 area = parent->Rect().sizeDelta;
+  const auto& normalised = level.pointLevelPrefab->points;
+  for (size_t i = 0; i < normalised.size(); ++i) {
+    SceneObject* point = engine::World::CreateUIObject("Point" + std::to_string(i), group);
+    point->Rect().sizeDelta = {kPointSize, kPointSize};
+    point->Rect().anchoredPosition = {normalised[i].x * area.x, normalised[i].y * area.y};
+    point->AddComponent<engine::Image>()->preserveAspect = true;
+    point->AddComponent<engine::EventTrigger>();
+    point->AddComponent<engine::Animation>()->AddClip(
+        engine::AnimationClip(kAttentionClip).Looping().WithUniformScale({{0, 1}, {0.4f, 1.25f}, {0.8f, 1}}));
+  }
+  return group;
+}
+
+void PointAndClickGameController::OnStart() {
+  GameManager* manager = GameManager::Instance();
+  level = manager ? manager->currentLevel : nullptr;
+  if (!level || !pointAndClickGO || !linesParentTrans || !pointsParentTrans) {
+    engine::Log::Error("Connect-the-dots cannot start: no level or no layout");
+    return;
+  }
+  Theme* theme = manager->currentTheme;
+
+  for (engine::Sprite* sprite : level->linesSprite) {
+    SceneObject* line = engine::World::Instantiate(linePrefab, linesParentTrans.Get());
+    engine::Image* image = ImageOf(line);
+    image->sprite = sprite;
+    JVT::Common::Master::ChangeAlpha(image, 0);
+    line->SetActive(false);
+    lines.push_back(line);
+  }
+
+  pointsGroup = BuildPointsGroup(*level, pointsParentTrans.Get());
+  points.clear();
+  for (SceneObject* point : pointsGroup->Children()) {
+    points.push_back(point);
+    ImageOf(point)->sprite = theme ? theme->themePointSprite : nullptr;
+    point->SetLocalScale({0.3f, 0.3f, 0.3f});
+    MasterCustom::AddEventTriggerListener(point->GetComponent<engine::EventTrigger>(),
+                                          engine::PointerEventType::PointerClick, this,
+                                          &PointAndClickGameController::DrawLine);
+    point->SetActive(false);
+    if (theme && theme->pointAndClickParticle) {
+      engine::World::Instantiate(theme->pointAndClickParticle->AsTemplate(), point);
+    }
+  }
+  if (points.size() != lines.size() + 1) {
+    engine::Log::Warning("Level " + level->name + " has " + std::to_string(points.size()) + " points for " +
+                         std::to_string(lines.size()) + " segments");
+  }
+
+  ImageOf(pointAndClickGO.Get())->sprite = level->dashlineSprite;
+  if (!points.empty()) {
+    points[0]->SetActive(true);
+    PlayAttention(points[0], true);
+  }
+}
+
+void PointAndClickGameController::DrawLine(engine::PointerEventData& /*data*/) {
+  if (currentPoint < 0 || currentPoint >= static_cast<int32_t>(points.size())) return;
+  GameManager::OnPlayerFinishAnyStep.Raise(currentPoint + 1);
+  SceneObject* point = points[currentPoint];
+  if (currentPoint + 1 < pointsGroup->ChildCount()) {
+    TapMiddlePoint(point);
+  } else {
+    TapLastPoint(point);
+  }
+}
+
+void PointAndClickGameController::TapMiddlePoint(SceneObject* point) {
+  const int tapped = currentPoint;
+  tween::Sequence sequence = tween::TweenManager::Instance().CreateSequence();
+  sequence.SetTarget(Id().Packed());
+  sequence.AppendCallback([point] {
+    AudioManager::PlayBreakSFX();
+    ImageOf(point)->raycastTarget = false;
+    if (auto* particle = point->GetComponentInChildren<engine::ParticleSystem>()) particle->Play();
+    PlayAttention(point, false);
+  });
+  sequence.Append(DOTweenManager::TweenScale(point, 0.0f, scalePointTime));
+  sequence.AppendCallback([this, point, tapped] {
+    ImageOf(point)->sprite = GameManager::Instance() ? GameManager::Instance()->pointSprite : nullptr;
+    DOTweenManager::TweenScale(point, 1.0f, scalePointTime);
+    ++currentPoint;
+    SceneObject* next = points[currentPoint];
+    next->SetActive(true);
+    DOTweenManager::TweenScale(next, 1.0f, scalePointTime).OnComplete([next] { PlayAttention(next, true); });
+    if (tapped > 0 && currentLine < static_cast<int32_t>(lines.size())) {
+      SceneObject* line = lines[currentLine];
+      line->SetActive(true);
+      DOTweenManager::TweenChangeAlphaImage(ImageOf(line), 1.0f, scalePointTime);
+      ++currentLine;
+    }
+  });
+}
+
+void PointAndClickGameController::TapLastPoint(SceneObject* point) {
+  tween::Sequence sequence = tween::TweenManager::Instance().CreateSequence();
+  sequence.SetTarget(Id().Packed());
+  sequence.AppendCallback([point] {
+    AudioManager::PlayBreakSFX();
+    ImageOf(point)->raycastTarget = false;
+    if (auto* particle = point->GetComponentInChildren<engine::ParticleSystem>()) particle->Play();
+    PlayAttention(point, false);
+  });
+  sequence.Append(DOTweenManager::TweenScale(point, 0.0f, scalePointTime));
+  sequence.AppendCallback([this, point] {
+    ImageOf(point)->sprite = GameManager::Instance() ? GameManager::Instance()->pointSprite : nullptr;
+    DOTweenManager::TweenScale(point, 1.0f, scalePointTime);
+    if (currentLine < static_cast<int32_t>(lines.size())) {
+      SceneObject* line = lines[currentLine];
+      line->SetActive(true);
+      DOTweenManager::TweenChangeAlphaImage(ImageOf(line), 1.0f, scalePointTime);
+    }
+  });
+  sequence.AppendInterval(1.5);
+  sequence.AppendCallback([this] { FinishDrawing(); });
+  sequence.AppendInterval(scalePointTime);
+  sequence.AppendCallback([this] {
+    if (pointAndClickGO) pointAndClickGO->SetActive(false);
+  });
+}
+
+void PointAndClickGameController::FinishDrawing() {
+  for (SceneObject* point : points) DOTweenManager::TweenScale(point, 0.0f, scalePointTime);
+  for (SceneObject* line : lines) DOTweenManager::TweenChangeAlphaImage(ImageOf(line), 0.0f, scalePointTime);
+  if (pointAndClickGO) DOTweenManager::TweenChangeAlphaImage(ImageOf(pointAndClickGO.Get()), 0.0f, scalePointTime);
+  GameManager::OnFinishPointAndClick.Raise();
+  AudioManager::PlayClearGameSFX();
+}
