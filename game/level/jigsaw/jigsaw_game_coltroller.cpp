@@ -41,7 +41,8 @@ SceneObject* JigsawGameColtroller::BuildPieces(const Level& level, SceneObject* 
     engine::Log::Warning("Level " + level.name + " has no jigsaw pieces");
     return group;
   }
-  const engine::Vec2 area = parent->Rect().sizeDelta;
+  const engine::Rect bounds = parent->LocalRect();
+  const engine::Vec2 area{bounds.width, bounds.height};
   const auto& pieces = level.jigsawLevelPrefab->pieces;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const JigsawPiece& data = pieces[i];

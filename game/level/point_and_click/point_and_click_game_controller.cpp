@@ -52,7 +52,8 @@ SceneObject* PointAndClickGameController::BuildPointsGroup(const Level& level, S
     engine::Log::Warning("Level " + level.name + " has no connect-the-dots points");
     return group;
   }
-  const engine::Vec2 area = parent->Rect().sizeDelta;
+  const engine::Rect bounds = parent->LocalRect();
+  const engine::Vec2 area{bounds.width, bounds.height};
   const auto& normalised = level.pointLevelPrefab->points;
   for (size_t i = 0; i < normalised.size(); ++i) {
     SceneObject* point = engine::World::CreateUIObject("Point" + std::to_string(i), group);
