@@ -18,6 +18,11 @@
 namespace JVT::Common {
 namespace {
 
+int pressCount = 0;
+void CountPress(engine::PointerEventData&) {
+  ++pressCount;
+}
+
 using engine::SceneObject;
 using engine::World;
 
@@ -153,6 +158,14 @@ TEST_F(MasterSceneTest, EventTriggerListeners) {
   heard.clear();
   trigger->triggers[0]->callback.Raise(data);
   EXPECT_EQ(heard, (std::vector<int>{2}));
+
+  // A plain function is removed by itself.
+  pressCount = 0;
+  Master::AddEventTriggerListener(trigger, PointerEventType::PointerUp, &CountPress);
+  trigger->triggers[1]->callback.Raise(data);
+  Master::RemoveEventTriggerListener(trigger, PointerEventType::PointerUp, &CountPress);
+  trigger->triggers[1]->callback.Raise(data);
+  EXPECT_EQ(pressCount, 1);
 
   // Only the first entry of a type takes listeners; RemoveAll takes every entry of it away.
   trigger->triggers.push_back(std::make_unique<engine::EventTrigger::Entry>(PointerEventType::PointerDown));

@@ -147,5 +147,25 @@ TEST_F(TimerTest, DestroyedHostEndsTheCountSilently) {
   timer->Stop(false);  // the host is gone: nothing to stop, and no crash
 }
 
+/// The usual owner: a screen component that keeps its own timer.
+class Countdown : public engine::Component {
+ public:
+  Timer timer{this};
+  int ticks = 0;
+  void OnCreate() override {
+    timer.OnTimeChange = [this](int) { ++ticks; };
+    timer.Start(5, false);
+  }
+};
+
+TEST_F(TimerTest, ATimerOwnedByItsHostGoesWithIt) {
+  auto* destroyed = engine::World::CreateObject("Popup")->AddComponent<Countdown>();
+  engine::World::CreateObject("Left open")->AddComponent<Countdown>();  // goes at the world's reset
+  StepSeconds(1.5);
+  EXPECT_EQ(destroyed->ticks, 2);
+  engine::World::Destroy(destroyed->Owner());
+  StepSeconds(5);
+}
+
 }  // namespace
 }  // namespace JVT::Common
