@@ -1,0 +1,162 @@
+#include "game/stickers/sticker_controller.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/common/do_tween_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/sticker.h"
+#include "game/level/point_and_click/master_custom.h"
+#include "game/stickers/sticker_status.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/random.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/ui/event_trigger.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/pointer_event.h"
+
+using engine::PointerEventType;
+using engine::SceneObject;
+using engine::Vec3;
+using engine::World;
+using JVT::Common::DOTweenManager;
+
+void StickerController::OnCreate() {
+  if (GameManager* game = GameManager::Instance()) allStickers = game->allSticker;
+  GameManager::OnBeginDragSticker_feedback.Add(this, &StickerController::SetStickerParentTrans);
+  GameManager::OnDropSticker.Add(this, &StickerController::SetupAsCloneSticker);
+  GameManager::OnSpawnStickerToCollection.Add(this, &StickerController::SetupAsBaseSticker);
+  GameManager::OnSpawnStickerToBoard.Add(this, &StickerController::SetupAsLoadedSticker);
+}
+
+void StickerController::OnDestroy() {
+  GameManager::OnBeginDragSticker_feedback.Remove(this, &StickerController::SetStickerParentTrans);
+  GameManager::OnDropSticker.Remove(this, &StickerController::SetupAsCloneSticker);
+  GameManager::OnSpawnStickerToCollection.Remove(this, &StickerController::SetupAsBaseSticker);
+  GameManager::OnSpawnStickerToBoard.Remove(this, &StickerController::SetupAsLoadedSticker);
+}
+
+void StickerController::OnStart() {
+  auto* trigger = GetComponent<engine::EventTrigger>();
+  if (!trigger) trigger = Owner()->AddComponent<engine::EventTrigger>();
+  MasterCustom::AddEventTriggerListener(trigger, PointerEventType::PointerDown, this,
+                                        &StickerController::BeginDragSticker);
+  MasterCustom::AddEventTriggerListener(trigger, PointerEventType::Drag, this, &StickerController::DragSticker);
+  MasterCustom::AddEventTriggerListener(trigger, PointerEventType::PointerUp, this,
+                                        &StickerController::DropSticker);
+}
+
+Vec3 StickerController::PointerWorld(const engine::PointerEventData& data) {
+  const engine::Camera* camera = engine::Camera::Main();
+  return camera ? camera->ScreenToWorldPoint(data.position) : data.worldPosition;
+}
+
+bool StickerController::IsOnBoard(Vec3 position, float canvasScale) {
+  return position.x > kBoardMin.x * canvasScale && position.x < kBoardMax.x * canvasScale &&
+         position.y > kBoardMin.y * canvasScale && position.y < kBoardMax.y * canvasScale;
+}
+
+void StickerController::BeginDragSticker(engine::PointerEventData& data) {
+  if (GameManager* game = GameManager::Instance()) canvasScale = game->canvasScale;
+  stickerStartPos = Owner()->Position();
+  if (!isThisStickerDragFromCollection) Owner()->SetAsLastSibling();
+  mouseStartPos = PointerWorld(data);
+  stickerCurrentPos = Owner()->Position();
+  GameManager::OnBeginDragSticker.Raise(isThisStickerDragFromCollection);
+  // Off the strip's mask, or the sticker would vanish as it leaves the strip's window.
+  SetMaskable(false);
+}
+
+void StickerController::DragSticker(engine::PointerEventData& data) {
+  const Vec3 pointer = PointerWorld(data);
+  const float x = std::clamp(stickerCurrentPos.x + pointer.x - mouseStartPos.x, kDragMin.x * canvasScale,
+                             kDragMax.x * canvasScale);
+  const float y = std::clamp(stickerCurrentPos.y + pointer.y - mouseStartPos.y, kDragMin.y * canvasScale,
+                             kDragMax.y * canvasScale);
+  Owner()->SetPosition({x, y, stickerStartPos.z});
+}
+
+void StickerController::DropSticker(engine::PointerEventData& data) {
+  (void)data;
+  SceneObject* self = Owner();
+  const Vec3 position = self->Position();
+  if (!IsOnBoard(position, canvasScale)) {
+    if (isThisStickerDragFromCollection) {
+      self->SetPosition(stickerStartPos);
+    } else {
+      World::Destroy(self);
+    }
+    GameManager::OnDropSticker.Raise(self, false);
+  } else if (isThisStickerDragFromCollection) {
+    SceneObject* board = stickerBoardTrans.Get();
+    if (!board) {
+      engine::Log::Warning("StickerController: no board was announced; " + self->name + " goes back");
+      self->SetPosition(stickerStartPos);
+      GameManager::OnDropSticker.Raise(self, false);
+    } else {
+      SceneObject* copy = World::Instantiate(*self, board);
+      copy->SetPosition(position);
+      copy->SetEulerAngles({0, 0, static_cast<float>(engine::Random::Range(-5, 5))});
+      self->SetPosition(stickerStartPos);
+      GameManager::OnDropSticker.Raise(copy, true);
+    }
+  } else {
+    GameManager::OnDropSticker.Raise(self, true);
+  }
+  SetMaskable(true);
+}
+
+void StickerController::SetupAsCloneSticker(SceneObject* dropedStickerGO, bool isDropToBoard) {
+  if (!isDropToBoard || !isThisStickerDragFromCollection || dropedStickerGO != Owner()) return;
+  GameManager::OnDropNewStickerToBoard.Raise(thisSticker);
+  SizeForBoard();
+  isThisStickerDragFromCollection = false;
+  SetMaskable(true);
+  if (engine::Random::Range(0, 2) == 0) DOTweenManager::TweenScaleTime(Owner(), Vec3{-1, 1, 1}, 0.0f);
+}
+
+void StickerController::SetupAsBaseSticker(SceneObject* spawnedStickerGO, Sticker* sticker) {
+  if (spawnedStickerGO != Owner()) return;
+  thisSticker = sticker;
+  ShowSticker();
+  isThisStickerDragFromCollection = true;
+}
+
+void StickerController::SetupAsLoadedSticker(SceneObject* spawnedStickerGO, StickerStatus* stickerStatus) {
+  if (spawnedStickerGO != Owner() || !stickerStatus) return;
+  auto match = std::find_if(allStickers.rbegin(), allStickers.rend(), [stickerStatus](const Sticker* s) {
+    return s && s->name == stickerStatus->stickerName;
+  });
+  if (match == allStickers.rend()) {
+    engine::Log::Warning("StickerController: no sticker is named " + stickerStatus->stickerName +
+                         "; it is not shown");
+    World::Destroy(Owner());
+    return;
+  }
+  thisSticker = *match;
+  isThisStickerDragFromCollection = false;
+  ShowSticker();
+  Owner()->SetPosition(stickerStatus->stickerPos);
+  DOTweenManager::TweenRotate(Owner(), Vec3{0, 0, stickerStatus->stickerRotationZ}, 0.0f, false);
+  const Vec3 scale = Owner()->LocalScale();
+  DOTweenManager::TweenScaleTime(Owner(), Vec3{stickerStatus->stickerScaleX, scale.y, scale.z}, 0.0f);
+  SizeForBoard();
+}
+
+void StickerController::SetStickerParentTrans(SceneObject* boardTrans) { stickerBoardTrans = boardTrans; }
+
+void StickerController::SetMaskable(bool maskable) {
+  if (auto* image = GetComponent<engine::Image>()) image->maskable = maskable;
+}
+
+void StickerController::ShowSticker() {
+  auto* image = GetComponent<engine::Image>();
+  if (image && thisSticker) image->sprite = thisSticker->stickerSprite;
+}
+
+void StickerController::SizeForBoard() {
+  const float side = thisSticker && thisSticker->isBigSticker ? kBigStickerSize : kStickerSize;
+  Owner()->Rect().sizeDelta = {side, side};
+}

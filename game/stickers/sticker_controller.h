@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/ref.h"
+
+namespace engine {
+class SceneObject;
+struct PointerEventData;
+}  // namespace engine
+class Sticker;
+struct StickerStatus;
+
+/// One sticker of the sticker book. A strip sticker, dragged onto the board, leaves a copy
+/// there and springs back; a board sticker moves on the board and is removed when dropped
+/// off it. Every sticker hears every spawn and drop and acts only on its own object.
+class StickerController : public engine::Cloneable<StickerController> {
+ public:
+  /// Sides of a placed sticker, canvas units.
+  static constexpr float kStickerSize = 300;
+  static constexpr float kBigStickerSize = 450;
+  /// How far a drag may take a sticker, canvas units, ends included.
+  static constexpr engine::Vec2 kDragMin{-1000, -550};
+  static constexpr engine::Vec2 kDragMax{1000, 650};
+  /// The board at release, canvas units, edges excluded.
+  static constexpr engine::Vec2 kBoardMin{-820, -332};
+  static constexpr engine::Vec2 kBoardMax{820, 532};
+
+  Sticker* thisSticker = nullptr;
+  /// True on a strip sticker, false on a board sticker.
+  bool isThisStickerDragFromCollection = true;
+  /// The board, announced by the book when a strip sticker starts a drag.
+  engine::Ref<engine::SceneObject> stickerBoardTrans;
+  engine::Vec3 stickerStartPos;
+  engine::Vec3 stickerCurrentPos;
+  engine::Vec3 mouseStartPos;
+  float canvasScale = 0;
+  std::vector<Sticker*> allStickers;
+
+  void BeginDragSticker(engine::PointerEventData& data);
+  void DragSticker(engine::PointerEventData& data);
+  void DropSticker(engine::PointerEventData& data);
+  void SetupAsCloneSticker(engine::SceneObject* dropedStickerGO, bool isDropToBoard);
+  void SetupAsBaseSticker(engine::SceneObject* spawnedStickerGO, Sticker* sticker);
+  void SetupAsLoadedSticker(engine::SceneObject* spawnedStickerGO, StickerStatus* stickerStatus);
+  void SetStickerParentTrans(engine::SceneObject* boardTrans);
+
+  /// Whether a world position lies strictly inside the board at this canvas scale.
+  static bool IsOnBoard(engine::Vec3 position, float canvasScale);
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  void SetMaskable(bool maskable);
+  void ShowSticker();
+  void SizeForBoard();
+  static engine::Vec3 PointerWorld(const engine::PointerEventData& data);
+};
