@@ -18,8 +18,12 @@ Timer::~Timer() {
 
 void Timer::Start(int _time, bool isUsingUnScaleTime) {
   Stop(false);
-  if (engine::Component* component = host.Get())
-    _corou = component->StartRoutine(Count(_time, isUsingUnScaleTime));
+  engine::Component* component = host.Get();
+  if (!component) return;
+  const uint64_t id = countId;
+  engine::RoutineHandle handle = component->StartRoutine(Count(_time, isUsingUnScaleTime));
+  // A count that ends at once may restart the timer from OnDone: keep the newer handle.
+  if (id == countId) _corou = handle;
 }
 
 void Timer::Stop(bool callDone) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/scene_object.h"
@@ -116,6 +117,20 @@ TEST_F(TimerTest, ZeroOrLessEndsAtOnce) {
   timer->Start(-1, false);
   EXPECT_EQ(marks, (std::vector<Mark>{{"start", 0}, {"-1", 0}, {"done", 0}}));
   EXPECT_FALSE(timer->IsRunning());
+}
+
+TEST_F(TimerTest, ACountRestartedFromDoneCanStillBeStopped) {
+  bool restarted = false;
+  timer->OnDone = [&] {
+    Note("done");
+    if (!std::exchange(restarted, true)) timer->Start(2, false);
+  };
+  timer->Start(0, false);
+  StepSeconds(1.5);
+  timer->Stop(false);
+  StepSeconds(3);
+  EXPECT_EQ(marks,
+            (std::vector<Mark>{{"start", 0}, {"0", 0}, {"done", 0}, {"start", 0}, {"2", 0}, {"1", 1}}));
 }
 
 TEST_F(TimerTest, RestartCountsFromTheNewValueWithoutDone) {
