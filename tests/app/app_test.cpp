@@ -70,14 +70,42 @@ TEST(Program, HeadlessDemoPlaysAndRecords) {
   ASSERT_TRUE(fs::exists(run.record / "shot.png"));
   // The faded picture (alpha 0) leaves the sky colour where it stands.
   Pixel sky = PixelAt(run.record / "shot.png", 5, 700);
-  Pixel faded = PixelAt(run.record / "shot.png", 640 - 280, 360 + 200);
+  Pixel faded = PixelAt(run.record / "shot.png", 843, 540);
   EXPECT_EQ(faded.r, sky.r);
   EXPECT_EQ(faded.b, sky.b);
   // The picture outside the mask is clipped; the one that is not maskable shows.
-  Pixel clipped = PixelAt(run.record / "shot.png", 640 + 280 + 200, 360 + 120);
+  Pixel clipped = PixelAt(run.record / "shot.png", 940, 320);
   EXPECT_EQ(clipped.b, sky.b);
+  Pixel unmasked = PixelAt(run.record / "shot.png", 900, 187);
+  EXPECT_GT(unmasked.r, 200);
+  EXPECT_LT(unmasked.b, 150);
   std::ifstream log(run.record / "log.txt");
   EXPECT_TRUE(log.good());
+}
+
+bool IsCoverGrey(Pixel p) { return p.r == p.g && p.g == p.b && p.r >= 140 && p.r <= 180; }
+bool IsNear(Pixel p, Pixel expected) {
+  return std::abs(p.r - expected.r) <= 3 && std::abs(p.g - expected.g) <= 3 && std::abs(p.b - expected.b) <= 3;
+}
+
+TEST(Program, DemoScriptRubsTheScratchCardOffItsPicture) {
+  std::ifstream file(std::string(PIMBO_SOURCE_DIR) + "/tests/app/demo.script");
+  std::stringstream script;
+  script << file.rdbuf();
+  ASSERT_FALSE(script.str().empty());
+  PlayResult run = Play(script.str(), "--headless --scene Demo", "demo_script");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const fs::path swiped = run.record / "demo_rubbing.png", rubbed = run.record / "demo_later.png";
+  ASSERT_TRUE(fs::exists(swiped) && fs::exists(rubbed)) << run.output;
+  // The card is centred at (1080, 260), 213 pixels square: a warm sky over a hill, a red sun.
+  const Pixel skyOfPicture{255, 214, 102, 255}, sunOfPicture{230, 60, 50, 255};
+  Pixel inTheSwipe = PixelAt(swiped, 1080, 260);
+  EXPECT_TRUE(IsNear(inTheSwipe, skyOfPicture)) << inTheSwipe.r << " " << inTheSwipe.g << " " << inTheSwipe.b;
+  EXPECT_TRUE(IsCoverGrey(PixelAt(swiped, 1080, 180))) << "above the swipe the cover stays";
+  EXPECT_TRUE(IsCoverGrey(PixelAt(swiped, 1127, 208)));
+  EXPECT_TRUE(IsNear(PixelAt(rubbed, 1080, 180), skyOfPicture)) << "rubbed all over, the rest goes at once";
+  EXPECT_TRUE(IsNear(PixelAt(rubbed, 1127, 208), sunOfPicture));
+  EXPECT_NE(run.output.find("\"text\":\"scratch card done\""), std::string::npos) << run.output;
 }
 
 TEST(Program, SameScriptAndSeedGiveTheSameFrame) {
