@@ -1,13 +1,169 @@
 #include "game/scenes/main_menu/sticker_book_layout.h"
 
+#include <string>
+
+#include "game/stickers/collection_panel.h"
+#include "game/stickers/sticker_controller.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/particles/particle_effect.h"
+#include "platform/engine/particles/particle_system.h"
+#include "platform/engine/render/canvas.h"
+#include "platform/engine/render/sprite.h"
+#include "platform/engine/resources/resources.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/event_trigger.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/mask.h"
+#include "platform/engine/ui/scroll_rect.h"
 
+using engine::Button;
+using engine::Color;
+using engine::Image;
 using engine::SceneObject;
+using engine::Sprite;
+using engine::Vec2;
 using engine::World;
 
+namespace {
+
+// Canvas units, from the canvas's centre. The board's area and the sticker sizes are the
+// ones StickerController checks drops against.
+constexpr Vec2 kBoardCentre{0, 100};
+constexpr Vec2 kBoardSize{1640, 864};
+constexpr Vec2 kStripCentre{0, -436};
+constexpr Vec2 kStripSize{1600, 200};
+constexpr Vec2 kStripViewSize{1340, 190};
+constexpr float kStripStickerSize = 170;
+constexpr float kStripSpacing = 30;
+constexpr float kArrowSize = 130;
+constexpr float kBackButtonSize = 150;
+
+Sprite* LoadSprite(const std::string& path) {
+  Sprite* sprite = engine::Resources::Load<Sprite>(path);
+  if (!sprite) engine::Log::Warning("Sticker book: no sprite " + path);
+  return sprite;
+}
+
+SceneObject* Place(const char* name, SceneObject* parent, Vec2 position, Vec2 size) {
+  SceneObject* object = World::CreateUIObject(name, parent);
+  object->Rect().anchoredPosition = position;
+  object->Rect().sizeDelta = size;
+  return object;
+}
+
+SceneObject* FullScreen(const char* name, SceneObject* parent) {
+  SceneObject* object = World::CreateUIObject(name, parent);
+  object->Rect().anchorMin = {0, 0};
+  object->Rect().anchorMax = {1, 1};
+  object->Rect().sizeDelta = {0, 0};
+  return object;
+}
+
+Image* AddImage(SceneObject* object, Sprite* sprite, Color color = Color::White()) {
+  auto* image = object->AddComponent<Image>();
+  image->sprite = sprite;
+  image->color = color;
+  image->preserveAspect = sprite != nullptr;
+  return image;
+}
+
+Button* AddButton(SceneObject* object, const char* sprite) {
+  AddImage(object, LoadSprite(std::string("Sprites/UI/") + sprite));
+  return object->AddComponent<Button>();
+}
+
+engine::ParticleSystem* DropEffect(const char* name, SceneObject* parent) {
+  const std::string path = std::string("Templates/StickerBook/") + name;
+  auto* effect = engine::Resources::Load<engine::ParticleEffect>(path);
+  if (!effect) {
+    engine::Log::Warning("Sticker book: no particle effect " + path);
+    return nullptr;
+  }
+  SceneObject* object = World::Instantiate(effect->AsTemplate(), parent);
+  return object ? object->GetComponent<engine::ParticleSystem>() : nullptr;
+}
+
+/// One sticker of the strip or the board; the book sizes and dresses it once it is spawned.
+SceneObject* BuildSticker(SceneObject* parent) {
+  SceneObject* sticker = Place("sticker", parent, {0, 0}, {kStripStickerSize, kStripStickerSize});
+  auto* image = AddImage(sticker, nullptr);
+  image->preserveAspect = true;
+  sticker->AddComponent<engine::EventTrigger>();
+  sticker->AddComponent<StickerController>();
+  return sticker;
+}
+
+struct Strip {
+  SceneObject* dialog;
+  engine::ScrollRect* scroll;
+  SceneObject* content;
+  Button* left;
+  Button* right;
+};
+
+Strip BuildStrip(SceneObject* panel) {
+  Strip strip{};
+  strip.dialog = Place("stickerCollectedDialog", panel, kStripCentre, kStripSize);
+  AddImage(strip.dialog, nullptr, Color{1, 1, 1, 0.85f});
+  SceneObject* view = Place("stickerCollectedScrollView", strip.dialog, {0, 0}, kStripViewSize);
+  // Nearly clear, but a target: a drag between stickers scrolls the strip.
+  AddImage(view, nullptr, Color{1, 1, 1, 0.01f});
+  view->AddComponent<engine::Mask>();
+  strip.content = World::CreateUIObject("stickerCollectedContent", view);
+  strip.content->Rect().anchorMin = strip.content->Rect().anchorMax = {0, 0.5f};
+  strip.content->Rect().pivot = {0, 0.5f};
+  strip.content->Rect().sizeDelta = {0, kStripViewSize.y};
+  auto* row = strip.content->AddComponent<engine::LayoutGroup>();
+  row->spacing = kStripSpacing;
+  row->paddingLeft = row->paddingRight = kStripSpacing;
+  // The book lays the strip out once it is filled; arranged every frame, a dragged strip
+  // sticker would be pulled back into the row.
+  row->SetEnabled(false);
+  strip.scroll = view->AddComponent<engine::ScrollRect>();
+  strip.scroll->content = strip.content;
+  const float arrowX = kStripSize.x / 2 - kArrowSize / 2 - 10;
+  strip.left = AddButton(Place("leftButton", strip.dialog, {-arrowX, 0}, {kArrowSize, kArrowSize}), "button_left.png");
+  strip.right =
+      AddButton(Place("rightButton", strip.dialog, {arrowX, 0}, {kArrowSize, kArrowSize}), "button_right.png");
+  return strip;
+}
+
+}  // namespace
+
 SceneObject* BuildStickerBook(SceneObject* parent) {
-  SceneObject* panel = World::CreateUIObject("collectionPanel", parent);
-  panel->SetActive(false);
+  // The book's component sits above the panel, so it hears the events while the panel is hidden.
+  SceneObject* book = FullScreen("stickerBook", parent);
+  auto* controller = book->AddComponent<CollectionPanel>();
+  SceneObject* panel = FullScreen("collectionPanel", book);
+  // Covers the screen so that no touch reaches the level panel underneath.
+  AddImage(panel, nullptr, Color{0.55f, 0.8f, 0.95f, 1});
+  SceneObject* background = Place("stickerBoardBackground", panel, {0, 0}, {1920, 1080});
+  Image* backgroundImage = AddImage(background, nullptr);
+  backgroundImage->preserveAspect = false;
+  SceneObject* board = Place("stickerOnBoard", panel, kBoardCentre, kBoardSize);
+  Strip strip = BuildStrip(panel);
+  SceneObject* back = World::CreateUIObject("backButton", panel);
+  back->Rect().anchorMin = back->Rect().anchorMax = {0, 1};
+  back->Rect().anchoredPosition = {kBackButtonSize / 2 + 20, -kBackButtonSize / 2 - 20};
+  back->Rect().sizeDelta = {kBackButtonSize, kBackButtonSize};
+
+  controller->collectionPanel = panel;
+  controller->canvas = parent ? parent->GetComponentInParent<engine::Canvas>() : nullptr;
+  controller->backButton = AddButton(back, "button_back.png");
+  controller->stickerOnBoardParentTrans = board;
+  controller->boardBackground = backgroundImage;
+  controller->stickerCollectedDialogTrans = strip.dialog;
+  controller->stickerCollectedScrollRect = strip.scroll;
+  controller->stickerCollectedContentTrans = strip.content;
+  controller->leftButton = strip.left;
+  controller->rightButton = strip.right;
+  controller->stickerPrefab = engine::Template{"Sticker", BuildSticker};
+  // Last, so the effects are drawn over the stickers.
+  controller->starParticle = DropEffect("StarDrop", panel);
+  controller->appleParticle = DropEffect("AppleDrop", panel);
+  controller->bubbleParticle = DropEffect("BubbleDrop", panel);
   return panel;
 }
