@@ -146,7 +146,8 @@ void BuildWorldSprites() {
   ballRenderer->sprite = Sprites().ball.get();
   ballRenderer->sortingOrder = 1;
   tween::TweenManager::Instance()
-      .To([ball] { return ball->Position(); }, [ball](Vec3 p) { ball->SetPosition(p); }, Vec3{-4.9f, 0.75f, 0}, 1.5)
+      .To([ball] { return ball->Position(); }, [ball](Vec3 p) { ball->SetPosition(p); },
+          Vec3{-4.9f, 0.75f, 0}, 1.5)
       .SetLoops(-1, tween::LoopType::Yoyo)
       .SetEase(tween::Ease::InOutSine)
       .SetTarget(ball->Id().Packed());
@@ -161,10 +162,11 @@ void BuildButton(SceneObject* canvas, Vec2 at) {
   counterText->fontSize = 64;
   counterText->raycastTarget = false;
   auto* clicks = button->AddComponent<Button>();
-  clicks->onClick.Add([counterText] { counterText->text = std::to_string(std::stoi(counterText->text) + 1); });
+  clicks->onClick.Add(
+      [counterText] { counterText->text = std::to_string(std::stoi(counterText->text) + 1); });
   auto* animation = button->AddComponent<Animation>();
-  animation->AddClip(
-      AnimationClip("Pulse").Looping().WithUniformScale({{0, 1}, {0.6f, 1.08f}, {1.2f, 1}}, Interpolation::Smooth));
+  animation->AddClip(AnimationClip("Pulse").Looping().WithUniformScale({{0, 1}, {0.6f, 1.08f}, {1.2f, 1}},
+                                                                       Interpolation::Smooth));
   animation->Play("Pulse");
   Caption("ButtonCaption", canvas, "button, text, clip", at);
 }
@@ -229,9 +231,11 @@ void BuildFills(SceneObject* canvas, Vec2 radialAt, Vec2 fadedAt) {
   fillImage->fillAmount = 0.7f;
   Caption("RadialCaption", canvas, "radial fill", radialAt);
 
-  SceneObject* half = UIImage("HalfFaded", canvas, Sprites().ball.get(), {fadedAt.x - 85, fadedAt.y}, {150, 150});
+  SceneObject* half =
+      UIImage("HalfFaded", canvas, Sprites().ball.get(), {fadedAt.x - 85, fadedAt.y}, {150, 150});
   half->GetComponent<Image>()->color = {1, 1, 1, 0.5f};
-  SceneObject* faded = UIImage("Faded", canvas, Sprites().ball.get(), {fadedAt.x + 85, fadedAt.y}, {150, 150});
+  SceneObject* faded =
+      UIImage("Faded", canvas, Sprites().ball.get(), {fadedAt.x + 85, fadedAt.y}, {150, 150});
   faded->GetComponent<Image>()->color = {1, 1, 1, 0};
   Caption("FadedCaption", canvas, "alpha 0.5 and 0", fadedAt);
 }
@@ -277,4 +281,6 @@ void Build() {
 
 }  // namespace
 
-void DemoScene::Register() { World::RegisterScene(kName, Build); }
+void DemoScene::Register() {
+  World::RegisterScene(kName, Build);
+}

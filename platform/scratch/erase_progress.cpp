@@ -21,6 +21,8 @@ void EraseProgress::OnLateUpdate() {
   OnProgress.Raise(progress);
 }
 
-ScratchCard* EraseProgress::Card() const { return card ? card.Get() : GetComponent<ScratchCard>(); }
+ScratchCard* EraseProgress::Card() const {
+  return card ? card.Get() : GetComponent<ScratchCard>();
+}
 
 }  // namespace scratch

@@ -48,7 +48,9 @@ void ScratchCard::FillInstantly() {
   UploadChanges();
 }
 
-float ScratchCard::Progress() const { return mask ? mask->Progress() : 0.0f; }
+float ScratchCard::Progress() const {
+  return mask ? mask->Progress() : 0.0f;
+}
 
 void ScratchCard::OnUpdate() {
   if (!mask) return;
@@ -77,7 +79,9 @@ void ScratchCard::OnLateUpdate() {
 }
 
 // A stroke that was going on when the card was hidden does not carry on when it is back.
-void ScratchCard::OnDisable() { rubbing = false; }
+void ScratchCard::OnDisable() {
+  rubbing = false;
+}
 
 void ScratchCard::OnDestroy() {
   // The Image may outlive the card: it must not keep drawing a picture that goes with it.
@@ -97,7 +101,8 @@ std::optional<ScratchMask> ScratchCard::BuildMask(float brushDiameter) {
   const engine::Texture* texture = cover->texture.get();
   const engine::Rect& piece = cover->textureRect;
   int x0 = static_cast<int>(std::lround(piece.x)), y0 = static_cast<int>(std::lround(piece.y));
-  int width = static_cast<int>(std::lround(piece.width)), height = static_cast<int>(std::lround(piece.height));
+  int width = static_cast<int>(std::lround(piece.width)),
+      height = static_cast<int>(std::lround(piece.height));
   if (!texture || x0 < 0 || y0 < 0 || width <= 0 || height <= 0 || x0 + width > texture->Width() ||
       y0 + height > texture->Height()) {
     engine::Log::Error("Scratch card on " + Owner()->name + ": the cover '" + cover->name +

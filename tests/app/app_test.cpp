@@ -28,8 +28,8 @@ PlayResult Play(const std::string& script, const std::string& extraArgs, const s
   fs::path scriptFile = dir / "script.txt";
   std::ofstream(scriptFile) << script;
   std::string command = std::string(PIMBO_EXECUTABLE) + " " + extraArgs + " --script " + scriptFile.string() +
-                        " --record " + run.record.string() + " --data-dir " + (dir / "data").string() + " > " +
-                        (dir / "out.txt").string() + " 2>&1";
+                        " --record " + run.record.string() + " --data-dir " + (dir / "data").string() +
+                        " > " + (dir / "out.txt").string() + " 2>&1";
   int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream out(dir / "out.txt");
@@ -83,9 +83,12 @@ TEST(Program, HeadlessDemoPlaysAndRecords) {
   EXPECT_TRUE(log.good());
 }
 
-bool IsCoverGrey(Pixel p) { return p.r == p.g && p.g == p.b && p.r >= 140 && p.r <= 180; }
+bool IsCoverGrey(Pixel p) {
+  return p.r == p.g && p.g == p.b && p.r >= 140 && p.r <= 180;
+}
 bool IsNear(Pixel p, Pixel expected) {
-  return std::abs(p.r - expected.r) <= 3 && std::abs(p.g - expected.g) <= 3 && std::abs(p.b - expected.b) <= 3;
+  return std::abs(p.r - expected.r) <= 3 && std::abs(p.g - expected.g) <= 3 &&
+         std::abs(p.b - expected.b) <= 3;
 }
 
 TEST(Program, DemoScriptRubsTheScratchCardOffItsPicture) {

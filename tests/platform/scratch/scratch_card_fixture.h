@@ -32,7 +32,8 @@ class ScratchCardTest : public engine::WorldTest {
     WorldTest::SetUp();
     reports.clear();
     cover = FlatSprite(kCoverWidth, kCoverHeight, {128, 128, 128, 255});
-    engine::World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0, 1};
+    engine::World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0,
+                                                                                                   1};
     canvas = engine::World::CreateUIObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
     step = engine::World::CreateUIObject("Step", canvas);
@@ -86,7 +87,8 @@ class ScratchCardTest : public engine::WorldTest {
   // Cover alpha left at a point of the card, read from the mask (two canvas units a pixel).
   int CoverAlphaAt(engine::Vec2 local) const {
     const ScratchMask* mask = card->Mask();
-    int x = static_cast<int>((local.x + kCardSize.x / 2) / 2), y = static_cast<int>((kCardSize.y / 2 - local.y) / 2);
+    int x = static_cast<int>((local.x + kCardSize.x / 2) / 2),
+        y = static_cast<int>((kCardSize.y / 2 - local.y) / 2);
     return mask->Rgba()[(static_cast<size_t>(y) * mask->Width() + x) * 4 + 3];
   }
 

@@ -31,7 +31,8 @@ TEST_F(ScratchCardTest, TheBrushIsAsWideAsItsSettingWhateverTheScales) {
     Drag({-150, 0}, {150, 0}, 4);
     int rubbedRows = 0;
     for (int y = 0; y < kCoverHeight; ++y) {
-      if (card->Mask()->Rgba()[(static_cast<size_t>(y) * kCoverWidth + kCoverWidth / 2) * 4 + 3] < 255) ++rubbedRows;
+      if (card->Mask()->Rgba()[(static_cast<size_t>(y) * kCoverWidth + kCoverWidth / 2) * 4 + 3] < 255)
+        ++rubbedRows;
     }
     // Two card units to a cover pixel, and the step's scale from card units to canvas units.
     float band = rubbedRows * 2 * c.stepScale;

@@ -134,7 +134,8 @@ class ScratchCardDrawTest : public ScratchCardTest {
 
   std::vector<int> PixelAt(const engine::Texture& frame, Vec2 local) const {
     Vec2 screen = ScreenPoint(local);
-    const uint8_t* p = frame.Pixels() + (static_cast<size_t>(screen.y) * frame.Width() + static_cast<size_t>(screen.x)) * 4;
+    const uint8_t* p =
+        frame.Pixels() + (static_cast<size_t>(screen.y) * frame.Width() + static_cast<size_t>(screen.x)) * 4;
     return {p[0], p[1], p[2]};
   }
 };
