@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/engine/core/log.h"
+#include "platform/services/analytics_client.h"
 
 namespace {
 
@@ -71,6 +72,16 @@ void Record::Sound(std::string_view kind, std::string_view name, double time) {
   WriteLine(State().sounds, line.dump());
 }
 
-void Record::Analytics(const nlohmann::ordered_json& event) { WriteLine(State().analytics, event.dump()); }
+void Record::Analytics(const services::AnalyticsEvent& event) {
+  nlohmann::ordered_json line;
+  line["time"] = event.time;
+  line["name"] = event.name;
+  nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
+  for (const services::EventParameter& p : event.parameters) {
+    std::visit([&](const auto& value) { parameters[p.name] = value; }, p.value);
+  }
+  line["parameters"] = parameters;
+  WriteLine(State().analytics, line.dump());
+}
 
 void Record::Dump(const nlohmann::ordered_json& line) { WriteLine(State().dump, line.dump()); }

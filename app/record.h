@@ -7,6 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace services {
+struct AnalyticsEvent;
+}
+
 /// The record folder of a run: log.txt (every log line as "LEVEL text"),
 /// sounds.jsonl, analytics.jsonl, dump.jsonl and the screenshots. Times are the
 /// simulated clock's, so the same script, seed and data folder give the same record.
@@ -19,6 +23,7 @@ class Record {
   static std::filesystem::path PathOf(const std::string& file);
 
   static void Sound(std::string_view kind, std::string_view name, double time);
-  static void Analytics(const nlohmann::ordered_json& event);
+  /// One analytics event as sent: time, name, parameters.
+  static void Analytics(const services::AnalyticsEvent& event);
   static void Dump(const nlohmann::ordered_json& line);
 };
