@@ -130,10 +130,12 @@ std::optional<Vec2> ScratchCard::ScreenToLocal(Vec2 screen) const {
 bool ScratchCard::PressStartsHere(Vec2 screen) const {
   std::optional<Vec2> local = ScreenToLocal(screen);
   if (!local || !Owner()->LocalRect().Contains(*local)) return false;
-  // A panel or popup laid over the card takes the press; the card's own children and the
-  // objects it lies on do not.
+  // A panel or popup laid over the card takes the press. Only a card that catches hits
+  // itself can tell what lies over it from what lies beneath.
+  const engine::Image* cardImage = image.Get();
+  if (!cardImage || !cardImage->raycastTarget) return true;
   engine::SceneObject* hit = engine::EventSystem::Raycast(screen);
-  return !hit || hit == Owner() || hit->IsChildOf(Owner()) || Owner()->IsChildOf(hit);
+  return !hit || hit == Owner() || hit->IsChildOf(Owner());
 }
 
 std::optional<Vec2> ScratchCard::ScreenToMask(Vec2 screen) const {

@@ -53,6 +53,16 @@ TEST_F(ScratchCardTest, OnlyAPressThatStartsOnTheVisibleCardRubs) {
   }
 }
 
+TEST_F(ScratchCardTest, ACardThatCatchesNoHitsRubsOverAPictureThatDoes) {
+  engine::SceneObject* picture = engine::World::CreateUIObject("Picture", step);
+  picture->Rect().sizeDelta = kCardSize;
+  picture->AddComponent<engine::Image>();
+  picture->SetAsFirstSibling();
+  cardObject->GetComponent<engine::Image>()->raycastTarget = false;
+  Drag({-150, 0}, {150, 0}, 4);
+  EXPECT_GT(card->Progress(), 0);
+}
+
 TEST_F(ScratchCardTest, AStrokeCutByHidingTheCardDoesNotCarryOn) {
   Press({-150, 0});
   MoveTo({-100, 0});
