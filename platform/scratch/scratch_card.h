@@ -21,9 +21,8 @@ namespace scratch {
 ///
 /// A stroke starts only with a press on the card (not a press that began elsewhere and
 /// slid over it, nor, when the card's Image is a raycast target, a press on something laid
-/// over the card) and follows the pointer from
-/// frame to frame, joining the points so that a fast stroke leaves no gap. Nothing rubs
-/// while the card's object is not active.
+/// over the card) and follows the pointer from frame to frame, joining the points so that
+/// a fast stroke leaves no gap. Nothing rubs while the card's object is not active.
 class ScratchCard : public engine::Component {
  public:
   /// Starts afresh over `cover`, nothing rubbed; null leaves the card empty.
