@@ -10,6 +10,8 @@
 #include "app/record.h"
 #include "game/core/content_catalogue.h"
 #include "game/core/content_checker.h"
+#include "game/scenes/developer_start.h"
+#include "game/scenes/scene_registry.h"
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/time.h"
@@ -94,6 +96,8 @@ int Play(const ProgramOptions& options, const char* argv0) {
       [](const engine::AudioEvent& event) { Record::Sound(SoundEventName(event.kind), event.name, event.time); },
       [] { return engine::Time::UnscaledTime(); });
   DemoScene::Register();
+  RegisterGameScenes();
+  DeveloperStart::Set(options.theme, options.level);
   std::string scene = options.scene.empty() ? DemoScene::kName : options.scene;
   if (!engine::World::HasScene(scene)) {
     std::cerr << "pimbo: no scene named '" << scene << "'\n";
@@ -148,6 +152,8 @@ int main(int argc, char** argv) {
                : std::string("size must look like 1280x720");
   });
   app.add_option("--scene", options.scene, "Start in this scene (for development)");
+  app.add_option("--theme", options.theme, "Theme a run started in the Gameplay scene plays (default Animals)");
+  app.add_option("--level", options.level, "Level of that theme, from 0 (default 0)");
   // Options such as --content may follow the subcommand too.
   app.fallthrough();
   CLI::App* content = app.add_subcommand("content", "Look at the packaged content");

@@ -1,0 +1,263 @@
+#include "game/scenes/gameplay/gameplay_scene.h"
+
+#include <string>
+
+#include "game/animation/sprite_sheet_so.h"
+#include "game/core/audio_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/theme.h"
+#include "game/level/gameplay_ui_manager.h"
+#include "game/level/level_intro_manager.h"
+#include "game/menu/scene_fader.h"
+#include "game/scenes/developer_start.h"
+#include "game/scenes/gameplay/minigame_layouts.h"
+#include "platform/engine/animation/animation.h"
+#include "platform/engine/animation/animation_clip.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/particles/particle_effect.h"
+#include "platform/engine/particles/particle_system.h"
+#include "platform/engine/render/canvas.h"
+#include "platform/engine/render/sprite.h"
+#include "platform/engine/resources/resources.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+
+using engine::Button;
+using engine::Color;
+using engine::Image;
+using engine::SceneObject;
+using engine::Sprite;
+using engine::Vec2;
+using engine::World;
+
+namespace {
+
+// Canvas units: 1080 high, as wide as the screen's aspect ratio makes it.
+constexpr float kGroundY = -480;     // the path of the intro's near layer, from the centre
+constexpr float kPimboSize = 360;
+constexpr float kButtonSize = 200;
+constexpr const char* kCardClip = "CardPulse";
+
+Sprite* LoadSprite(const std::string& path) {
+  Sprite* sprite = engine::Resources::Load<Sprite>(path);
+  if (!sprite) engine::Log::Warning("Gameplay scene: no sprite " + path);
+  return sprite;
+}
+
+Sprite* UISprite(const char* file) { return LoadSprite(std::string("Sprites/UI/") + file); }
+
+SceneObject* Place(const char* name, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+  SceneObject* object = World::CreateUIObject(name, parent);
+  object->Rect().anchorMin = object->Rect().anchorMax = anchor;
+  object->Rect().anchoredPosition = position;
+  object->Rect().sizeDelta = size;
+  return object;
+}
+
+SceneObject* FullScreen(const char* name, SceneObject* parent) {
+  SceneObject* object = World::CreateUIObject(name, parent);
+  object->Rect().anchorMin = {0, 0};
+  object->Rect().anchorMax = {1, 1};
+  object->Rect().sizeDelta = {0, 0};
+  return object;
+}
+
+Image* AddImage(SceneObject* object, Sprite* sprite, Color color = Color::White()) {
+  auto* image = object->AddComponent<Image>();
+  image->sprite = sprite;
+  image->color = color;
+  image->preserveAspect = sprite != nullptr;
+  return image;
+}
+
+Button* AddButton(SceneObject* object, Sprite* sprite) {
+  AddImage(object, sprite);
+  return object->AddComponent<Button>();
+}
+
+SceneObject* Particles(engine::ParticleEffect* effect, SceneObject* parent) {
+  if (!effect) return nullptr;
+  return World::Instantiate(effect->AsTemplate(), parent);
+}
+
+engine::ParticleEffect* ThemeEffect(const Theme* theme, const char* effect) {
+  if (!theme) return nullptr;
+  std::string path = "Templates/" + theme->name + "/" + theme->name + effect;
+  auto* loaded = engine::Resources::Load<engine::ParticleEffect>(path);
+  if (!loaded) engine::Log::Warning("Gameplay scene: no particle effect " + path);
+  return loaded;
+}
+
+/// A landscape layer from the screen's left edge, with a mirrored copy after it so the
+/// scroll never runs out of picture on the widest screens.
+Image* LandscapeLayer(const char* name, SceneObject* group, Sprite* sprite) {
+  Vec2 size = sprite ? sprite->canvasSize : Vec2{3600, 1080};
+  SceneObject* layer = Place(name, group, {0, 0.5f}, {0, 0}, size);
+  layer->Rect().pivot = {0, 0.5f};
+  Image* image = AddImage(layer, sprite);
+  image->raycastTarget = false;
+  SceneObject* mirror = Place((std::string(name) + "Mirror").c_str(), layer, {1, 0.5f}, {0, 0}, size);
+  mirror->Rect().pivot = {1, 0.5f};
+  mirror->SetLocalScale({-1, 1, 1});
+  AddImage(mirror, sprite)->raycastTarget = false;
+  return image;
+}
+
+struct Session {
+  GameManager* manager;
+  Theme* theme;
+};
+
+Session MakeSession() {
+  GameManager* kept = GameManager::Instance();
+  auto* created = World::CreateObject("GameManager")->AddComponent<GameManager>();
+  created->LoadSharedSprites();
+  // On the first scene the new manager becomes the kept one when it wakes.
+  GameManager* session = kept ? kept : created;
+  DeveloperStart::Apply(*session);
+  return {session, session->currentTheme};
+}
+
+void MakeAudio() {
+  auto* audio = World::CreateObject("AudioManager")->AddComponent<AudioManager>();
+  if (!AudioManager::Instance()) audio->sounds = AudioManager::LoadSounds();
+}
+
+struct WinScreen {
+  SceneObject* dialog;
+  Image* cameraShot;
+  Image* pimboWin;
+  Image* flash;
+  Button* restart;
+  Button* next;
+  SceneObject* block;
+};
+
+WinScreen BuildWinScreen(SceneObject* canvas) {
+  WinScreen win{};
+  win.dialog = FullScreen("winScreenDialog", canvas);
+  AddImage(win.dialog, nullptr, {0.05f, 0.08f, 0.2f, 0.45f});
+  SceneObject* shot = Place("cameraShotImage", win.dialog, {0.5f, 0.5f}, {0, 60}, {600, 696});
+  win.cameraShot = AddImage(shot, UISprite("camera_frame.png"));
+  // The frame's window sits in its upper part.
+  SceneObject* pimbo = Place("pimboWinImage", win.dialog, {0.5f, 0.5f}, {0, 122}, {470, 470});
+  win.pimboWin = AddImage(pimbo, nullptr);
+  win.restart = AddButton(Place("restartButton", win.dialog, {0.5f, 0}, {-170, 150}, {kButtonSize, kButtonSize}),
+                          UISprite("button_restart.png"));
+  win.next = AddButton(Place("nextButton", win.dialog, {0.5f, 0}, {170, 150}, {kButtonSize, kButtonSize}),
+                       UISprite("button_next.png"));
+  win.block = FullScreen("blockImage", win.dialog);
+  AddImage(win.block, nullptr, Color::Clear());
+  SceneObject* flash = FullScreen("flashScreenImage", win.dialog);
+  win.flash = AddImage(flash, nullptr, {1, 1, 1, 0.9f});
+  flash->SetActive(false);
+  win.dialog->SetActive(false);
+  return win;
+}
+
+void BuildIntro(SceneObject* canvas, const Theme* theme) {
+  SceneObject* panel = FullScreen("introPanel", canvas);
+  // Catches every touch, so connect-the-dots beneath waits for the card.
+  AddImage(panel, nullptr, {0.55f, 0.8f, 0.95f, 1});
+
+  SceneObject* group = FullScreen("introBackgroundGroupGO", panel);
+  Sprite* far = theme ? theme->themeIntroBackground[0] : nullptr;
+  Sprite* near = theme ? theme->themeIntroBackground[1] : nullptr;
+  Image* farLayer = LandscapeLayer("introBackgroundFar", group, far);
+  Image* nearLayer = LandscapeLayer("introBackgroundNear", group, near);
+
+  bool ocean = theme && theme->name == "Ocean";
+  // The Ocean mascot swims in from above and settles lower, so it starts higher.
+  Vec2 pimboAt = ocean ? Vec2{-270, kGroundY + kPimboSize / 2 + 270} : Vec2{-162, kGroundY + kPimboSize / 2};
+
+  SceneObject* ground = Place("groundTrans", panel, {0.5f, 0.5f}, {0, kGroundY}, {10, 10});
+
+  Sprite* vehicleFirst = theme && theme->verhicleParking && !theme->verhicleParking->listSprites.empty()
+                             ? theme->verhicleParking->listSprites.front()
+                             : nullptr;
+  Vec2 vehicleSize = vehicleFirst ? vehicleFirst->canvasSize : Vec2{320, 640};
+  // The vehicle stays where it landed, so it scrolls away with the landscape.
+  SceneObject* vehicle = Place("introVerhicleImage", group, {0.5f, 0.5f},
+                               {pimboAt.x, (ocean ? pimboAt.y - kPimboSize / 2 : kGroundY) + vehicleSize.y / 2},
+                               vehicleSize);
+  Image* vehicleImage = AddImage(vehicle, vehicleFirst);
+  vehicleImage->raycastTarget = false;
+  SceneObject* vehicleParticles = Place("verhicleParticleTrans", vehicle, {0.5f, 0}, {0, 40}, {10, 10});
+
+  SceneObject* cardObject = Place("introPuzzleImage", panel, {0.5f, 0.5f}, {430, 170}, {480, 480});
+  AddImage(cardObject, nullptr);
+  cardObject->AddComponent<Button>();
+  FullScreen("introCardFrame", cardObject)->AddComponent<Image>()->sprite = UISprite("level_button_frame.png");
+  auto* cardClip = cardObject->AddComponent<engine::Animation>();
+  cardClip->AddClip(engine::AnimationClip(kCardClip).Looping().WithUniformScale(
+      {{0, 1}, {0.5f, 1.08f}, {1, 1}}, engine::Interpolation::Smooth));
+  cardClip->defaultClip = kCardClip;
+
+  SceneObject* pimbo = Place("introPimboImage", panel, {0.5f, 0.5f}, pimboAt, {kPimboSize, kPimboSize});
+  Image* pimboImage = AddImage(pimbo, theme ? theme->pimboComeOut : nullptr);
+  pimboImage->raycastTarget = false;
+  SceneObject* sparkleAt = Place("sparkleParticle", panel, {0.5f, 0.5f}, pimboAt, {10, 10});
+  SceneObject* sparkle = Particles(ThemeEffect(theme, "WinSparkles"), sparkleAt);
+
+  auto* intro = World::CreateObject("LevelIntroManager")->AddComponent<LevelIntroManager>();
+  intro->introPanel = panel;
+  intro->introBackgroundGroupGO = group;
+  intro->introBackground = {farLayer, nearLayer};
+  intro->introPuzzleImage = cardObject->GetComponent<Image>();
+  intro->introVerhicleImage = vehicleImage;
+  intro->introPimboImage = pimboImage;
+  intro->verhicleParticleTrans = vehicleParticles;
+  intro->groundTrans = ground;
+  intro->sparkleParticle = sparkle ? sparkle->GetComponentInChildren<engine::ParticleSystem>(true) : nullptr;
+  panel->SetActive(false);
+}
+
+}  // namespace
+
+void GameplayScene::Build() {
+  World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0.55f, 0.8f, 0.95f, 1};
+  Session session = MakeSession();
+  MakeAudio();
+
+  SceneObject* canvas = World::CreateUIObject("GameplayCanvas");
+  canvas->AddComponent<engine::Canvas>();
+
+  SceneObject* background = Place("backgroundImage", canvas, {0.5f, 0.5f}, {0, 0}, {3840, 1080});
+  Image* backgroundImage = AddImage(background, nullptr);
+  backgroundImage->preserveAspect = false;
+
+  auto* ui = World::CreateObject("GameplayUIManager")->AddComponent<GameplayUIManager>();
+  ui->backgroundImage = backgroundImage;
+  ui->pointAndClickGO = BuildPointAndClickStep(canvas);
+  ui->coloringGO = BuildColoringStep(canvas);
+  ui->jigsawGO = BuildJigsawStep(canvas);
+  ui->quizGO = BuildQuizStep(canvas);
+
+  SceneObject* collection = Place("collectionImage", canvas, {1, 0}, {-150, 150}, {220, 220});
+  ui->collectionImage = AddImage(collection, UISprite("sticker_book_icon.png"));
+  BuildTutorialHand(canvas);
+
+  BuildIntro(canvas, session.theme);
+
+  WinScreen win = BuildWinScreen(canvas);
+  ui->winScreenDialog = win.dialog;
+  ui->cameraShotImage = win.cameraShot;
+  ui->pimboWinImage = win.pimboWin;
+  ui->flashScreenImage = win.flash;
+  ui->restartButton = win.restart;
+  ui->nextButton = win.next;
+  ui->blockImage = win.block;
+
+  ui->homeButton = AddButton(Place("homeButton", canvas, {0, 1}, {120, -120}, {170, 170}), UISprite("button_home.png"));
+
+  SceneObject* fader = FullScreen("sceneFader", canvas);
+  Image* faderImage = AddImage(fader, nullptr, {0.04f, 0.05f, 0.12f, 1});
+  // Clear once faded in: it must not swallow the child's taps.
+  faderImage->raycastTarget = false;
+  fader->AddComponent<SceneFader>()->img = faderImage;
+  fader->SetActive(false);
+  ui->sceneFader = fader;
+}

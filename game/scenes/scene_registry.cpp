@@ -1,0 +1,12 @@
+#include "game/scenes/scene_registry.h"
+
+#include "game/scenes/gameplay/gameplay_scene.h"
+#include "game/scenes/main_menu/main_menu_scene.h"
+#include "game/scenes/start/start_scene.h"
+#include "platform/engine/core/world.h"
+
+void RegisterGameScenes() {
+  engine::World::RegisterScene(GameplayScene::kName, GameplayScene::Build);
+  engine::World::RegisterScene(StartScene::kName, StartScene::Build);
+  engine::World::RegisterScene(MainMenuScene::kName, MainMenuScene::Build);
+}
