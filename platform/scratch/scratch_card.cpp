@@ -20,13 +20,15 @@ using engine::Input;
 using engine::Vec2;
 
 void ScratchCard::SetCover(engine::Sprite* newCover, float brushDiameter) {
-  engine::Image* cardImage = CardImage();
-  if (revealed && cardImage->sprite == revealed.get()) cardImage->sprite = nullptr;
+  // The Image must not keep the picture that goes now; the plain cover is what it showed
+  // before anything was rubbed.
+  if (revealed && image && image->sprite == revealed.get()) image->sprite = cover;
   cover = newCover;
   mask.reset();
   revealed.reset();
   rubbing = false;
   if (!cover) return;
+  engine::Image* cardImage = CardImage();
   cardImage->sprite = cover;
   mask = BuildMask(brushDiameter);
   if (!mask) return;

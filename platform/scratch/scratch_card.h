@@ -25,7 +25,8 @@ namespace scratch {
 /// a fast stroke leaves no gap. Nothing rubs while the card's object is not active.
 class ScratchCard : public engine::Component {
  public:
-  /// Starts afresh over `cover`, nothing rubbed; null leaves the card empty.
+  /// Starts afresh over `cover`, nothing rubbed; with null there is nothing to rub (the
+  /// Image is left showing the last cover whole).
   /// `brushDiameter` is in the card's local units (its rectangle's units).
   void SetCover(engine::Sprite* cover, float brushDiameter);
   engine::Sprite* Cover() const { return cover; }

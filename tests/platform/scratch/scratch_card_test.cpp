@@ -84,12 +84,22 @@ TEST_F(ScratchCardTest, FillInstantlyRubsEverything) {
   EXPECT_EQ(CoverAlphaAt({0, 0}), 0);
 }
 
-TEST_F(ScratchCardTest, TheImageShowsTheRubbedCoverAndGetsThePlainOneBackWhenTheCardGoes) {
+TEST_F(ScratchCardTest, TheImageShowsTheRubbedCoverAndNeverKeepsOneTheCardLetGo) {
   auto* image = cardObject->GetComponent<engine::Image>();
   image->sprite = cover.get();  // set-up code may put the cover on the image after handing it over
   Step();
   ASSERT_NE(image->sprite, cover.get());
   EXPECT_EQ(image->sprite->canvasSize, cover->canvasSize);
+
+  manager->SetScratchSurfaceSprite(nullptr);
+  EXPECT_EQ(image->sprite, cover.get());
+  EXPECT_EQ(card->Mask(), nullptr);
+  Drag({-150, 0}, {150, 0}, 2);
+  EXPECT_EQ(card->Progress(), 0);
+
+  manager->SetScratchSurfaceSprite(cover.get());
+  Step();
+  ASSERT_NE(image->sprite, cover.get());
   engine::World::Destroy(card);
   Step();
   EXPECT_EQ(image->sprite, cover.get());
