@@ -17,9 +17,11 @@ struct Table {
   size_t live = 0;
 };
 
+// Never destroyed: objects owned by other statics may still unregister while the
+// program exits, whatever order the statics go in.
 Table& TheTable() {
-  static Table table;
-  return table;
+  static Table* table = new Table;
+  return *table;
 }
 
 }  // namespace

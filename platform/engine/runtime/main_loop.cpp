@@ -142,6 +142,8 @@ void MainLoop::RunWindowed(const std::function<bool()>& keepRunning) {
 
 void MainLoop::Shutdown() {
   World::AppQuit();
+  // Destroy the scene while the audio device and the renderer still exist.
+  World::Reset();
   AudioSystem::Shutdown();
   Renderer::Shutdown();
 }
