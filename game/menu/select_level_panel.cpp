@@ -1,0 +1,80 @@
+#include "game/menu/select_level_panel.h"
+
+#include <algorithm>
+
+#include "game/core/audio_manager.h"
+#include "game/core/data_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/level.h"
+#include "game/core/theme.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+
+void SelectLevelPanel::OnCreate() {
+  GameManager::OnShowSelectLevelPanel.Add(this, &SelectLevelPanel::ShowSelectLevelPanel);
+}
+
+void SelectLevelPanel::OnDestroy() {
+  GameManager::OnShowSelectLevelPanel.Remove(this, &SelectLevelPanel::ShowSelectLevelPanel);
+}
+
+void SelectLevelPanel::OnStart() {
+  if (backButton) backButton->onClick.Add(this, &SelectLevelPanel::HideSelectLevelPanel);
+  if (collectionButton) collectionButton->onClick.Add(this, &SelectLevelPanel::ShowCollectionPanel);
+}
+
+void SelectLevelPanel::ShowSelectLevelPanel() {
+  if (selectLevelPanel) selectLevelPanel->SetActive(true);
+  SetupSelectLevelPanel();
+}
+
+void SelectLevelPanel::SetupSelectLevelPanel() {
+  GameManager* session = GameManager::Instance();
+  Theme* theme = session ? session->currentTheme : nullptr;
+  if (!theme) {
+    engine::Log::Warning("SelectLevelPanel: no current theme to show");
+    return;
+  }
+  if (!selectLevelButtonsDialogTrans) {
+    engine::Log::Warning("SelectLevelPanel: no container for the level buttons");
+    return;
+  }
+  levels = theme->levels;
+  lockedLevels = theme->lockedLevels;
+  if (selectLevelBackground) selectLevelBackground->sprite = theme->themeSelectLevelBackground;
+
+  const int count = static_cast<int>(levels.size());
+  for (int i = 0; i < count; ++i) {
+    engine::SceneObject* button = ButtonAt(i);
+    if (!button || !levels[i]) continue;
+    GameManager::OnShowSelectLevelButton.Raise(button, levels[i], !IsHidden(*levels[i]));
+  }
+  // A theme with fewer levels than the last one leaves buttons over; they show nothing.
+  for (int i = count; i < selectLevelButtonsDialogTrans->ChildCount(); ++i)
+    selectLevelButtonsDialogTrans->Child(i)->SetActive(false);
+}
+
+engine::SceneObject* SelectLevelPanel::ButtonAt(int index) {
+  engine::SceneObject* container = selectLevelButtonsDialogTrans.Get();
+  if (index < container->ChildCount()) return container->Child(index);
+  if (!selectLevelButtonPrefab) {
+    engine::Log::Warning("SelectLevelPanel: no level button template");
+    return nullptr;
+  }
+  return engine::World::Instantiate(selectLevelButtonPrefab, container);
+}
+
+bool SelectLevelPanel::IsHidden(const Level& level) const {
+  bool locked = std::find(lockedLevels.begin(), lockedLevels.end(), &level) != lockedLevels.end();
+  return locked && DataManager::GetUnlockedLevel(level.name) != 1;
+}
+
+void SelectLevelPanel::HideSelectLevelPanel() {
+  AudioManager::PlayButtonSFX();
+  if (selectLevelPanel) selectLevelPanel->SetActive(false);
+}
+
+void SelectLevelPanel::ShowCollectionPanel() { GameManager::OnShowCollectionPanel.Raise(); }

@@ -1,0 +1,1 @@
+#include "game/menu/unlock_level_inter_reward_controller.h"

@@ -1,0 +1,294 @@
+#include "game/scenes/main_menu/menu_layouts.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/core/theme.h"
+#include "game/core/video_controller.h"
+#include "game/menu/internet_checker_canvas.h"
+#include "game/menu/main_menu_animation.h"
+#include "game/menu/popup_panel.h"
+#include "game/menu/scene_fader.h"
+#include "game/menu/select_level_button.h"
+#include "game/menu/select_level_panel.h"
+#include "game/menu/select_theme_button.h"
+#include "game/menu/select_theme_panel.h"
+#include "platform/engine/animation/animation.h"
+#include "platform/engine/animation/animation_clip.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/screen.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/render/canvas.h"
+#include "platform/engine/render/sprite.h"
+#include "platform/engine/resources/resources.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/layout_group.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/video/video_player.h"
+
+using engine::Button;
+using engine::Color;
+using engine::Image;
+using engine::SceneObject;
+using engine::Sprite;
+using engine::Vec2;
+using engine::World;
+
+namespace {
+
+// Canvases drawn over the menu's own, lowest first.
+constexpr int kVideoCanvasOrder = 10;
+constexpr int kFaderCanvasOrder = 20;
+constexpr int kNoticeCanvasOrder = 100;
+
+constexpr float kReferenceWidth = 1920;
+constexpr float kReferenceHeight = 1080;
+constexpr float kCornerButtonSize = 180;
+constexpr Vec2 kTopLeftCorner{140, -140};
+constexpr Vec2 kTopRightCorner{-140, -140};
+constexpr Color kInk{0.16f, 0.2f, 0.45f, 1};
+constexpr Color kBackdrop{0.05f, 0.05f, 0.15f, 0.6f};
+constexpr const char* kCurrentThemeClip = "CurrentThemePulse";
+
+Sprite* UISprite(const char* file) {
+  std::string path = std::string("Sprites/UI/") + file;
+  Sprite* sprite = engine::Resources::Load<Sprite>(path);
+  if (!sprite) engine::Log::Warning("Main menu: no sprite " + path);
+  return sprite;
+}
+
+SceneObject* Place(const char* name, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+  SceneObject* object = World::CreateUIObject(name, parent);
+  object->Rect().anchorMin = object->Rect().anchorMax = anchor;
+  object->Rect().anchoredPosition = position;
+  object->Rect().sizeDelta = size;
+  return object;
+}
+
+SceneObject* Centred(const char* name, SceneObject* parent, Vec2 position, Vec2 size) {
+  return Place(name, parent, {0.5f, 0.5f}, position, size);
+}
+
+/// Covers the parent's rectangle, `margin` canvas units beyond each edge.
+SceneObject* FullScreen(const char* name, SceneObject* parent, float margin = 0) {
+  SceneObject* object = World::CreateUIObject(name, parent);
+  object->Rect().anchorMin = {0, 0};
+  object->Rect().anchorMax = {1, 1};
+  object->Rect().sizeDelta = {2 * margin, 2 * margin};
+  return object;
+}
+
+Image* AddImage(SceneObject* object, Sprite* sprite, Color color = Color::White()) {
+  auto* image = object->AddComponent<Image>();
+  image->sprite = sprite;
+  image->color = color;
+  image->preserveAspect = sprite != nullptr;
+  return image;
+}
+
+Button* AddButton(SceneObject* object, Sprite* sprite) {
+  AddImage(object, sprite);
+  return object->AddComponent<Button>();
+}
+
+Button* CornerButton(const char* name, SceneObject* parent, bool left, const char* sprite) {
+  SceneObject* object = Place(name, parent, left ? Vec2{0, 1} : Vec2{1, 1}, left ? kTopLeftCorner : kTopRightCorner,
+                              {kCornerButtonSize, kCornerButtonSize});
+  return AddButton(object, UISprite(sprite));
+}
+
+engine::Text* AddLabel(const char* name, SceneObject* parent, const std::string& words, Vec2 position, Vec2 size,
+                       float fontSize, Color color = kInk) {
+  auto* text = Centred(name, parent, position, size)->AddComponent<engine::Text>();
+  text->text = words;
+  text->fontSize = fontSize;
+  text->bold = true;
+  text->color = color;
+  text->raycastTarget = false;
+  return text;
+}
+
+/// A picture that fills the screen at any aspect ratio, cropped rather than squashed.
+Vec2 CoverSize(Vec2 pictureSize) {
+  float screenWidth = kReferenceHeight * engine::Screen::Aspect();
+  float scale = std::max(screenWidth / pictureSize.x, kReferenceHeight / pictureSize.y);
+  return pictureSize * scale;
+}
+
+SceneObject* CanvasRoot(const char* name, int sortingOrder) {
+  SceneObject* root = World::CreateUIObject(name);
+  root->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+  return root;
+}
+
+engine::Template LevelButtonTemplate() {
+  return {"SelectLevelButton", [](SceneObject* parent) {
+            SceneObject* button = World::CreateUIObject("SelectLevelButton", parent);
+            button->Rect().sizeDelta = {300, 300};
+            AddButton(button, nullptr);
+            button->AddComponent<SelectLevelButton>();
+            return button;
+          }};
+}
+
+SceneObject* BuildThemeButton(SceneObject* row, Theme* theme) {
+  SceneObject* object = World::CreateUIObject(theme->name, row);
+  object->Rect().sizeDelta = {380, 380};
+  AddButton(object, theme->themeThumbnail);
+  SceneObject* badge = Place("lockImage", object, {1, 1}, {-60, -60}, {140, 140});
+  auto* lock = AddImage(badge, nullptr);
+  lock->preserveAspect = true;
+  lock->raycastTarget = false;
+  auto* button = object->AddComponent<SelectThemeButton>();
+  button->theme = theme;
+  button->lockImage = lock;
+  return object;
+}
+
+}  // namespace
+
+Button* BuildTitleScreen(SceneObject* parent) {
+  SceneObject* title = FullScreen("titleScreen", parent);
+  AddImage(Centred("titleBackground", title, {0, 0}, {3840, 1080}), UISprite("title_background.png"))->raycastTarget =
+      false;
+  auto* motion = title->AddComponent<MainMenuAnimation>();
+  SceneObject* planet1 = Place("planet1", title, {0, 1}, {260, -250}, {280, 280});
+  AddImage(planet1, UISprite("title_planet1.png"))->raycastTarget = false;
+  SceneObject* planet2 = Place("planet2", title, {1, 1}, {-250, -210}, {240, 240});
+  AddImage(planet2, UISprite("title_planet2.png"))->raycastTarget = false;
+  SceneObject* rocket = Place("rocket", title, {1, 0.5f}, {-330, -60}, {300, 300});
+  AddImage(rocket, UISprite("title_rocket.png"))->raycastTarget = false;
+  // Pivot near the feet: Pimbo rocks on the ground rather than spinning about the middle.
+  SceneObject* pimbo = Centred("pimbo", title, {-360, -330}, {480, 480});
+  pimbo->Rect().pivot = {0.5f, 0.1f};
+  Sprite* pose = engine::Resources::Load<Sprite>("Sprites/Animations/Poses/PimboWave.png");
+  if (!pose) engine::Log::Warning("Main menu: no sprite for Pimbo");
+  AddImage(pimbo, pose)->raycastTarget = false;
+  AddLabel("titleText", title, "Pimbo", {0, 330}, {1000, 200}, 170, {1, 0.93f, 0.55f, 1});
+
+  motion->planet1 = planet1;
+  motion->planet2 = planet2;
+  motion->rocket = rocket;
+  motion->pimbo = pimbo;
+
+  return AddButton(Centred("playButton", title, {140, -220}, {280, 280}), UISprite("button_play.png"));
+}
+
+void BuildThemeSelection(SceneObject* parent, const std::vector<Theme*>& themes, Theme* firstTheme) {
+  // The controller sits outside the panel: it must hear the play button while the panel is hidden.
+  auto* selection = World::CreateUIObject("ThemeSelection", parent)->AddComponent<SelectThemePanel>();
+  SceneObject* panel = FullScreen("selectThemePanel", parent);
+  AddImage(FullScreen("backdrop", panel), nullptr, kBackdrop);
+  AddImage(Centred("frame", panel, {0, -20}, {1360, 765}), UISprite("panel_frame.png"))->raycastTarget = false;
+  AddLabel("title", panel, "Pick a world!", {0, 290}, {1100, 120}, 84);
+
+  SceneObject* row = Centred("themeButtons", panel, {0, 20}, {0, 380});
+  auto* layout = row->AddComponent<engine::LayoutGroup>();
+  layout->spacing = 70;
+  for (Theme* theme : themes) {
+    if (theme) BuildThemeButton(row, theme);
+  }
+
+  SceneObject* current = Centred("currentThemeButton", panel, {0, -270}, {200, 200});
+  Button* currentButton = AddButton(current, UISprite("button_play.png"));
+  auto* pulse = current->AddComponent<engine::Animation>();
+  pulse->AddClip(engine::AnimationClip(kCurrentThemeClip)
+                     .Looping()
+                     .WithUniformScale({{0, 1}, {0.6f, 1.1f}, {1.2f, 1}}, engine::Interpolation::Smooth));
+  pulse->defaultClip = kCurrentThemeClip;
+  SceneObject* badge = Place("currentThemeLockImage", current, {1, 1}, {-30, -30}, {100, 100});
+  auto* lock = AddImage(badge, nullptr);
+  lock->raycastTarget = false;
+  badge->SetActive(false);
+
+  selection->selectThemePanel = panel;
+  selection->backButton = CornerButton("backButton", panel, true, "button_back.png");
+  selection->currentThemeButton = currentButton;
+  selection->currentThemeLockImage = lock;
+  selection->currentTheme = firstTheme;
+  panel->SetActive(false);
+}
+
+SceneObject* BuildLevelSelection(SceneObject* parent) {
+  auto* selection = World::CreateUIObject("LevelSelection", parent)->AddComponent<SelectLevelPanel>();
+  SceneObject* panel = FullScreen("selectLevelPanel", parent);
+  Image* background = AddImage(Centred("selectLevelBackground", panel, {0, 0}, CoverSize({kReferenceWidth, kReferenceHeight})),
+                               nullptr);
+  background->preserveAspect = false;
+
+  SceneObject* grid = Centred("selectLevelButtonsDialogTrans", panel, {0, -30}, {1400, 700});
+  auto* layout = grid->AddComponent<engine::LayoutGroup>();
+  layout->kind = engine::LayoutGroup::Kind::Grid;
+  layout->columns = 4;
+  layout->cellSize = {300, 300};
+  layout->gridSpacing = {40, 40};
+
+  selection->selectLevelPanel = panel;
+  selection->selectLevelBackground = background;
+  selection->selectLevelButtonsDialogTrans = grid;
+  selection->selectLevelButtonPrefab = LevelButtonTemplate();
+  selection->backButton = CornerButton("backButton", panel, true, "button_back.png");
+  selection->collectionButton = CornerButton("collectionButton", panel, false, "button_stickerbook.png");
+  panel->SetActive(false);
+  return panel;
+}
+
+void BuildPopup(SceneObject* parent) {
+  auto* popup = World::CreateUIObject("Popups", parent)->AddComponent<PopupPanel>();
+  // The backdrop reaches past the screen's edges so the opening scale never shows them.
+  SceneObject* layer = FullScreen("popupPanel", parent);
+  AddImage(FullScreen("backdrop", layer, 200), nullptr, kBackdrop);
+  SceneObject* frame = Centred("popupFrame", layer, {0, 0}, {1000, 700});
+  AddImage(frame, UISprite("popup_frame.png"));
+
+  SceneObject* dialog = FullScreen("loadAdsFailDialog", frame);
+  AddLabel("message", dialog, "No video right now.\nPlease try again later!", {0, 40}, {800, 300}, 64);
+  SceneObject* close = Place("loadAdsFailCloseButton", dialog, {1, 1}, {-40, -40}, {170, 170});
+
+  popup->popupPanel = layer;
+  popup->loadAdsFailDialog = dialog;
+  popup->loadAdsFailCloseButton = AddButton(close, UISprite("button_close.png"));
+}
+
+SceneObject* BuildIntroVideo() {
+  SceneObject* canvas = CanvasRoot("IntroVideoCanvas", kVideoCanvasOrder);
+  SceneObject* video = FullScreen("introVideoPlayerGO", canvas);
+  video->SetActive(false);
+  auto* player = video->AddComponent<engine::VideoPlayer>();
+  player->url = (engine::Resources::ContentRoot() / "Video/intro.mp4").string();
+  player->renderMode = engine::VideoPlayer::RenderMode::Camera;
+  auto* controller = video->AddComponent<VideoController>();
+  controller->videoPlayer = player;
+  controller->introFaderCurve.keys = {{0, 0}, {1, 1}};
+  return video;
+}
+
+SceneObject* BuildSceneFader() {
+  SceneObject* canvas = CanvasRoot("FaderCanvas", kFaderCanvasOrder);
+  SceneObject* fader = FullScreen("sceneFader", canvas);
+  Image* overlay = AddImage(fader, nullptr, {0.04f, 0.05f, 0.12f, 1});
+  // Clear once faded in: it must not swallow the child's taps.
+  overlay->raycastTarget = false;
+  fader->AddComponent<SceneFader>()->img = overlay;
+  fader->SetActive(false);
+  return fader;
+}
+
+void BuildInternetChecker() {
+  SceneObject* canvas = CanvasRoot("InternetCheckerCanvas", kNoticeCanvasOrder);
+  auto* notice = canvas->AddComponent<InternetCheckerCanvas>();
+  SceneObject* block = FullScreen("blockImage", canvas);
+  Image* blockImage = AddImage(block, nullptr, {0.05f, 0.05f, 0.15f, 0.75f});
+
+  SceneObject* dialog = Centred("dialogTrans", canvas, {0, 0}, {1000, 700});
+  AddImage(dialog, UISprite("popup_frame.png"));
+  AddImage(Centred("noInternetImage", dialog, {0, 110}, {300, 300}), UISprite("no_internet.png"))->raycastTarget = false;
+  AddLabel("message", dialog, "No internet connection", {0, -90}, {860, 100}, 60);
+  SceneObject* tryAgain = Centred("tryAgainButton", dialog, {0, -230}, {170, 170});
+
+  notice->blockImage = blockImage;
+  notice->dialogTrans = dialog;
+  notice->tryAgainButton = AddButton(tryAgain, UISprite("button_try_again.png"));
+}

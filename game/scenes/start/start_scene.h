@@ -1,0 +1,12 @@
+#pragma once
+
+/// The scene the program opens in: readies the services and the ads, creates the session
+/// objects kept for the whole run and moves on to the main menu.
+class StartScene {
+ public:
+  static constexpr const char* kName = "Start";
+  static void Build();
+  /// The kept session objects (GameManager, AudioManager, DataManager), for a scene that
+  /// may be the first one of a run. A later copy of a kept manager removes itself.
+  static void BuildSession();
+};
