@@ -61,8 +61,11 @@ SceneObject* PointAndClickGameController::BuildPointsGroup(const Level& level, S
     point->Rect().anchoredPosition = {normalised[i].x * area.x, normalised[i].y * area.y};
     point->AddComponent<engine::Image>()->preserveAspect = true;
     point->AddComponent<engine::EventTrigger>();
-    point->AddComponent<engine::Animation>()->AddClip(
-        engine::AnimationClip(kAttentionClip).Looping().WithUniformScale({{0, 1}, {0.4f, 1.25f}, {0.8f, 1}}));
+    // Absolute, so the waiting point pulses at full size whatever scale it was left at.
+    point->AddComponent<engine::Animation>()->AddClip(engine::AnimationClip(kAttentionClip)
+                                                          .Looping()
+                                                          .WithUniformScale({{0, 1}, {0.4f, 1.25f}, {0.8f, 1}},
+                                                                            engine::Interpolation::Smooth, false));
   }
   return group;
 }

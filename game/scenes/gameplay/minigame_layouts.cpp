@@ -155,7 +155,7 @@ SceneObject* BuildQuizStep(SceneObject* parent) {
   quiz->headerTextBackImage = Decoration(header, UISprite("header_back.png"));
   quiz->headerTextBackImage->preserveAspect = false;
   auto* text = Stretched("headerText", header)->AddComponent<engine::Text>();
-  text->fontSize = 64;
+  text->fontSize = 56;
   text->bold = true;
   text->color = {0.16f, 0.2f, 0.45f, 1};
   text->raycastTarget = false;
@@ -181,6 +181,8 @@ SceneObject* BuildTutorialHand(SceneObject* parent) {
   // The hand starts at the picture's upper right; the rubbing hint sweeps left across it.
   SceneObject* root = Placed("tutorialHand", parent, {340, 160}, {200, 200});
   auto* controller = root->AddComponent<TutorialController>();
-  controller->tutorialHandImage = Decoration(Stretched("tutorialHandImage", root), UISprite("tutorial_hand.png"));
+  // The fingertip, near the picture's top left corner, is what points at the place.
+  SceneObject* hand = Placed("tutorialHandImage", root, {55, -80}, {200, 200});
+  controller->tutorialHandImage = Decoration(hand, UISprite("tutorial_hand.png"));
   return root;
 }
