@@ -1,8 +1,8 @@
 #pragma once
 
-/// A scene that shows what the engine draws: sprites, UI pictures, text, a mask, a
-/// tween. It stands in until the game's own scenes exist, and the engine's
-/// automation tests play it.
+/// A scene that shows what the engine does: sprites with a tween, a button with an
+/// animation clip, a mask, a scratch card, particles, a radial fill, faded pictures and
+/// wrapped rich text. The engine's automation tests play it.
 class DemoScene {
  public:
   static constexpr const char* kName = "Demo";

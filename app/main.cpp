@@ -5,9 +5,11 @@
 #include <iostream>
 
 #include "app/automation/script_runner.h"
+#include "app/data_commands.h"
 #include "app/demo_scene.h"
 #include "app/program_options.h"
 #include "app/record.h"
+#include "game/analytics/analytics_service.h"
 #include "game/core/content_catalogue.h"
 #include "game/core/content_checker.h"
 #include "game/scenes/developer_start.h"
@@ -74,11 +76,23 @@ const char* SoundEventName(engine::AudioEventKind kind) {
   return "play";
 }
 
+void OpenPersistentData(const ProgramOptions& options) {
+  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  engine::Prefs::Open(engine::Application::PersistentDataPath() / "prefs.sqlite");
+}
+
+int RunDataCommand(const ProgramOptions& options, const char* argv0, bool reset) {
+  OpenPersistentData(options);
+  UseContent(options, argv0);
+  int status = reset ? DataCommands::ResetProgress(std::cout) : DataCommands::Show(std::cout);
+  engine::Prefs::Close();
+  return status;
+}
+
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 int Play(const ProgramOptions& options, const char* argv0) {
-  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
-  engine::Prefs::Open(engine::Application::PersistentDataPath() / "prefs.sqlite");
+  OpenPersistentData(options);
   UseContent(options, argv0);
   if (!Record::Open(options.recordDir)) return 2;
   if (options.headless) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
@@ -95,6 +109,7 @@ int Play(const ProgramOptions& options, const char* argv0) {
   engine::AudioSystem::Device().SetRecorder(
       [](const engine::AudioEvent& event) { Record::Sound(SoundEventName(event.kind), event.name, event.time); },
       [] { return engine::Time::UnscaledTime(); });
+  AnalyticsService::Configure([](const services::AnalyticsEvent& event) { Record::Analytics(event); });
   DemoScene::Register();
   RegisterGameScenes();
   DeveloperStart::Set(options.theme, options.level);
@@ -160,6 +175,10 @@ int main(int argc, char** argv) {
   CLI::App* check = content->add_subcommand("check", "Verify every rule the game relies on; fails naming the asset");
   CLI::App* list = content->add_subcommand("list", "Print the catalogue as JSON");
   content->require_subcommand(1);
+  CLI::App* data = app.add_subcommand("data", "Look at or reset what the game keeps on this computer");
+  CLI::App* show = data->add_subcommand("show", "Print the preference keys and the saved sticker boards as JSON");
+  CLI::App* reset = data->add_subcommand("reset-progress", "Lock themes and levels again (stickers are kept)");
+  data->require_subcommand(1);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -171,6 +190,8 @@ int main(int argc, char** argv) {
   std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height);
   if (check->parsed()) return CheckContent(options, argv[0]);
   if (list->parsed()) return ListContent(options, argv[0]);
+  if (show->parsed()) return RunDataCommand(options, argv[0], false);
+  if (reset->parsed()) return RunDataCommand(options, argv[0], true);
   if (!options.headless && !HasDisplay()) {
     std::cerr << "pimbo: no display found; run with --headless and a --script to play without one\n";
     return 2;
