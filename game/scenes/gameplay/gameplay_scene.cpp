@@ -200,7 +200,7 @@ void BuildIntro(SceneObject* canvas, const Theme* theme) {
   Image* pimboImage = AddImage(pimbo, theme ? theme->pimboComeOut : nullptr);
   pimboImage->raycastTarget = false;
   SceneObject* sparkleAt = Place("sparkleParticle", panel, {0.5f, 0.5f}, pimboAt, {10, 10});
-  SceneObject* sparkle = Particles(ThemeEffect(theme, "WinSparkles"), sparkleAt);
+  SceneObject* sparkle = Particles(ThemeEffect(theme, "PointSparkle"), sparkleAt);
 
   auto* intro = World::CreateObject("LevelIntroManager")->AddComponent<LevelIntroManager>();
   intro->introPanel = panel;
