@@ -10,6 +10,7 @@
 #include "game/core/audio_manager.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/sticker.h"
 #include "game/core/theme.h"
 #include "game/scenes/main_menu/sticker_book_layout.h"
 #include "game/stickers/collection_panel.h"
@@ -33,6 +34,12 @@
 #include "platform/tween/tween_manager.h"
 #include "tests/platform/engine/storage/temp_folder.h"
 #include "tests/support/world_fixture.h"
+
+/// The name of the sticker an object shows; "" when it shows none.
+inline std::string NameOf(const engine::SceneObject* sticker) {
+  const auto* controller = sticker->GetComponent<StickerController>();
+  return controller && controller->thisSticker ? controller->thisSticker->name : "";
+}
 
 /// A main-menu canvas holding the sticker book, on a small catalogue: twelve "Animals"
 /// stickers A1..A12 (A12 big) and two "Ocean" ones, O1 and O2. Drags go through the
@@ -145,10 +152,6 @@ class StickerBookTest : public engine::WorldTest {
   SceneObject* Strip() const { return book->stickerCollectedContentTrans.Get(); }
   static StickerController* ControllerOf(const SceneObject* sticker) {
     return sticker->GetComponent<StickerController>();
-  }
-  static std::string NameOf(const SceneObject* sticker) {
-    const StickerController* controller = ControllerOf(sticker);
-    return controller && controller->thisSticker ? controller->thisSticker->name : "";
   }
   static std::vector<StickerStatus>& Record() { return LocalDataManager::Instance()->userData.savedStickerList; }
   /// What the file holds now, read back as the next start of the app would.
