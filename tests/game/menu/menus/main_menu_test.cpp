@@ -1,0 +1,108 @@
+// The main menu's two ways in, its intro clip and its title screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/core/game_manager.h"
+#include "game/menu/main_menu_animation.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/video/video_player.h"
+#include "tests/game/menu/menus/menu_scene_fixture.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::World;
+
+using MainMenuTest = MenuSceneTest;
+
+TEST_F(MainMenuTest, FirstVisitPlaysTheIntroOverTheTitleScreen) {
+  OpenMenu();
+  EXPECT_TRUE(Shown("introVideoPlayerGO"));
+  EXPECT_TRUE(Shown("titleScreen"));
+  EXPECT_TRUE(Shown("sceneFader"));
+  EXPECT_FALSE(Shown("selectLevelPanel"));
+  EXPECT_FALSE(Shown("selectThemePanel"));
+  EXPECT_TRUE(GameManager::Instance()->isFirstInitMainMenu);
+}
+
+TEST_F(MainMenuTest, ReturningFromALevelOpensItsThemesLevelsWithoutTheVideo) {
+  ReturnFromLevel("Ocean");
+  EXPECT_FALSE(Shown("introVideoPlayerGO"));
+  EXPECT_TRUE(Shown("selectLevelPanel"));
+  EXPECT_TRUE(Shown("selectThemePanel")) << "the theme panel lies open beneath";
+  EXPECT_TRUE(Shown("sceneFader"));
+  EXPECT_TRUE(GameManager::Instance()->isFirstInitThemeGameplay) << "the next level plays the full intro";
+  EXPECT_NE(World::FindAny("Octopus"), nullptr) << "Ocean's levels are laid out";
+  EXPECT_FALSE(Logged("GA log")) << "no interstitial is loaded: none shown, none reported";
+}
+
+TEST_F(MainMenuTest, PlayButtonRaisesTheThemeEventThenPlaysTheClick) {
+  OpenMenu();
+  auto listener = GameManager::OnShowSelectThemePanel.Add([this](int) { heard.push_back("theme panel"); });
+  Tap("playButton");
+  GameManager::OnShowSelectThemePanel.Remove(listener);
+  EXPECT_EQ(heard, (std::vector<std::string>{"theme panel", "play Button"}));
+  EXPECT_TRUE(Shown("selectThemePanel"));
+}
+
+TEST_F(MainMenuTest, MenuMusicStartsOneSecondAfterTheClipEndsAndTheVideoGoes) {
+  OpenMenu();
+  auto* player = Get<engine::VideoPlayer>("introVideoPlayerGO");
+  ASSERT_NE(player, nullptr);
+  Step(10);
+  double end = engine::Time::UnscaledTime();
+  player->onLoopPointReached.Raise();
+
+  StepSeconds(0.5);
+  EXPECT_GT(player->cameraAlpha, 0.3f);
+  EXPECT_LT(player->cameraAlpha, 0.7f) << "half way through the fade";
+  StepSeconds(1.0 - 0.5 - kSlack);
+  EXPECT_TRUE(heard.empty()) << "no music before the second is up";
+  StepSeconds(2 * kSlack);
+  ASSERT_EQ(heard, (std::vector<std::string>{"play MainMenu"}));
+  EXPECT_NEAR(soundTimes.back() - end, 1.0, kSlack);
+  EXPECT_FALSE(Shown("introVideoPlayerGO"));
+  EXPECT_LE(player->cameraAlpha, 0.05f);
+}
+
+TEST_F(MainMenuTest, TitleDecorationsSwingBackAndForthOnTheirOwnClocks) {
+  OpenMenu();
+  auto* motion = Get<MainMenuAnimation>("titleScreen");
+  ASSERT_NE(motion, nullptr);
+  SceneObject* planet1 = Object("planet1");
+  SceneObject* rocket = Object("rocket");
+  // The swings began on the menu's first frame; a frame or so of slack either way.
+  const float rocketSlack = 1.0f / 1.5f * static_cast<float>(kSlack);
+
+  StepSeconds(1.5);
+  EXPECT_NEAR(planet1->Position().y - motion->planet1StartPos.y, 0.5f * 1.5f / 2.0f, 0.02f) << "linear, 2 s one way";
+  EXPECT_NEAR(rocket->Position().x - motion->rocketStartPos.x, 1.0f, rocketSlack) << "the far corner at 1.5 s";
+  EXPECT_NEAR(rocket->Position().y - motion->rocketStartPos.y, 1.0f, rocketSlack);
+  EXPECT_LT(Object("planet2")->EulerAngles().z, 0.0f);
+  EXPECT_GT(Object("pimbo")->EulerAngles().z, 0.0f);
+
+  StepSeconds(1.5);
+  EXPECT_NEAR(rocket->Position().x, motion->rocketStartPos.x, rocketSlack) << "and back again";
+  StepSeconds(1.0);
+  EXPECT_NEAR(planet1->Position().y, motion->planet1StartPos.y, 0.02f) << "up in 2 s, down in 2 s";
+}
+
+TEST_F(MainMenuTest, EveryMenuListenerGoesWithItsScene) {
+  OpenMenu();
+  Tap("playButton");
+  Tap("Animals");
+  ASSERT_TRUE(Shown("selectLevelPanel"));
+  World::LoadScene("Elsewhere");
+  Step();
+  EXPECT_TRUE(GameManager::OnShowSelectThemePanel.Empty());
+  EXPECT_TRUE(GameManager::OnChangeTheme.Empty());
+  EXPECT_TRUE(GameManager::OnShowSelectLevelPanel.Empty());
+  EXPECT_TRUE(GameManager::OnShowSelectLevelButton.Empty());
+  EXPECT_TRUE(GameManager::OnLoadAdsFail.Empty());
+}
+
+}  // namespace
