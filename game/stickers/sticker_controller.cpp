@@ -152,8 +152,10 @@ void StickerController::SetMaskable(bool maskable) {
 }
 
 void StickerController::ShowSticker() {
-  auto* image = GetComponent<engine::Image>();
-  if (image && thisSticker) image->sprite = thisSticker->stickerSprite;
+  if (!thisSticker) return;
+  // Named after its sticker, so a script or a log line can tell the stickers apart.
+  Owner()->name = thisSticker->name;
+  if (auto* image = GetComponent<engine::Image>()) image->sprite = thisSticker->stickerSprite;
 }
 
 void StickerController::SizeForBoard() {
