@@ -35,7 +35,7 @@ void ScratchCard::SetCover(engine::Sprite* newCover, float brushDiameter) {
 
   revealed = std::make_unique<engine::Sprite>();
   revealed->name = cover->name;
-  revealed->texture = engine::Texture::FromPixels(mask->Width(), mask->Height(), mask->Rgba().data());
+  revealed->SetTexture(engine::Texture::FromPixels(mask->Width(), mask->Height(), mask->Rgba().data()));
   revealed->textureRect = {0, 0, static_cast<float>(mask->Width()), static_cast<float>(mask->Height())};
   revealed->pivot = cover->pivot;
   revealed->pixelsPerUnit = cover->pixelsPerUnit;
@@ -100,7 +100,7 @@ engine::Image* ScratchCard::CardImage() {
 }
 
 std::optional<ScratchMask> ScratchCard::BuildMask(float brushDiameter) {
-  const engine::Texture* texture = cover->texture.get();
+  const engine::Texture* texture = cover->GetTexture();
   const engine::Rect& piece = cover->textureRect;
   int x0 = static_cast<int>(std::lround(piece.x)), y0 = static_cast<int>(std::lround(piece.y));
   int width = static_cast<int>(std::lround(piece.width)),
@@ -154,11 +154,11 @@ std::optional<Vec2> ScratchCard::ScreenToMask(Vec2 screen) const {
 
 void ScratchCard::UploadChanges() {
   std::optional<PixelRect> dirty = mask->TakeDirtyRect();
-  if (!dirty || !revealed->texture) return;
+  if (!dirty || !revealed->GetTexture()) return;
   std::span<const uint8_t> rgba = mask->Rgba();
   for (int row = 0; row < dirty->height; ++row) {
     size_t start = (static_cast<size_t>(dirty->y + row) * mask->Width() + dirty->x) * 4;
-    revealed->texture->Update(dirty->x, dirty->y + row, dirty->width, 1, &rgba[start]);
+    revealed->GetTexture()->Update(dirty->x, dirty->y + row, dirty->width, 1, &rgba[start]);
   }
 }
 

@@ -109,7 +109,8 @@ void DrawContext::DrawQuad(SDL_Texture* texture, Rect source, const Affine2& wor
 }
 
 void DrawContext::DrawSprite(Sprite& sprite, const Affine2& world, Rect local, Color color, Rect crop) const {
-  if (!sprite.texture) return;
+  Texture* texture = sprite.GetTexture();
+  if (!texture) return;
   // Where the sprite's pixels sit inside its canvas, as fractions with the origin bottom left.
   Vec2 canvas = sprite.canvasSize;
   float fx0 = sprite.offset.x / canvas.x, fx1 = (sprite.offset.x + sprite.textureRect.width) / canvas.x;
@@ -122,21 +123,22 @@ void DrawContext::DrawSprite(Sprite& sprite, const Affine2& world, Rect local, C
   const Rect& t = sprite.textureRect;
   Rect source{t.x + (cx0 - fx0) / (fx1 - fx0) * t.width, t.y + (fy1 - cy1) / (fy1 - fy0) * t.height,
               (cx1 - cx0) / (fx1 - fx0) * t.width, (cy1 - cy0) / (fy1 - fy0) * t.height};
-  DrawQuad(sprite.texture->RendererTexture(), source, world, part, color);
+  DrawQuad(texture->RendererTexture(), source, world, part, color);
 }
 
 void DrawContext::DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect local, Color color, float amount,
                                    bool clockwise) const {
   amount = std::clamp(amount, 0.0f, 1.0f);
-  if (amount <= 0 || !sprite.texture) return;
+  if (amount <= 0 || !sprite.GetTexture()) return;
   if (amount >= 1) {
     DrawSprite(sprite, world, local, color);
     return;
   }
-  SDL_Texture* texture = sprite.texture->RendererTexture();
+  Texture* pixels = sprite.GetTexture();
+  SDL_Texture* texture = pixels->RendererTexture();
   if (!texture) return;
   const Rect& t = sprite.textureRect;
-  float tw = static_cast<float>(sprite.texture->Width()), th = static_cast<float>(sprite.texture->Height());
+  float tw = static_cast<float>(pixels->Width()), th = static_cast<float>(pixels->Height());
   // A fan from the centre over points on the rectangle's edge, starting at the top.
   auto edgePoint = [&](float turn) {
     float a = (clockwise ? -1.0f : 1.0f) * turn * 2 * kPi + kPi / 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/engine/core/math.h"
@@ -9,8 +10,21 @@
 
 namespace engine {
 
+class Sprite;
+class AssetContext;
+
+template <>
+struct AssetTraits<Sprite> {
+  static constexpr std::string_view kExtension = ".png";
+  /// Reads the PNG's size and its optional sidecar "<name>.sprite.json" (pivot,
+  /// pixelsPerUnit, canvas, offset); the pixels are read when first needed.
+  static bool ReadFile(Sprite& sprite, const std::filesystem::path& file, AssetContext& context);
+};
+
 /// A picture to draw: a rectangle of a texture with a pivot and a scale from
-/// pixels to world units. A trimmed sprite is a piece of a larger picture (a
+/// pixels to world units. A sprite read from a file learns only its size at first and
+/// reads its pixels when first drawn or looked at, so a catalogue that names every
+/// picture costs little memory until a screen needs them. A trimmed sprite is a piece of a larger picture (a
 /// "canvas"): drawn into a rectangle meant for the whole canvas, it lands at its
 /// place inside it, so pieces cut from one picture line up.
 class Sprite : public Asset {
@@ -20,7 +34,10 @@ class Sprite : public Asset {
   static std::unique_ptr<Sprite> Create(std::unique_ptr<Texture> texture, Vec2 pivot = {0.5f, 0.5f},
                                         float pixelsPerUnit = 100);
 
-  std::unique_ptr<Texture> texture;
+  /// The pixels, read from the file on first use; null when they cannot be read.
+  Texture* GetTexture() const;
+  void SetTexture(std::unique_ptr<Texture> texture);
+
   Rect textureRect;  // in texture pixels, origin top left
   Vec2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100;
@@ -33,15 +50,11 @@ class Sprite : public Asset {
   Vec2 WorldSize() const { return canvasSize / pixelsPerUnit; }
   /// Alpha at a point of the canvas given as fractions (0..1, origin bottom left); 0 outside the piece.
   float AlphaAtCanvas(Vec2 fraction) const;
-};
 
-class AssetContext;
-
-template <>
-struct AssetTraits<Sprite> {
-  static constexpr std::string_view kExtension = ".png";
-  /// Reads the PNG and its optional sidecar "<name>.sprite.json" (pivot, pixelsPerUnit, canvas, offset).
-  static bool ReadFile(Sprite& sprite, const std::filesystem::path& file, AssetContext& context);
+ private:
+  friend struct AssetTraits<Sprite>;
+  mutable std::unique_ptr<Texture> texture_;
+  std::filesystem::path file_;  // where the pixels are, until they are read
 };
 
 }  // namespace engine

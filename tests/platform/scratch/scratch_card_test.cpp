@@ -117,7 +117,7 @@ TEST_F(ScratchCardTest, ATrimmedCoverRubsWhereItsPieceIsDrawn) {
     }
   }
   engine::Sprite piece;
-  piece.texture = engine::Texture::FromPixels(strip + side, side, atlas.data());
+  piece.SetTexture(engine::Texture::FromPixels(strip + side, side, atlas.data()));
   piece.textureRect = {strip, 0, side, side};
   piece.canvasSize = {100, 100};
   piece.offset = {50, 0};
