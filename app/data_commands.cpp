@@ -19,8 +19,9 @@ int DataCommands::Show(std::ostream& out) {
   nlohmann::ordered_json report;
   report["prefs"] = prefs;
   LocalDataManager* data = LocalDataManager::Instance();
-  report["savedData"] = data ? nlohmann::ordered_json::parse(JVT::Common::JsonTool::SerializeObject(data->userData))
-                             : nlohmann::ordered_json(nullptr);
+  report["savedData"] =
+      data ? nlohmann::ordered_json::parse(JVT::Common::JsonTool::SerializeObject(data->userData))
+           : nlohmann::ordered_json(nullptr);
   out << report.dump(2) << "\n";
   return 0;
 }

@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -30,7 +29,8 @@ std::filesystem::path DefaultContentRoot(const char* argv0) {
   std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", error);
   if (error) exe = argv0;
   for (auto candidate : {exe.parent_path().parent_path() / "content", exe.parent_path() / "content"}) {
-    if (std::filesystem::is_directory(candidate / "ThemesData") || std::filesystem::is_directory(candidate / "Sprites")) {
+    if (std::filesystem::is_directory(candidate / "ThemesData") ||
+        std::filesystem::is_directory(candidate / "Sprites")) {
       return candidate;
     }
   }
@@ -41,7 +41,8 @@ std::filesystem::path DefaultContentRoot(const char* argv0) {
 constexpr int kJigsawScatterPlaces = 6;
 
 void UseContent(const ProgramOptions& options, const char* argv0) {
-  engine::Resources::SetContentRoot(options.contentDir.empty() ? DefaultContentRoot(argv0) : options.contentDir);
+  engine::Resources::SetContentRoot(options.contentDir.empty() ? DefaultContentRoot(argv0)
+                                                               : options.contentDir);
   if (!options.settingsDir.empty()) engine::Resources::SetSettingsOverride(options.settingsDir);
 }
 
@@ -54,9 +55,9 @@ int CheckContent(const ProgramOptions& options, const char* argv0) {
     std::cout << "no themes under " << engine::Resources::ContentRoot().string() << "/ThemesData\n";
     return 1;
   }
-  std::cout << (problems.empty() ? "content ok: " : "content broken: ") << catalogue.themes.size() << " themes, "
-            << catalogue.levels.size() << " levels, " << catalogue.stickers.size() << " stickers, "
-            << catalogue.answers.size() << " answers, " << problems.size() << " problems\n";
+  std::cout << (problems.empty() ? "content ok: " : "content broken: ") << catalogue.themes.size()
+            << " themes, " << catalogue.levels.size() << " levels, " << catalogue.stickers.size()
+            << " stickers, " << catalogue.answers.size() << " answers, " << problems.size() << " problems\n";
   return problems.empty() ? 0 : 1;
 }
 
@@ -68,10 +69,14 @@ int ListContent(const ProgramOptions& options, const char* argv0) {
 
 const char* SoundEventName(engine::AudioEventKind kind) {
   switch (kind) {
-    case engine::AudioEventKind::Play: return "play";
-    case engine::AudioEventKind::Stop: return "stop";
-    case engine::AudioEventKind::Pause: return "pause";
-    case engine::AudioEventKind::Resume: return "resume";
+    case engine::AudioEventKind::Play:
+      return "play";
+    case engine::AudioEventKind::Stop:
+      return "stop";
+    case engine::AudioEventKind::Pause:
+      return "pause";
+    case engine::AudioEventKind::Resume:
+      return "resume";
   }
   return "play";
 }
@@ -89,7 +94,9 @@ int RunDataCommand(const ProgramOptions& options, const char* argv0, bool reset)
   return status;
 }
 
-bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool HasDisplay() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
 
 int Play(const ProgramOptions& options, const char* argv0) {
   OpenPersistentData(options);
@@ -107,7 +114,9 @@ int Play(const ProgramOptions& options, const char* argv0) {
     return 1;
   }
   engine::AudioSystem::Device().SetRecorder(
-      [](const engine::AudioEvent& event) { Record::Sound(SoundEventName(event.kind), event.name, event.time); },
+      [](const engine::AudioEvent& event) {
+        Record::Sound(SoundEventName(event.kind), event.name, event.time);
+      },
       [] { return engine::Time::UnscaledTime(); });
   AnalyticsService::Configure([](const services::AnalyticsEvent& event) { Record::Analytics(event); });
   DemoScene::Register();
@@ -157,8 +166,10 @@ int main(int argc, char** argv) {
   app.add_option("--record", options.recordDir, "Folder for the record: log, sounds, analytics, screenshots");
   app.add_option("--seed", options.seed, "Seed of the random generator");
   app.add_option("--data-dir", options.dataDir, "Persistent data folder (default ~/.local/share/pimbo)");
-  app.add_option("--settings", options.settingsDir, "Folder of settings files that override the packaged ones");
-  app.add_option("--content", options.contentDir, "Content root (default: the built content next to the program)");
+  app.add_option("--settings", options.settingsDir,
+                 "Folder of settings files that override the packaged ones");
+  app.add_option("--content", options.contentDir,
+                 "Content root (default: the built content next to the program)");
   app.add_option("--size", size, "Window or frame size, WxH")->check([](const std::string& s) {
     int w = 0, h = 0;
     char x = 0;
@@ -167,17 +178,21 @@ int main(int argc, char** argv) {
                : std::string("size must look like 1280x720");
   });
   app.add_option("--scene", options.scene, "Start in this scene (for development)");
-  app.add_option("--theme", options.theme, "Theme a run started in the Gameplay scene plays (default Animals)");
+  app.add_option("--theme", options.theme,
+                 "Theme a run started in the Gameplay scene plays (default Animals)");
   app.add_option("--level", options.level, "Level of that theme, from 0 (default 0)");
   // Options such as --content may follow the subcommand too.
   app.fallthrough();
   CLI::App* content = app.add_subcommand("content", "Look at the packaged content");
-  CLI::App* check = content->add_subcommand("check", "Verify every rule the game relies on; fails naming the asset");
+  CLI::App* check =
+      content->add_subcommand("check", "Verify every rule the game relies on; fails naming the asset");
   CLI::App* list = content->add_subcommand("list", "Print the catalogue as JSON");
   content->require_subcommand(1);
   CLI::App* data = app.add_subcommand("data", "Look at or reset what the game keeps on this computer");
-  CLI::App* show = data->add_subcommand("show", "Print the preference keys and the saved sticker boards as JSON");
-  CLI::App* reset = data->add_subcommand("reset-progress", "Lock themes and levels again (stickers are kept)");
+  CLI::App* show =
+      data->add_subcommand("show", "Print the preference keys and the saved sticker boards as JSON");
+  CLI::App* reset =
+      data->add_subcommand("reset-progress", "Lock themes and levels again (stickers are kept)");
   data->require_subcommand(1);
   try {
     app.parse(argc, argv);

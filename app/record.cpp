@@ -57,7 +57,9 @@ void Record::Close() {
   s.folder.clear();
 }
 
-bool Record::IsOpen() { return !State().folder.empty(); }
+bool Record::IsOpen() {
+  return !State().folder.empty();
+}
 
 std::filesystem::path Record::PathOf(const std::string& file) {
   auto& s = State();
@@ -84,4 +86,6 @@ void Record::Analytics(const services::AnalyticsEvent& event) {
   WriteLine(State().analytics, line.dump());
 }
 
-void Record::Dump(const nlohmann::ordered_json& line) { WriteLine(State().dump, line.dump()); }
+void Record::Dump(const nlohmann::ordered_json& line) {
+  WriteLine(State().dump, line.dump());
+}

@@ -45,9 +45,11 @@ float Alpha(const SceneObject& o) {
 Rect ObjectProbe::ScreenRect(const SceneObject& o) {
   Affine2 world = o.WorldMatrix();
   if (o.HasRect()) return ScreenBounds(world, o.LocalRect());
-  if (auto* s = o.GetComponent<SpriteRenderer>(); s && s->sprite) return ScreenBounds(world, s->LocalBounds());
+  if (auto* s = o.GetComponent<SpriteRenderer>(); s && s->sprite)
+    return ScreenBounds(world, s->LocalBounds());
   if (auto* box = o.GetComponent<BoxCollider>()) {
-    return ScreenBounds(world, {box->offset.x - box->size.x / 2, box->offset.y - box->size.y / 2, box->size.x, box->size.y});
+    return ScreenBounds(
+        world, {box->offset.x - box->size.x / 2, box->offset.y - box->size.y / 2, box->size.x, box->size.y});
   }
   return ScreenBounds(world, {0, 0, 0, 0});
 }
@@ -84,7 +86,8 @@ nlohmann::ordered_json ObjectProbe::Describe(const SceneObject& o) {
   auto* text = o.GetComponent<Text>();
   j["text"] = text ? nlohmann::ordered_json(text->PlainText()) : nlohmann::ordered_json(nullptr);
   auto* button = o.GetComponent<Button>();
-  j["interactable"] = button ? nlohmann::ordered_json(button->IsInteractable()) : nlohmann::ordered_json(nullptr);
+  j["interactable"] =
+      button ? nlohmann::ordered_json(button->IsInteractable()) : nlohmann::ordered_json(nullptr);
   nlohmann::ordered_json children = nlohmann::ordered_json::array();
   for (const SceneObject* c : o.Children()) children.push_back(c->name);
   j["children"] = children;

@@ -49,7 +49,9 @@ std::vector<std::string>& SeenLog() {
   return lines;
 }
 
-int FramesFor(double seconds) { return std::max(0, static_cast<int>(std::lround(seconds / ScriptRunner::kFrame))); }
+int FramesFor(double seconds) {
+  return std::max(0, static_cast<int>(std::lround(seconds / ScriptRunner::kFrame)));
+}
 
 }  // namespace
 
@@ -191,7 +193,8 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
     if (w.size() >= 4 && !number(3, seconds)) return false;
     PressAt(from);
     int steps = std::max(1, FramesFor(seconds));
-    for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    for (int i = 1; i <= steps; ++i)
+      MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
     ReleaseAt(to);
     return true;
   }

@@ -20,8 +20,9 @@ void BM_EventRaisePerListener(benchmark::State& state) {
   for (auto& r : receivers) event.Add(&r, &Receiver::OnRaise);
   for (auto _ : state) event.Raise(1);
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["ns_per_listener"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_listener"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EventRaisePerListener)->Arg(1)->Arg(10)->Arg(100);
 
@@ -38,8 +39,9 @@ void BM_RoutineResumePerRoutine(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i) host->StartRoutine(WaitForever());
   for (auto _ : state) engine::World::Frame(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["ns_per_routine"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_routine"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   engine::World::Reset();
 }
 BENCHMARK(BM_RoutineResumePerRoutine)->Arg(10)->Arg(1000);

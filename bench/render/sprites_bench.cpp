@@ -31,7 +31,8 @@ std::vector<uint8_t> SpritePixels() {
     for (int x = 0; x < kSize; ++x) {
       float d = std::hypot(x - 63.5f, y - 63.5f) / 64.0f;
       uint8_t* p = &pixels[static_cast<size_t>((y * kSize + x) * 4)];
-      p[0] = static_cast<uint8_t>(255 * (1 - d * 0.5f)), p[1] = 160, p[2] = static_cast<uint8_t>(90 + 100 * d);
+      p[0] = static_cast<uint8_t>(255 * (1 - d * 0.5f)), p[1] = 160,
+      p[2] = static_cast<uint8_t>(90 + 100 * d);
       p[3] = static_cast<uint8_t>(d < 1 ? 220 : 0);
     }
   }
@@ -74,7 +75,8 @@ Result Bare(bool headless) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   std::vector<uint8_t> pixels = SpritePixels();
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
   SDL_UpdateTexture(texture, nullptr, pixels.data(), kSize * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   Result r = Measure([&](int frame) {
@@ -84,7 +86,8 @@ Result Bare(bool headless) {
     SDL_SetRenderDrawColor(renderer, 80, 120, 200, 255);
     SDL_RenderClear(renderer);
     for (int i = 0; i < kSprites; ++i) {
-      SDL_FRect dst{static_cast<float>((i * 53 + frame) % 1152), static_cast<float>((i * 29) % 592), kSize, kSize};
+      SDL_FRect dst{static_cast<float>((i * 53 + frame) % 1152), static_cast<float>((i * 29) % 592), kSize,
+                    kSize};
       SDL_RenderCopyF(renderer, texture, nullptr, &dst);
     }
     SDL_RenderPresent(renderer);
@@ -124,15 +127,17 @@ Result Ours(bool headless) {
 }
 
 void Report(const char* mode, Result bare, Result ours) {
-  std::printf("%-9s bare SDL2: %7.1f fps %6.2f ms CPU/frame | engine: %7.1f fps %6.2f ms CPU/frame | ratio %.2f (needs >= 0.80)\n",
-              mode, bare.fps, bare.cpuMsPerFrame, ours.fps, ours.cpuMsPerFrame, ours.fps / bare.fps);
+  std::printf(
+      "%-9s bare SDL2: %7.1f fps %6.2f ms CPU/frame | engine: %7.1f fps %6.2f ms CPU/frame | ratio %.2f "
+      "(needs >= 0.80)\n",
+      mode, bare.fps, bare.cpuMsPerFrame, ours.fps, ours.cpuMsPerFrame, ours.fps / bare.fps);
 }
 
 }  // namespace
 
 int main() {
-  std::printf("%d sprites of %dx%d with alpha at 1280x720, %d frames each, SDL software renderer\n", kSprites, kSize,
-              kSize, kFrames);
+  std::printf("%d sprites of %dx%d with alpha at 1280x720, %d frames each, SDL software renderer\n", kSprites,
+              kSize, kSize, kFrames);
   Report("headless", Bare(true), Ours(true));
   if (std::getenv("DISPLAY")) Report("window", Bare(false), Ours(false));
   return 0;

@@ -14,8 +14,9 @@ TEST(Window, OpensDrawsAndTakesAScreenshot) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "script.txt") << "wait 0.3\ntap PlayButton\nscreenshot window.png\n";
-  std::string command = std::string(PIMBO_EXECUTABLE) + " --scene Demo --script " + (dir / "script.txt").string() +
-                        " --record " + (dir / "record").string() + " --data-dir " + (dir / "data").string();
+  std::string command = std::string(PIMBO_EXECUTABLE) + " --scene Demo --script " +
+                        (dir / "script.txt").string() + " --record " + (dir / "record").string() +
+                        " --data-dir " + (dir / "data").string();
   ASSERT_EQ(std::system(command.c_str()), 0);
   SDL_Surface* shot = IMG_Load((dir / "record" / "window.png").c_str());
   ASSERT_NE(shot, nullptr);

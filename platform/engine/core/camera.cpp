@@ -20,13 +20,17 @@ Camera* Camera::Main() {
   return cameras.empty() ? nullptr : cameras.front().Get();
 }
 
-void Camera::OnCreate() { Cameras().push_back(this); }
+void Camera::OnCreate() {
+  Cameras().push_back(this);
+}
 
 void Camera::OnDestroy() {
   std::erase_if(Cameras(), [this](const Ref<Camera>& c) { return c.Get() == this || !c; });
 }
 
-float Camera::UnitsPerPixel() const { return 2 * orthographicSize / static_cast<float>(Screen::Height()); }
+float Camera::UnitsPerPixel() const {
+  return 2 * orthographicSize / static_cast<float>(Screen::Height());
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
   float upp = UnitsPerPixel();

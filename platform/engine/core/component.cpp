@@ -23,10 +23,16 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && awake_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy();
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return World::StartRoutine(this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return World::StartRoutine(this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineHandle handle) { World::StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  World::StopRoutine(handle);
+}
 
-void Component::StopAllRoutines() { World::StopRoutinesOf(this); }
+void Component::StopAllRoutines() {
+  World::StopRoutinesOf(this);
+}
 
 }  // namespace engine

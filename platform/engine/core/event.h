@@ -28,9 +28,8 @@ class Event {
 
   template <typename R>
   void Add(R* receiver, void (R::*method)(Args...)) {
-    Entry entry{Identity{receiver, MethodBits(method)}, NextId(), [receiver, method](Args... args) {
-                  (receiver->*method)(std::forward<Args>(args)...);
-                }};
+    Entry entry{Identity{receiver, MethodBits(method)}, NextId(),
+                [receiver, method](Args... args) { (receiver->*method)(std::forward<Args>(args)...); }};
     Mutable().push_back(std::move(entry));
   }
 
@@ -42,7 +41,9 @@ class Event {
   void Add(void (*function)(Args...)) {
     Mutable().push_back(Entry{Identity{reinterpret_cast<const void*>(function), {}}, NextId(), function});
   }
-  void Remove(void (*function)(Args...)) { RemoveFirst(Identity{reinterpret_cast<const void*>(function), {}}); }
+  void Remove(void (*function)(Args...)) {
+    RemoveFirst(Identity{reinterpret_cast<const void*>(function), {}});
+  }
 
   /// Adds any callable; keep the id to remove it.
   template <typename F>

@@ -8,10 +8,18 @@ bool Input::KeyDown(const std::string& key) {
   return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
-void Input::FeedPointerDown(Vec2 position) { pendingPointer_.push_back({PendingPointer::Kind::Down, position}); }
-void Input::FeedPointerMove(Vec2 position) { pendingPointer_.push_back({PendingPointer::Kind::Move, position}); }
-void Input::FeedPointerUp(Vec2 position) { pendingPointer_.push_back({PendingPointer::Kind::Up, position}); }
-void Input::FeedKey(const std::string& key) { pendingKeys_.push_back(key); }
+void Input::FeedPointerDown(Vec2 position) {
+  pendingPointer_.push_back({PendingPointer::Kind::Down, position});
+}
+void Input::FeedPointerMove(Vec2 position) {
+  pendingPointer_.push_back({PendingPointer::Kind::Move, position});
+}
+void Input::FeedPointerUp(Vec2 position) {
+  pendingPointer_.push_back({PendingPointer::Kind::Up, position});
+}
+void Input::FeedKey(const std::string& key) {
+  pendingKeys_.push_back(key);
+}
 
 void Input::FeedTouch(int fingerId, Vec2 position, TouchPhase phase) {
   // With multi-touch off only the first finger down counts, until it is lifted.
@@ -45,13 +53,15 @@ void Input::BeginFrame() {
     pointerPosition_ = p.position;
     ++consumed;
   }
-  pendingPointer_.erase(pendingPointer_.begin(), pendingPointer_.begin() + static_cast<std::ptrdiff_t>(consumed));
+  pendingPointer_.erase(pendingPointer_.begin(),
+                        pendingPointer_.begin() + static_cast<std::ptrdiff_t>(consumed));
 
   // Touches: ended ones leave, moved ones become stationary unless moved again.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (auto& t : touches_) t.phase = TouchPhase::Stationary;
   for (const auto& p : pendingTouches_) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == p.fingerId; });
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [&](const Touch& t) { return t.fingerId == p.fingerId; });
     if (it == touches_.end()) {
       touches_.push_back(p);
     } else {

@@ -28,7 +28,9 @@ Table& TheTable() {
 
 ObjectBase::ObjectBase() : id_(ObjectRegistry::Register(this)) {}
 
-ObjectBase::~ObjectBase() { ObjectRegistry::Unregister(id_); }
+ObjectBase::~ObjectBase() {
+  ObjectRegistry::Unregister(id_);
+}
 
 ObjectId ObjectRegistry::Register(ObjectBase* object) {
   Table& table = TheTable();
@@ -64,6 +66,8 @@ ObjectBase* ObjectRegistry::Find(ObjectId id) {
   return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-size_t ObjectRegistry::LiveCount() { return TheTable().live; }
+size_t ObjectRegistry::LiveCount() {
+  return TheTable().live;
+}
 
 }  // namespace engine

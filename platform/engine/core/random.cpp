@@ -7,7 +7,9 @@ std::mt19937_64& Random::Generator() {
   return generator;
 }
 
-void Random::Seed(uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(uint64_t seed) {
+  Generator().seed(seed);
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
@@ -22,6 +24,8 @@ float Random::Range(float min, float max) {
   return min + (max - min) * (static_cast<float>(step) / static_cast<float>(kSteps));
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+  return Range(0.0f, 1.0f);
+}
 
 }  // namespace engine

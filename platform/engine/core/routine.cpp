@@ -26,6 +26,8 @@ WaitAwaitable Wait::Until(std::function<bool()> predicate) {
   return {WaitCondition{WaitCondition::Kind::Until, 0, 0, std::move(predicate)}};
 }
 
-WaitAwaitable Wait::EndOfFrame() { return {WaitCondition{WaitCondition::Kind::EndOfFrame, 0, 0, {}}}; }
+WaitAwaitable Wait::EndOfFrame() {
+  return {WaitCondition{WaitCondition::Kind::EndOfFrame, 0, 0, {}}};
+}
 
 }  // namespace engine

@@ -54,8 +54,8 @@ class Routine {
 struct WaitCondition {
   enum class Kind { None, GameSeconds, RealSeconds, Frames, Until, EndOfFrame, Child };
   Kind kind = Kind::None;
-  double until = 0;        // the time to reach, for the two kinds of seconds
-  int64_t frame = 0;       // the frame to reach, for Frames
+  double until = 0;   // the time to reach, for the two kinds of seconds
+  int64_t frame = 0;  // the frame to reach, for Frames
   std::function<bool()> predicate;
 };
 

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string objectName, bool withRect) : name(std::move(objectName)), hasRect_(withRect) {}
+SceneObject::SceneObject(std::string objectName, bool withRect)
+    : name(std::move(objectName)), hasRect_(withRect) {}
 
 SceneObject::~SceneObject() = default;
 

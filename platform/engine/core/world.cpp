@@ -75,7 +75,6 @@ class WakeBatch {
   }
 };
 
-
 struct WorldInternals {
   static void Wake(Component* c) {
     SceneObject* owner = c->Owner();
@@ -143,13 +142,20 @@ struct WorldInternals {
     if (endOfFramePhase || e.waitFrame >= frame) return false;
     constexpr double kEpsilon = 1e-6;
     switch (e.wait.kind) {
-      case WaitCondition::Kind::None: return true;
-      case WaitCondition::Kind::GameSeconds: return Time::TimeSinceStart() + kEpsilon >= e.wait.until;
-      case WaitCondition::Kind::RealSeconds: return Time::UnscaledTime() + kEpsilon >= e.wait.until;
-      case WaitCondition::Kind::Frames: return frame >= e.wait.frame;
-      case WaitCondition::Kind::Until: return !e.wait.predicate || e.wait.predicate();
-      case WaitCondition::Kind::Child: return false;
-      case WaitCondition::Kind::EndOfFrame: return false;
+      case WaitCondition::Kind::None:
+        return true;
+      case WaitCondition::Kind::GameSeconds:
+        return Time::TimeSinceStart() + kEpsilon >= e.wait.until;
+      case WaitCondition::Kind::RealSeconds:
+        return Time::UnscaledTime() + kEpsilon >= e.wait.until;
+      case WaitCondition::Kind::Frames:
+        return frame >= e.wait.frame;
+      case WaitCondition::Kind::Until:
+        return !e.wait.predicate || e.wait.predicate();
+      case WaitCondition::Kind::Child:
+        return false;
+      case WaitCondition::Kind::EndOfFrame:
+        return false;
     }
     return false;
   }
@@ -276,7 +282,8 @@ struct WorldInternals {
     }
   }
 
-  static SceneObject* FindIn(SceneObject* object, const std::vector<std::string_view>& parts, size_t part, bool activeOnly) {
+  static SceneObject* FindIn(SceneObject* object, const std::vector<std::string_view>& parts, size_t part,
+                             bool activeOnly) {
     if (activeOnly && !object->ActiveInHierarchy()) return nullptr;
     if (object->name == parts[part]) {
       if (part + 1 == parts.size()) return object;
@@ -314,7 +321,7 @@ struct WorldInternals {
   }
 
   static SceneObject* CloneTree(const SceneObject& original, SceneObject* parent, CloneMap& map,
-                         std::vector<Component*>& clones) {
+                                std::vector<Component*>& clones) {
     SceneObject* copy = original.HasRect() ? World::CreateUIObject(original.name, parent)
                                            : World::CreateObject(original.name, parent);
     map[original.Id()] = copy;
@@ -339,7 +346,6 @@ struct WorldInternals {
     for (SceneObject* child : original.Children()) CloneTree(*child, copy, map, clones);
     return copy;
   }
-
 };
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
@@ -389,9 +395,13 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
   return copy;
 }
 
-const std::vector<SceneObject*>& World::Roots() { return State().roots; }
+const std::vector<SceneObject*>& World::Roots() {
+  return State().roots;
+}
 
-SceneObject* World::Find(std::string_view path) { return WorldInternals::FindPath(path, true); }
+SceneObject* World::Find(std::string_view path) {
+  return WorldInternals::FindPath(path, true);
+}
 
 SceneObject* World::FindAny(std::string_view path) {
   if (SceneObject* active = WorldInternals::FindPath(path, true)) return active;
@@ -402,13 +412,21 @@ void World::RegisterScene(const std::string& name, std::function<void()> builder
   State().scenes[name] = std::move(builder);
 }
 
-bool World::HasScene(const std::string& name) { return State().scenes.contains(name); }
+bool World::HasScene(const std::string& name) {
+  return State().scenes.contains(name);
+}
 
-void World::LoadScene(const std::string& name) { State().sceneRequests.push_back(name); }
+void World::LoadScene(const std::string& name) {
+  State().sceneRequests.push_back(name);
+}
 
-const std::string& World::ActiveSceneName() { return State().activeScene; }
+const std::string& World::ActiveSceneName() {
+  return State().activeScene;
+}
 
-Event<const std::string&>& World::OnSceneLoaded() { return State().sceneLoaded; }
+Event<const std::string&>& World::OnSceneLoaded() {
+  return State().sceneLoaded;
+}
 
 void World::Frame(double realDelta) {
   Time::BeginFrame(realDelta);
@@ -534,7 +552,9 @@ size_t World::RunningRoutineCount() {
   return n;
 }
 
-void World::RegisterComponent(Component* component) { State().components.push_back(component); }
+void World::RegisterComponent(Component* component) {
+  State().components.push_back(component);
+}
 
 void World::WakeOrDefer(Component* component) {
   auto& state = State();

@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 SDL_Vertex Vertex(Vec2 p, Color c, float u, float v) {
   return SDL_Vertex{{p.x, p.y}, {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}, {u, v}};
@@ -71,7 +73,8 @@ void DrawContext::ApplyClip() const {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void DrawContext::DrawQuad(SDL_Texture* texture, Rect source, const Affine2& world, Rect local, Color color) const {
+void DrawContext::DrawQuad(SDL_Texture* texture, Rect source, const Affine2& world, Rect local,
+                           Color color) const {
   if (!texture || local.width == 0 || local.height == 0) return;
   Vec2 bl = WorldToScreen(world.Apply({local.x, local.y}));
   Vec2 tl = WorldToScreen(world.Apply({local.x, local.yMax()}));
@@ -81,8 +84,8 @@ void DrawContext::DrawQuad(SDL_Texture* texture, Rect source, const Affine2& wor
   if (alphaOut <= 0.002f) return;
   SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
   SDL_SetTextureAlphaMod(texture, Channel(alphaOut));
-  SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(std::lround(source.width)),
-               static_cast<int>(std::lround(source.height))};
+  SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y),
+               static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
   float dot = xAxis.x * yAxis.x + xAxis.y * yAxis.y;
   float w = xAxis.Length(), h = yAxis.Length();
   if (std::fabs(dot) <= 1e-3f * w * h) {
@@ -93,7 +96,8 @@ void DrawContext::DrawQuad(SDL_Texture* texture, Rect source, const Affine2& wor
     double angle = std::atan2(dir.y, dir.x) * 180.0 / M_PI;
     Vec2 centre = bl + (xAxis + yAxis) * 0.5f;
     SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     return;
   }
   int tw = 0, th = 0;
@@ -114,7 +118,8 @@ void DrawContext::DrawSprite(Sprite& sprite, const Affine2& world, Rect local, C
   // Where the sprite's pixels sit inside its canvas, as fractions with the origin bottom left.
   Vec2 canvas = sprite.canvasSize;
   float fx0 = sprite.offset.x / canvas.x, fx1 = (sprite.offset.x + sprite.textureRect.width) / canvas.x;
-  float fy1 = 1 - sprite.offset.y / canvas.y, fy0 = 1 - (sprite.offset.y + sprite.textureRect.height) / canvas.y;
+  float fy1 = 1 - sprite.offset.y / canvas.y,
+        fy0 = 1 - (sprite.offset.y + sprite.textureRect.height) / canvas.y;
   float cx0 = std::max(fx0, crop.x), cx1 = std::min(fx1, crop.xMax());
   float cy0 = std::max(fy0, crop.y), cy1 = std::min(fy1, crop.yMax());
   if (cx0 >= cx1 || cy0 >= cy1) return;
@@ -126,8 +131,8 @@ void DrawContext::DrawSprite(Sprite& sprite, const Affine2& world, Rect local, C
   DrawQuad(texture->RendererTexture(), source, world, part, color);
 }
 
-void DrawContext::DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect local, Color color, float amount,
-                                   bool clockwise) const {
+void DrawContext::DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect local, Color color,
+                                   float amount, bool clockwise) const {
   amount = std::clamp(amount, 0.0f, 1.0f);
   if (amount <= 0 || !sprite.GetTexture()) return;
   if (amount >= 1) {
@@ -158,7 +163,8 @@ void DrawContext::DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect lo
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   vertices.push_back(vertexAt({0.5f, 0.5f}));
-  for (int i = 0; i <= steps; ++i) vertices.push_back(vertexAt(edgePoint(amount * static_cast<float>(i) / steps)));
+  for (int i = 0; i <= steps; ++i)
+    vertices.push_back(vertexAt(edgePoint(amount * static_cast<float>(i) / steps)));
   for (int i = 1; i <= steps; ++i) indices.insert(indices.end(), {0, i, i + 1});
   SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()));

@@ -39,7 +39,8 @@ class DrawContext {
   void DrawQuad(SDL_Texture* texture, Rect source, const Affine2& world, Rect local, Color color) const;
   /// Draws a sprite into `local` (the rectangle meant for its whole canvas), cropped to
   /// the fraction `crop` of the canvas (0..1, origin bottom left).
-  void DrawSprite(Sprite& sprite, const Affine2& world, Rect local, Color color, Rect crop = {0, 0, 1, 1}) const;
+  void DrawSprite(Sprite& sprite, const Affine2& world, Rect local, Color color,
+                  Rect crop = {0, 0, 1, 1}) const;
   /// Draws a sprite filled radially (clockwise from the top) up to `amount` (0..1).
   void DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect local, Color color, float amount,
                         bool clockwise) const;

@@ -36,14 +36,16 @@ struct DrawItem {
   size_t sequence;
 };
 
-void CollectWorld(SceneObject* o, std::vector<DrawItem>& items, std::vector<Canvas*>& canvases, size_t& sequence) {
+void CollectWorld(SceneObject* o, std::vector<DrawItem>& items, std::vector<Canvas*>& canvases,
+                  size_t& sequence) {
   if (!o->ActiveInHierarchy()) return;
   if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
     canvases.push_back(canvas);
     return;
   }
   for (auto& c : o->Components()) {
-    if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->IsActiveAndEnabled()) items.push_back({d, sequence++});
+    if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->IsActiveAndEnabled())
+      items.push_back({d, sequence++});
   }
   for (SceneObject* child : o->Children()) CollectWorld(child, items, canvases, sequence);
 }
@@ -67,13 +69,15 @@ void DrawTree(SceneObject* o, DrawContext& context) {
 void Capture(const std::filesystem::path& file) {
   auto& state = State();
   if (state.offscreen) {
-    if (IMG_SavePNG(state.offscreen, file.c_str()) != 0) Log::Error("Screenshot: cannot write " + file.string());
+    if (IMG_SavePNG(state.offscreen, file.c_str()) != 0)
+      Log::Error("Screenshot: cannot write " + file.string());
     return;
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(state.renderer, &w, &h);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (shot && SDL_RenderReadPixels(state.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0) {
+  if (shot &&
+      SDL_RenderReadPixels(state.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0) {
     if (IMG_SavePNG(shot, file.c_str()) != 0) Log::Error("Screenshot: cannot write " + file.string());
   } else {
     Log::Error(std::string("Screenshot: cannot read the frame: ") + SDL_GetError());
@@ -98,8 +102,8 @@ bool Renderer::Init(bool headless, int width, int height, const std::string& tit
       Log::Error(std::string("Renderer: no display: ") + SDL_GetError());
       return false;
     }
-    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     state.renderer = state.window ? SDL_CreateRenderer(state.window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   }
   if (!state.renderer) {
@@ -123,10 +127,18 @@ void Renderer::Shutdown() {
   state.offscreen = nullptr;
 }
 
-bool Renderer::IsHeadless() { return State().offscreen != nullptr; }
-SDL_Renderer* Renderer::Handle() { return State().renderer; }
-SDL_Window* Renderer::Window() { return State().window; }
-uint64_t Renderer::Generation() { return State().generation; }
+bool Renderer::IsHeadless() {
+  return State().offscreen != nullptr;
+}
+SDL_Renderer* Renderer::Handle() {
+  return State().renderer;
+}
+SDL_Window* Renderer::Window() {
+  return State().window;
+}
+uint64_t Renderer::Generation() {
+  return State().generation;
+}
 
 void Renderer::SyncScreenSize() {
   auto& state = State();
@@ -141,7 +153,9 @@ void Renderer::ResizeOffscreen(int width, int height) {
   Init(true, width, height, "");
 }
 
-void Renderer::RequestScreenshot(const std::filesystem::path& file) { State().pendingScreenshot = file; }
+void Renderer::RequestScreenshot(const std::filesystem::path& file) {
+  State().pendingScreenshot = file;
+}
 
 bool Renderer::SaveLastFrame(const std::filesystem::path& file) {
   if (!State().offscreen) return false;
@@ -165,8 +179,10 @@ void Renderer::RenderFrame() {
     size_t sequence = 0;
     for (SceneObject* root : World::Roots()) CollectWorld(root, items, canvases, sequence);
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-      if (a.drawable->sortingLayer != b.drawable->sortingLayer) return a.drawable->sortingLayer < b.drawable->sortingLayer;
-      if (a.drawable->sortingOrder != b.drawable->sortingOrder) return a.drawable->sortingOrder < b.drawable->sortingOrder;
+      if (a.drawable->sortingLayer != b.drawable->sortingLayer)
+        return a.drawable->sortingLayer < b.drawable->sortingLayer;
+      if (a.drawable->sortingOrder != b.drawable->sortingOrder)
+        return a.drawable->sortingOrder < b.drawable->sortingOrder;
       return a.sequence < b.sequence;
     });
     for (const DrawItem& item : items) item.drawable->Draw(context);

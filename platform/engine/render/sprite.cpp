@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/resources/asset_context.h"
@@ -53,7 +52,8 @@ bool PngSize(const std::filesystem::path& file, int& width, int& height) {
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return false;
   auto be32 = [&](int at) {
-    return static_cast<int>((header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]);
+    return static_cast<int>((header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) |
+                            header[at + 3]);
   };
   width = be32(16);
   height = be32(20);
@@ -91,7 +91,8 @@ bool AssetTraits<Sprite>::ReadFile(Sprite& sprite, const std::filesystem::path& 
     return false;
   }
   std::vector<float> pivot, canvas, offset;
-  bool ok = context.Field(json, "pivot", pivot) && context.Field(json, "pixelsPerUnit", sprite.pixelsPerUnit) &&
+  bool ok = context.Field(json, "pivot", pivot) &&
+            context.Field(json, "pixelsPerUnit", sprite.pixelsPerUnit) &&
             context.Field(json, "canvas", canvas) && context.Field(json, "offset", offset);
   if (!ok) return false;
   if (pivot.size() == 2) sprite.pivot = {pivot[0], pivot[1]};

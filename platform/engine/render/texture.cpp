@@ -51,13 +51,14 @@ std::unique_ptr<Texture> Texture::FromEncoded(const std::vector<uint8_t>& bytes)
 }
 
 std::unique_ptr<Texture> Texture::FromPixels(int width, int height, const uint8_t* rgba) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
   for (int y = 0; y < surface->h; ++y) {
     auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
     if (rgba) {
-      std::memcpy(row, rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4, static_cast<size_t>(surface->w) * 4);
+      std::memcpy(row, rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4,
+                  static_cast<size_t>(surface->w) * 4);
     } else {
       std::memset(row, 0, static_cast<size_t>(surface->w) * 4);
     }
@@ -65,8 +66,12 @@ std::unique_ptr<Texture> Texture::FromPixels(int width, int height, const uint8_
   return std::unique_ptr<Texture>(new Texture(surface));
 }
 
-int Texture::Width() const { return surface_->w; }
-int Texture::Height() const { return surface_->h; }
+int Texture::Width() const {
+  return surface_->w;
+}
+int Texture::Height() const {
+  return surface_->h;
+}
 
 float Texture::AlphaAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
@@ -74,8 +79,12 @@ float Texture::AlphaAt(int x, int y) const {
   return static_cast<float>(row[x * 4 + 3]) / 255.0f;
 }
 
-uint8_t* Texture::Pixels() { return static_cast<uint8_t*>(surface_->pixels); }
-const uint8_t* Texture::Pixels() const { return static_cast<const uint8_t*>(surface_->pixels); }
+uint8_t* Texture::Pixels() {
+  return static_cast<uint8_t*>(surface_->pixels);
+}
+const uint8_t* Texture::Pixels() const {
+  return static_cast<const uint8_t*>(surface_->pixels);
+}
 
 void Texture::MarkDirty(int x, int y, int width, int height) {
   int x1 = std::min(x + width, surface_->w), y1 = std::min(y + height, surface_->h);
@@ -97,8 +106,8 @@ void Texture::Update(int x, int y, int width, int height, const uint8_t* rgba) {
     if (ty < 0 || ty >= surface_->h) continue;
     int x0 = std::max(x, 0), x1 = std::min(x + width, surface_->w);
     if (x0 >= x1) continue;
-    std::memcpy(Pixels() + ty * surface_->pitch + x0 * 4, rgba + (static_cast<size_t>(row) * width + (x0 - x)) * 4,
-                static_cast<size_t>(x1 - x0) * 4);
+    std::memcpy(Pixels() + ty * surface_->pitch + x0 * 4,
+                rgba + (static_cast<size_t>(row) * width + (x0 - x)) * 4, static_cast<size_t>(x1 - x0) * 4);
   }
   MarkDirty(x, y, width, height);
 }
@@ -120,9 +129,11 @@ std::vector<uint8_t> Texture::EncodePng() const {
 SDL_Texture* Texture::RendererTexture() {
   SDL_Renderer* renderer = Renderer::Handle();
   if (!renderer) return nullptr;
-  if (texture_ && rendererGeneration_ != Renderer::Generation()) texture_ = nullptr;  // went with its renderer
+  if (texture_ && rendererGeneration_ != Renderer::Generation())
+    texture_ = nullptr;  // went with its renderer
   if (!texture_) {
-    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface_->w, surface_->h);
+    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface_->w,
+                                 surface_->h);
     if (!texture_) return nullptr;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     rendererGeneration_ = Renderer::Generation();

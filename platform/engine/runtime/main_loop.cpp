@@ -74,7 +74,9 @@ bool MainLoop::PumpWindowEvents() {
   bool open = true;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT: open = false; break;
+      case SDL_QUIT:
+        open = false;
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
           Input::FeedPointerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
@@ -93,7 +95,8 @@ bool MainLoop::PumpWindowEvents() {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        Vec2 p{event.tfinger.x * static_cast<float>(Screen::Width()), event.tfinger.y * static_cast<float>(Screen::Height())};
+        Vec2 p{event.tfinger.x * static_cast<float>(Screen::Width()),
+               event.tfinger.y * static_cast<float>(Screen::Height())};
         TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                            : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                         : TouchPhase::Moved;
@@ -110,16 +113,28 @@ bool MainLoop::PumpWindowEvents() {
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: Renderer::SyncScreenSize(); break;
-          case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
-          case SDL_WINDOWEVENT_RESTORED: minimised = false; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-          default: break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Renderer::SyncScreenSize();
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            minimised = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            minimised = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused = true;
+            break;
+          default:
+            break;
         }
         UpdatePause();
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return open;
@@ -148,6 +163,8 @@ void MainLoop::Shutdown() {
   Renderer::Shutdown();
 }
 
-bool MainLoop::IsHeadless() { return headless; }
+bool MainLoop::IsHeadless() {
+  return headless;
+}
 
 }  // namespace engine

@@ -21,12 +21,17 @@ bool Button::HandlesPointer(PointerEventType type) const {
 
 void Button::OnPointerEvent(PointerEventType type, PointerEventData&) {
   switch (type) {
-    case PointerEventType::PointerDown: pressed_ = IsInteractable(); break;
-    case PointerEventType::PointerUp: pressed_ = false; break;
+    case PointerEventType::PointerDown:
+      pressed_ = IsInteractable();
+      break;
+    case PointerEventType::PointerUp:
+      pressed_ = false;
+      break;
     case PointerEventType::PointerClick:
       if (IsInteractable()) onClick.Raise();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -35,6 +40,8 @@ void Button::Begin(DrawContext& context) {
   if (pressed_) context.alpha *= 0.85f;
 }
 
-void Button::End(DrawContext& context) { context.alpha = outerAlpha_; }
+void Button::End(DrawContext& context) {
+  context.alpha = outerAlpha_;
+}
 
 }  // namespace engine

@@ -11,6 +11,8 @@ void CanvasGroup::Begin(DrawContext& context) {
   context.alpha *= std::clamp(alpha, 0.0f, 1.0f);
 }
 
-void CanvasGroup::End(DrawContext& context) { context.alpha = outerAlpha_; }
+void CanvasGroup::End(DrawContext& context) {
+  context.alpha = outerAlpha_;
+}
 
 }  // namespace engine

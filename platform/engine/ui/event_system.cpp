@@ -43,12 +43,14 @@ void CollectCanvases(SceneObject* o, std::vector<Canvas*>& out) {
 // Visits in drawing order, so the last hit is the topmost.
 void Visit(SceneObject* o, Vec2 world, SceneObject*& hit) {
   if (!o->ActiveInHierarchy()) return;
-  if (auto* group = o->GetComponent<CanvasGroup>(); group && group->IsActiveAndEnabled() && !group->blocksRaycasts) {
+  if (auto* group = o->GetComponent<CanvasGroup>();
+      group && group->IsActiveAndEnabled() && !group->blocksRaycasts) {
     return;
   }
   if (auto* mask = o->GetComponent<Mask>(); mask && mask->IsActiveAndEnabled() && !mask->Contains(world)) {
     // Children outside the mask are clipped away, but the mask's own picture may still be hit.
-    if (auto* g = o->GetComponent<Graphic>(); g && g->IsActiveAndEnabled() && g->raycastTarget && g->HitTest(world)) {
+    if (auto* g = o->GetComponent<Graphic>();
+        g && g->IsActiveAndEnabled() && g->raycastTarget && g->HitTest(world)) {
       hit = o;
     }
     return;
@@ -82,7 +84,9 @@ void Send(const Ref<Component>& target, PointerEventType type, PointerEventData&
 
 }  // namespace
 
-void EventSystem::Install() { World::AddSystem(FrameStage::AfterInput, [] { Process(); }); }
+void EventSystem::Install() {
+  World::AddSystem(FrameStage::AfterInput, [] { Process(); });
+}
 
 SceneObject* EventSystem::Raycast(Vec2 screenPoint) {
   const Camera* camera = Camera::Main();

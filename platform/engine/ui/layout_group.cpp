@@ -42,7 +42,8 @@ void LayoutGroup::Arrange() {
     r.anchorMin = r.anchorMax = {0.5f, 0.5f};
     r.sizeDelta = cellSize;
     float x = -rowWidth / 2 + static_cast<float>(col) * (cellSize.x + gridSpacing.x) + cellSize.x * r.pivot.x;
-    float y = gridHeight / 2 - static_cast<float>(row) * (cellSize.y + gridSpacing.y) - cellSize.y * (1 - r.pivot.y);
+    float y = gridHeight / 2 - static_cast<float>(row) * (cellSize.y + gridSpacing.y) -
+              cellSize.y * (1 - r.pivot.y);
     r.anchoredPosition = {x, y};
   }
 }

@@ -14,10 +14,10 @@ class LayoutGroup : public Cloneable<LayoutGroup> {
   Kind kind = Kind::Row;
   float spacing = 20;
   float paddingLeft = 0, paddingRight = 0;
-  bool fitWidth = true;       // Row: the object's width follows its children
-  Vec2 cellSize{200, 200};    // Grid
-  int columns = 4;            // Grid
-  Vec2 gridSpacing{40, 40};   // Grid
+  bool fitWidth = true;      // Row: the object's width follows its children
+  Vec2 cellSize{200, 200};   // Grid
+  int columns = 4;           // Grid
+  Vec2 gridSpacing{40, 40};  // Grid
 
   void Arrange();
   void OnLateUpdate() override { Arrange(); }

@@ -19,7 +19,9 @@ void Mask::Begin(DrawContext& context) {
   context.PushClip({min.x, min.y, max.x - min.x, max.y - min.y});
 }
 
-void Mask::End(DrawContext& context) { context.PopClip(); }
+void Mask::End(DrawContext& context) {
+  context.PopClip();
+}
 
 bool Mask::Contains(Vec2 worldPoint) const {
   const SceneObject* o = Owner();

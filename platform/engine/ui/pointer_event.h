@@ -6,7 +6,16 @@ namespace engine {
 
 class SceneObject;
 
-enum class PointerEventType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
+enum class PointerEventType {
+  PointerEnter,
+  PointerExit,
+  PointerDown,
+  PointerUp,
+  PointerClick,
+  BeginDrag,
+  Drag,
+  EndDrag
+};
 
 /// What a pointer handler is told: where the pointer is and was, in screen pixels
 /// (origin top left) and in world units.

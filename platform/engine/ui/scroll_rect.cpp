@@ -9,7 +9,9 @@
 
 namespace engine {
 
-float ScrollRect::ContentWidth() const { return content ? content->LocalRect().width : 0; }
+float ScrollRect::ContentWidth() const {
+  return content ? content->LocalRect().width : 0;
+}
 
 float ScrollRect::ViewWidth() const {
   const SceneObject* view = viewport ? viewport.Get() : Owner();
@@ -52,7 +54,8 @@ float ScrollRect::Overshoot() const {
 
 bool ScrollRect::HandlesPointer(PointerEventType type) const {
   return IsActiveAndEnabled() && horizontal &&
-         (type == PointerEventType::BeginDrag || type == PointerEventType::Drag || type == PointerEventType::EndDrag);
+         (type == PointerEventType::BeginDrag || type == PointerEventType::Drag ||
+          type == PointerEventType::EndDrag);
 }
 
 void ScrollRect::OnPointerEvent(PointerEventType type, PointerEventData& data) {
@@ -76,8 +79,11 @@ void ScrollRect::OnPointerEvent(PointerEventType type, PointerEventData& data) {
       velocity_ = (ContentOffset() - before) / dt;
       break;
     }
-    case PointerEventType::EndDrag: dragging_ = false; break;
-    default: break;
+    case PointerEventType::EndDrag:
+      dragging_ = false;
+      break;
+    default:
+      break;
   }
 }
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -27,13 +27,27 @@ struct Run {
 
 bool ParseColor(const std::string& value, Color& out) {
   static const std::map<std::string, Color> named = {
-      {"black", {0, 0, 0, 1}},        {"white", {1, 1, 1, 1}},          {"red", {1, 0, 0, 1}},
-      {"green", {0, 0.5f, 0, 1}},     {"blue", {0, 0, 1, 1}},           {"yellow", {1, 0.92f, 0.016f, 1}},
-      {"cyan", {0, 1, 1, 1}},         {"aqua", {0, 1, 1, 1}},           {"magenta", {1, 0, 1, 1}},
-      {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.65f, 0, 1}},     {"purple", {0.5f, 0, 0.5f, 1}},
-      {"brown", {0.65f, 0.16f, 0.16f, 1}}, {"lime", {0, 1, 0, 1}},      {"navy", {0, 0, 0.5f, 1}},
-      {"teal", {0, 0.5f, 0.5f, 1}},   {"silver", {0.75f, 0.75f, 0.75f, 1}}, {"maroon", {0.5f, 0, 0, 1}},
-      {"olive", {0.5f, 0.5f, 0, 1}},  {"lightblue", {0.68f, 0.85f, 0.9f, 1}}, {"darkblue", {0, 0, 0.63f, 1}},
+      {"black", {0, 0, 0, 1}},
+      {"white", {1, 1, 1, 1}},
+      {"red", {1, 0, 0, 1}},
+      {"green", {0, 0.5f, 0, 1}},
+      {"blue", {0, 0, 1, 1}},
+      {"yellow", {1, 0.92f, 0.016f, 1}},
+      {"cyan", {0, 1, 1, 1}},
+      {"aqua", {0, 1, 1, 1}},
+      {"magenta", {1, 0, 1, 1}},
+      {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"orange", {1, 0.65f, 0, 1}},
+      {"purple", {0.5f, 0, 0.5f, 1}},
+      {"brown", {0.65f, 0.16f, 0.16f, 1}},
+      {"lime", {0, 1, 0, 1}},
+      {"navy", {0, 0, 0.5f, 1}},
+      {"teal", {0, 0.5f, 0.5f, 1}},
+      {"silver", {0.75f, 0.75f, 0.75f, 1}},
+      {"maroon", {0.5f, 0, 0, 1}},
+      {"olive", {0.5f, 0.5f, 0, 1}},
+      {"lightblue", {0.68f, 0.85f, 0.9f, 1}},
+      {"darkblue", {0, 0, 0.63f, 1}},
   };
   if (auto it = named.find(value); it != named.end()) {
     out = it->second;
@@ -98,8 +112,15 @@ struct Text::Cache {
 };
 
 Text::Text() : cache_(std::make_unique<Cache>()) {}
-Text::Text(const Text& other) : Cloneable(other), text(other.text), fontSize(other.fontSize), bold(other.bold),
-      alignment(other.alignment), wrap(other.wrap), richText(other.richText), lineSpacing(other.lineSpacing),
+Text::Text(const Text& other)
+    : Cloneable(other),
+      text(other.text),
+      fontSize(other.fontSize),
+      bold(other.bold),
+      alignment(other.alignment),
+      wrap(other.wrap),
+      richText(other.richText),
+      lineSpacing(other.lineSpacing),
       cache_(std::make_unique<Cache>()) {}
 Text::~Text() = default;
 
@@ -121,8 +142,9 @@ void Text::Draw(DrawContext& context) {
 
   char colorKey[64];
   std::snprintf(colorKey, sizeof colorKey, "%.3f,%.3f,%.3f", color.r, color.g, color.b);
-  std::string key = text + '\x1f' + std::to_string(pixelSize) + ',' + std::to_string(wrapWidth) + ',' + colorKey +
-                    (bold ? "b" : "") + std::to_string(static_cast<int>(alignment)) + (richText ? "r" : "");
+  std::string key = text + '\x1f' + std::to_string(pixelSize) + ',' + std::to_string(wrapWidth) + ',' +
+                    colorKey + (bold ? "b" : "") + std::to_string(static_cast<int>(alignment)) +
+                    (richText ? "r" : "");
   if (cache_->key != key) {
     cache_->key = key;
     cache_->texture.reset();
@@ -169,7 +191,7 @@ void Text::Draw(DrawContext& context) {
     const int height = std::max(1, lineHeight * static_cast<int>(lines.size()));
     auto texture = Texture::FromPixels(width, height);
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(texture->Pixels(), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+                                                             SDL_PIXELFORMAT_RGBA32);
     int column = static_cast<int>(alignment) % 3;
     for (size_t li = 0; li < lines.size(); ++li) {
       int x = column == 0 ? 0 : column == 1 ? (width - lineWidths[li]) / 2 : width - lineWidths[li];
@@ -196,13 +218,15 @@ void Text::Draw(DrawContext& context) {
   }
   if (!cache_->texture) return;
   // Place the block inside the rectangle by the alignment.
-  float w = static_cast<float>(cache_->width) / unitsToPixels, h = static_cast<float>(cache_->height) / unitsToPixels;
+  float w = static_cast<float>(cache_->width) / unitsToPixels,
+        h = static_cast<float>(cache_->height) / unitsToPixels;
   int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
   float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - w) / 2 : rect.xMax() - w;
   float y = row == 0 ? rect.yMax() - h : row == 1 ? rect.y + (rect.height - h) / 2 : rect.y;
   if (!maskable) context.SuspendClip();
-  context.DrawQuad(cache_->texture->RendererTexture(), {0, 0, static_cast<float>(cache_->width),
-                   static_cast<float>(cache_->height)}, o->WorldMatrix(), {x, y, w, h}, Color{1, 1, 1, color.a});
+  context.DrawQuad(cache_->texture->RendererTexture(),
+                   {0, 0, static_cast<float>(cache_->width), static_cast<float>(cache_->height)},
+                   o->WorldMatrix(), {x, y, w, h}, Color{1, 1, 1, color.a});
   if (!maskable) context.ResumeClip();
 }
 

@@ -37,7 +37,7 @@ TEST_F(CameraTest, PointQueryHitsTheTopmostActiveCollider) {
   box->size = {1, 1};
   above->SetLocalPosition({0.5f, 0, 0});
   above->SetLocalEulerAngles({0, 0, 45});
-  EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.6f}), above);  // inside the turned box
+  EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.6f}), above);    // inside the turned box
   EXPECT_EQ(Physics2D::OverlapPoint({0.95f, 0.45f}), below);  // outside it, inside the big one
   box->SetEnabled(false);
   EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0}), below);

@@ -20,7 +20,9 @@ struct Listener {
 };
 
 std::vector<std::string>* freeLog = nullptr;
-void FreeListener(int v) { freeLog->push_back("free" + std::to_string(v)); }
+void FreeListener(int v) {
+  freeLog->push_back("free" + std::to_string(v));
+}
 
 TEST(Event, RaisesInOrderAdded) {
   std::vector<std::string> log;

@@ -29,8 +29,8 @@ class SpriteTest : public ::testing::Test {
     std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 200);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = alpha;
     std::vector<uint8_t> png = Texture::FromPixels(w, h, pixels.data())->EncodePng();
-    std::ofstream(root / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                       static_cast<std::streamsize>(png.size()));
+    std::ofstream(root / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
   fs::path root;
 };
@@ -47,7 +47,8 @@ TEST_F(SpriteTest, KnowsItsSizeAtOnceAndReadsPixelsWhenFirstUsed) {
 
 TEST_F(SpriteTest, TrimmedPieceSitsAtItsPlaceInTheCanvas) {
   WritePng("piece.png", 2, 2, 255);
-  std::ofstream(root / "piece.sprite.json") << R"({"canvas": [10, 10], "offset": [6, 2], "pixelsPerUnit": 5})";
+  std::ofstream(root / "piece.sprite.json")
+      << R"({"canvas": [10, 10], "offset": [6, 2], "pixelsPerUnit": 5})";
   Sprite* piece = Resources::Load<Sprite>("piece.png");
   ASSERT_NE(piece, nullptr);
   EXPECT_TRUE(piece->IsTrimmed());
