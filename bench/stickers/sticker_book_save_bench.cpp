@@ -3,11 +3,25 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game/common/json_tool.h"
+#include "game/core/game_manager.h"
+#include "game/core/theme.h"
+#include "game/scenes/main_menu/sticker_book_layout.h"
 #include "game/stickers/binary_data_manager.h"
+#include "game/stickers/collection_panel.h"
 #include "game/stickers/local_data.h"
+#include "game/stickers/local_data_manager.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/device/application.h"
+#include "platform/engine/render/canvas.h"
+#include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/main_loop.h"
 
 using JVT::Common::JsonTool;
 
@@ -65,6 +79,63 @@ void SaveFullBookToDisk(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(SaveFullBookToDisk)->Unit(benchmark::kMillisecond);
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// The first board of FullBook as a theme of the catalogue, so the book can open it.
+void WriteOpenTheme(const std::filesystem::path& content) {
+  WriteFile(content / "Settings/Data manager.json", R"({"dataFileName": "stickers"})");
+  WriteFile(content / "Settings/Dotween manager.json", "{}");
+  WriteFile(content / "ThemesData/Theme0.theme.json", "{}");
+  for (int i = 0; i < kStickersPerBoard; ++i) {
+    WriteFile(content / ("StickerData/Theme0/Sticker" + std::to_string(i) + ".sticker.json"),
+              R"({"isBigSticker": false, "stickerTheme": "ThemesData/Theme0.theme.json"})");
+  }
+}
+
+// The save after a drop as the open book runs it: the board read off its ten stickers, the
+// open theme's entries replaced among the other nine full boards, and the file written.
+void SaveFromTheOpenBook(benchmark::State& state) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("pimbo_bench_book_" + std::to_string(::getpid()));
+  WriteOpenTheme(folder / "content");
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  engine::Resources::SetContentRoot(folder / "content");
+  engine::Application::SetPersistentDataPath(folder / "data");
+  engine::World::Reset();
+  engine::MainLoop::InstallSystems();
+  engine::World::CreateObject("Main Camera")->AddComponent<engine::Camera>();
+  auto* game = engine::World::CreateObject("GameManager")->AddComponent<GameManager>();
+  game->currentTheme = engine::Resources::Load<Theme>("ThemesData/Theme0.theme.json");
+  engine::SceneObject* canvas = engine::World::CreateUIObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::SceneObject* panel = BuildStickerBook(canvas);
+  auto* book = panel->GetComponentInParent<CollectionPanel>();
+  LocalDataManager::Instance()->userData = FullBook();
+  auto frame = [] { engine::World::Frame(engine::MainLoop::kHeadlessFrame); };
+  frame();
+  GameManager::OnShowCollectionPanel.Raise();
+  for (int i = 0; i < 30; ++i) frame();
+  engine::SceneObject* board = book->stickerOnBoardParentTrans.Get();
+  if (board->ChildCount() != kStickersPerBoard) state.SkipWithError("the open board did not fill");
+
+  for (auto _ : state) {
+    book->SaveStickerPos(board->Child(0), true);
+    // The frame plays the drop effect the save started; it is not part of the save.
+    state.PauseTiming();
+    frame();
+    state.ResumeTiming();
+  }
+  state.counters["entries"] =
+      static_cast<double>(LocalDataManager::Instance()->userData.savedStickerList.size());
+  engine::World::Reset();
+  LocalDataManager::Unload();
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(SaveFromTheOpenBook)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
