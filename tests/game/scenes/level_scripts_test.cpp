@@ -1,0 +1,93 @@
+// Plays levels as a child would, through the automation scripts in tests/scripts, and
+// checks what the program recorded.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScriptRun {
+  int exitCode = -1;
+  fs::path record;
+  std::string output;
+};
+
+ScriptRun PlayScript(const std::string& script, const std::string& args, const std::string& label) {
+  ScriptRun run;
+  fs::path dir = fs::temp_directory_path() / ("pimbo_level_scripts_" + label + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  run.record = dir / "record";
+  fs::path script_path = fs::path(PIMBO_SOURCE_DIR) / "tests" / "scripts" / script;
+  std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Gameplay " + args + " --script " +
+                        script_path.string() + " --record " + run.record.string() + " --data-dir " +
+                        (dir / "data").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+  int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream out(dir / "out.txt");
+  run.output.assign(std::istreambuf_iterator<char>(out), {});
+  return run;
+}
+
+struct Heard {
+  double time;
+  std::string event;
+  std::string sound;
+};
+
+std::vector<Heard> Sounds(const fs::path& record) {
+  std::vector<Heard> sounds;
+  std::ifstream file(record / "sounds.jsonl");
+  for (std::string line; std::getline(file, line);) {
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object()) sounds.push_back({j.value("time", 0.0), j.value("event", ""), j.value("sound", "")});
+  }
+  return sounds;
+}
+
+std::vector<std::string> Played(const std::vector<Heard>& sounds) {
+  std::vector<std::string> names;
+  for (const Heard& h : sounds) {
+    if (h.event == "play") names.push_back(h.sound);
+  }
+  return names;
+}
+
+const char* const kIntroSounds[] = {"RocketLanding", "Drum", "Jump", "Hooray"};
+
+// The layout at 4:3 and 21:9 is checked frame by frame in the scene tests; a whole run at
+// each shape would only repeat that, slowly.
+TEST(LevelScripts, TheFirstLevelOfAnimalsPlaysTheFullIntro) {
+  ScriptRun run = PlayScript("animals_first_level_intro.script", "--theme Animals --level 0", "intro");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const char* shot : {"intro_vehicle_landing.png", "intro_mascot_jump.png", "intro_walk.png",
+                           "intro_happy_jump.png", "intro_card_tapped.png", "connect_the_dots.png"}) {
+    EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
+  }
+  EXPECT_EQ(Played(Sounds(run.record)), std::vector<std::string>(std::begin(kIntroSounds), std::end(kIntroSounds)));
+}
+
+TEST(LevelScripts, HomeDuringTheIntroSilencesTheRestOfIt) {
+  ScriptRun run = PlayScript("home_during_intro.script", "--theme Animals --level 0 --size 1024x768", "home");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::vector<Heard> sounds = Sounds(run.record);
+  auto home = std::find_if(sounds.begin(), sounds.end(), [](const Heard& h) { return h.sound == "Button"; });
+  ASSERT_NE(home, sounds.end()) << "the home button clicks";
+  for (auto it = home; it != sounds.end(); ++it) {
+    for (const char* intro : kIntroSounds) EXPECT_NE(it->sound, intro) << "at " << it->time;
+  }
+  EXPECT_NE(std::find_if(home, sounds.end(), [](const Heard& h) { return h.sound == "MainMenu"; }), sounds.end())
+      << "the menu music starts";
+}
+
+}  // namespace
