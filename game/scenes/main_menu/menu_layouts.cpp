@@ -181,8 +181,8 @@ void BuildThemeSelection(SceneObject* parent, const std::vector<Theme*>& themes,
   auto* selection = World::CreateUIObject("ThemeSelection", parent)->AddComponent<SelectThemePanel>();
   SceneObject* panel = FullScreen("selectThemePanel", parent);
   AddImage(FullScreen("backdrop", panel), nullptr, kBackdrop);
-  AddImage(Centred("frame", panel, {0, -20}, {1360, 765}), UISprite("panel_frame.png"))->raycastTarget = false;
-  AddLabel("title", panel, "Pick a world!", {0, 290}, {1100, 120}, 84);
+  AddImage(Centred("frame", panel, {0, -20}, {1240, 700}), UISprite("panel_frame.png"))->raycastTarget = false;
+  AddLabel("title", panel, "Pick a world!", {0, 260}, {1000, 120}, 80);
 
   SceneObject* row = Centred("themeButtons", panel, {0, 20}, {0, 380});
   auto* layout = row->AddComponent<engine::LayoutGroup>();
@@ -191,7 +191,7 @@ void BuildThemeSelection(SceneObject* parent, const std::vector<Theme*>& themes,
     if (theme) BuildThemeButton(row, theme);
   }
 
-  SceneObject* current = Centred("currentThemeButton", panel, {0, -270}, {200, 200});
+  SceneObject* current = Centred("currentThemeButton", panel, {0, -250}, {190, 190});
   Button* currentButton = AddButton(current, UISprite("button_play.png"));
   auto* pulse = current->AddComponent<engine::Animation>();
   pulse->AddClip(engine::AnimationClip(kCurrentThemeClip)
@@ -223,7 +223,7 @@ SceneObject* BuildLevelSelection(SceneObject* parent) {
   layout->kind = engine::LayoutGroup::Kind::Grid;
   layout->columns = 4;
   layout->cellSize = {300, 300};
-  layout->gridSpacing = {40, 40};
+  layout->gridSpacing = {60, 50};
 
   selection->selectLevelPanel = panel;
   selection->selectLevelBackground = background;
@@ -252,10 +252,34 @@ void BuildPopup(SceneObject* parent) {
   popup->loadAdsFailCloseButton = AddButton(close, UISprite("button_close.png"));
 }
 
+namespace {
+
+/// Dark bars over whatever the 16:9 clip leaves uncovered at another screen shape, so the
+/// menu does not peek out beside the intro.
+void AddLetterbox(SceneObject* video) {
+  constexpr float kClipAspect = 16.0f / 9.0f;
+  constexpr Color kBar{0.1f, 0.08f, 0.24f, 1};
+  float screenWidth = kReferenceHeight * engine::Screen::Aspect();
+  float clipWidth = std::min(screenWidth, kReferenceHeight * kClipAspect);
+  Vec2 bar = screenWidth > clipWidth ? Vec2{(screenWidth - clipWidth) / 2, kReferenceHeight}
+                                     : Vec2{screenWidth, (kReferenceHeight - clipWidth / kClipAspect) / 2};
+  if (bar.x < 1 || bar.y < 1) return;
+  bool sideBars = screenWidth > clipWidth;
+  for (float edge : {0.0f, 1.0f}) {
+    Vec2 anchor = sideBars ? Vec2{edge, 0.5f} : Vec2{0.5f, edge};
+    SceneObject* object = Place("letterbox", video, anchor, {0, 0}, bar);
+    object->Rect().pivot = anchor;
+    AddImage(object, nullptr, kBar)->raycastTarget = false;
+  }
+}
+
+}  // namespace
+
 SceneObject* BuildIntroVideo() {
   SceneObject* canvas = CanvasRoot("IntroVideoCanvas", kVideoCanvasOrder);
   SceneObject* video = FullScreen("introVideoPlayerGO", canvas);
   video->SetActive(false);
+  AddLetterbox(video);
   auto* player = video->AddComponent<engine::VideoPlayer>();
   player->url = (engine::Resources::ContentRoot() / "Video/intro.mp4").string();
   player->renderMode = engine::VideoPlayer::RenderMode::Camera;
@@ -284,9 +308,9 @@ void BuildInternetChecker() {
 
   SceneObject* dialog = Centred("dialogTrans", canvas, {0, 0}, {1000, 700});
   AddImage(dialog, UISprite("popup_frame.png"));
-  AddImage(Centred("noInternetImage", dialog, {0, 110}, {300, 300}), UISprite("no_internet.png"))->raycastTarget = false;
-  AddLabel("message", dialog, "No internet connection", {0, -90}, {860, 100}, 60);
-  SceneObject* tryAgain = Centred("tryAgainButton", dialog, {0, -230}, {170, 170});
+  AddImage(Centred("noInternetImage", dialog, {0, 120}, {280, 280}), UISprite("no_internet.png"))->raycastTarget = false;
+  AddLabel("message", dialog, "No internet connection", {0, -70}, {860, 100}, 60);
+  SceneObject* tryAgain = Centred("tryAgainButton", dialog, {0, -205}, {150, 150});
 
   notice->blockImage = blockImage;
   notice->dialogTrans = dialog;

@@ -1,0 +1,92 @@
+// Plays the menu scripts of tests/scripts with the program, headless, from the start
+// scene, at the three screen shapes the menu is laid out for, and checks what they recorded.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScriptRun {
+  int exitCode = -1;
+  fs::path record;
+  std::string output;
+};
+
+ScriptRun PlayScript(const std::string& script, const std::string& size) {
+  ScriptRun run;
+  fs::path dir = fs::temp_directory_path() / ("pimbo_" + script + "_" + size);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  run.record = dir / "record";
+  std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Start --size " + size + " --script " +
+                        PIMBO_SOURCE_DIR "/tests/scripts/" + script + ".script --record " + run.record.string() +
+                        " --data-dir " + (dir / "data").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+  int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::stringstream text;
+  text << std::ifstream(dir / "out.txt").rdbuf();
+  run.output = text.str();
+  return run;
+}
+
+std::vector<nlohmann::json> Lines(const fs::path& file) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+  }
+  return lines;
+}
+
+void ExpectCleanRun(const ScriptRun& run) {
+  EXPECT_EQ(run.output.find("failed:"), std::string::npos) << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+class MenuScriptTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MenuScriptTest, FirstLaunchPlaysTheIntroThenGoesFromPlayToALevel) {
+  ScriptRun run = PlayScript("menu_first_launch", GetParam());
+  ExpectCleanRun(run);
+  for (const char* shot : {"menu_intro.png", "menu_title.png", "menu_themes.png", "menu_levels.png", "menu_gameplay.png"})
+    EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
+
+  std::vector<nlohmann::json> sounds = Lines(run.record / "sounds.jsonl");
+  ASSERT_FALSE(sounds.empty());
+  // The 5-second clip starts with the menu, on the run's first frames.
+  EXPECT_EQ(sounds.front()["sound"], "MainMenu");
+  EXPECT_NEAR(sounds.front()["time"].get<double>(), 6.0, 0.1);
+  bool gameplayMusic = false;
+  for (const nlohmann::json& sound : sounds) gameplayMusic |= sound["sound"] == "Gameplay";
+  EXPECT_TRUE(gameplayMusic);
+
+  std::vector<nlohmann::json> dumps = Lines(run.record / "dump.jsonl");
+  ASSERT_EQ(dumps.size(), 5u);
+  EXPECT_NE(dumps[0]["position"], dumps[2]["position"]) << "planet1 bobs";
+  EXPECT_NE(dumps[1]["position"], dumps[3]["position"]) << "the rocket drifts";
+  EXPECT_EQ(dumps[4]["sprite"], "CatGrayThumb") << "a level not yet won is grey";
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, MenuScriptTest, ::testing::Values("1280x720", "1024x768", "2520x1080"));
+
+TEST(MenuScripts, LockedThemeWithNoVideoShowsThePopupAndStaysLocked) {
+  ScriptRun run = PlayScript("menu_locked_theme", "1280x720");
+  ExpectCleanRun(run);
+  EXPECT_TRUE(fs::exists(run.record / "menu_popup.png"));
+}
+
+TEST(MenuScripts, OfflineNoticeBlocksTheScreenUntilTheNetworkReturns) {
+  ScriptRun run = PlayScript("menu_offline", "1280x720");
+  ExpectCleanRun(run);
+  EXPECT_TRUE(fs::exists(run.record / "menu_offline.png"));
+}
+
+}  // namespace
