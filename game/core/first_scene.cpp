@@ -2,4 +2,6 @@
 
 #include "platform/engine/core/world.h"
 
-void FirstScene::OnStart() { engine::World::LoadScene("MainMenu"); }
+void FirstScene::OnStart() {
+  engine::World::LoadScene("MainMenu");
+}

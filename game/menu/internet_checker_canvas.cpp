@@ -23,6 +23,7 @@ void InternetCheckerCanvas::OnCreate() {
 }
 
 void InternetCheckerCanvas::OnStart() {
+  // A duplicate is only removed at the end of its first frame.
   if (instance != this) return;
   ShowNotice(false);
   if (tryAgainButton) tryAgainButton->onClick.Add(this, &InternetCheckerCanvas::Start_CheckConnection);

@@ -17,7 +17,9 @@ constexpr float kRocketDriftSeconds = 1.5f;
 constexpr float kPimboTilt = 30;
 constexpr float kPimboTiltSeconds = 30;
 
-void Endless(tween::Tween motion) { motion.SetEase(tween::Ease::Linear).SetLoops(-1, tween::LoopType::Yoyo); }
+void Endless(tween::Tween motion) {
+  motion.SetEase(tween::Ease::Linear).SetLoops(-1, tween::LoopType::Yoyo);
+}
 
 }  // namespace
 
@@ -40,6 +42,7 @@ void MainMenuAnimation::OnStart() {
     Endless(DOTweenManager::TweenMoveTime(rocket.Get(), end, kRocketDriftSeconds, false));
   }
   if (pimbo) {
-    Endless(DOTweenManager::TweenRotate(pimbo.Get(), {0, 0, kPimboTilt}, kPimboTiltSeconds, false, RotateMode::Fast));
+    Endless(DOTweenManager::TweenRotate(pimbo.Get(), {0, 0, kPimboTilt}, kPimboTiltSeconds, false,
+                                        RotateMode::Fast));
   }
 }

@@ -42,6 +42,10 @@ void MainMenuPanel::OnStart() {
   if (sceneFader) sceneFader->SetActive(true);
 }
 
-void MainMenuPanel::ShowSelectThemePanel() { GameManager::OnShowSelectThemePanel.Raise(0); }
+void MainMenuPanel::ShowSelectThemePanel() {
+  GameManager::OnShowSelectThemePanel.Raise(0);
+}
 
-void MainMenuPanel::PlayButtonSFX() { AudioManager::PlayButtonSFX(); }
+void MainMenuPanel::PlayButtonSFX() {
+  AudioManager::PlayButtonSFX();
+}

@@ -18,9 +18,13 @@ void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
 
 }  // namespace
 
-void PopupPanel::OnCreate() { GameManager::OnLoadAdsFail.Add(this, &PopupPanel::ShowLoadAdsFailPopup); }
+void PopupPanel::OnCreate() {
+  GameManager::OnLoadAdsFail.Add(this, &PopupPanel::ShowLoadAdsFailPopup);
+}
 
-void PopupPanel::OnDestroy() { GameManager::OnLoadAdsFail.Remove(this, &PopupPanel::ShowLoadAdsFailPopup); }
+void PopupPanel::OnDestroy() {
+  GameManager::OnLoadAdsFail.Remove(this, &PopupPanel::ShowLoadAdsFailPopup);
+}
 
 void PopupPanel::OnStart() {
   SetShown(popupPanel, false);
@@ -33,7 +37,8 @@ void PopupPanel::ShowLoadAdsFailPopup() {
   if (engine::SceneObject* layer = popupPanel.Get()) {
     engine::Ref<engine::SceneObject> target = layer;
     DOTweenManager::TweenScale(layer, kOpeningScale, 0.0f).OnComplete([target] {
-      if (target) DOTweenManager::TweenScale(target.Get(), 1.0f, kOpeningSeconds).SetEase(tween::Ease::OutBack);
+      if (target)
+        DOTweenManager::TweenScale(target.Get(), 1.0f, kOpeningSeconds).SetEase(tween::Ease::OutBack);
     });
   }
   SetShown(loadAdsFailDialog, true);

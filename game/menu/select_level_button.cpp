@@ -19,7 +19,8 @@ void SelectLevelButton::OnDestroy() {
 }
 
 void SelectLevelButton::OnStart() {
-  if (auto* button = GetComponent<engine::Button>()) button->onClick.Add(this, &SelectLevelButton::ShowGameplay);
+  if (auto* button = GetComponent<engine::Button>())
+    button->onClick.Add(this, &SelectLevelButton::ShowGameplay);
 }
 
 void SelectLevelButton::SetupButton(engine::SceneObject* button, Level* level, bool isActive) {

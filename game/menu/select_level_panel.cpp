@@ -77,4 +77,6 @@ void SelectLevelPanel::HideSelectLevelPanel() {
   if (selectLevelPanel) selectLevelPanel->SetActive(false);
 }
 
-void SelectLevelPanel::ShowCollectionPanel() { GameManager::OnShowCollectionPanel.Raise(); }
+void SelectLevelPanel::ShowCollectionPanel() {
+  GameManager::OnShowCollectionPanel.Raise();
+}

@@ -21,7 +21,9 @@ constexpr double kIgnoreTouchesSeconds = 1.0;
 
 }  // namespace
 
-bool SelectThemeButton::IsThemeOpen(const Theme& theme) { return DataManager::GetUnlockedTheme(theme.name) == 1; }
+bool SelectThemeButton::IsThemeOpen(const Theme& theme) {
+  return DataManager::GetUnlockedTheme(theme.name) == 1;
+}
 
 engine::Sprite* SelectThemeButton::LockBadgeSprite(const Theme& theme) {
   GameManager* session = GameManager::Instance();
@@ -47,7 +49,8 @@ void SelectThemeButton::OnStart() {
     return;
   }
   if (auto* image = GetComponent<engine::Image>()) image->sprite = theme->themeThumbnail;
-  if (auto* button = GetComponent<engine::Button>()) button->onClick.Add(this, &SelectThemeButton::ChangeCurrentTheme);
+  if (auto* button = GetComponent<engine::Button>())
+    button->onClick.Add(this, &SelectThemeButton::ChangeCurrentTheme);
   SetupThemeButton();
 }
 

@@ -81,7 +81,8 @@ void SelectThemePanel::UnlockCurrentTheme() {
   DataManager::SetUnlockedTheme(currentTheme->name);
   if (currentThemeLockImage) currentThemeLockImage->Owner()->SetActive(false);
   if (currentThemeButton) {
-    if (auto* image = currentThemeButton->GetComponent<engine::Image>()) image->color = engine::Color::White();
+    if (auto* image = currentThemeButton->GetComponent<engine::Image>())
+      image->color = engine::Color::White();
   }
   GameManager::OnShowSelectLevelPanel.Raise();
   GAManagerCustom::Instance()->TrackRewardAds();

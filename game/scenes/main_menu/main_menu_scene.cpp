@@ -35,7 +35,8 @@ Theme* FindTheme(const std::vector<Theme*>& themes, const char* name) {
 }  // namespace
 
 void MainMenuScene::Build() {
-  World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0.16f, 0.13f, 0.36f, 1};
+  World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0.16f, 0.13f, 0.36f,
+                                                                                         1};
   // A run started here for development has no start scene to bring the session.
   if (!GameManager::Instance()) StartScene::BuildSession();
 

@@ -94,13 +94,14 @@ Button* AddButton(SceneObject* object, Sprite* sprite) {
 }
 
 Button* CornerButton(const char* name, SceneObject* parent, bool left, const char* sprite) {
-  SceneObject* object = Place(name, parent, left ? Vec2{0, 1} : Vec2{1, 1}, left ? kTopLeftCorner : kTopRightCorner,
-                              {kCornerButtonSize, kCornerButtonSize});
+  SceneObject* object =
+      Place(name, parent, left ? Vec2{0, 1} : Vec2{1, 1}, left ? kTopLeftCorner : kTopRightCorner,
+            {kCornerButtonSize, kCornerButtonSize});
   return AddButton(object, UISprite(sprite));
 }
 
-engine::Text* AddLabel(const char* name, SceneObject* parent, const std::string& words, Vec2 position, Vec2 size,
-                       float fontSize, Color color = kInk) {
+engine::Text* AddLabel(const char* name, SceneObject* parent, const std::string& words, Vec2 position,
+                       Vec2 size, float fontSize, Color color = kInk) {
   auto* text = Centred(name, parent, position, size)->AddComponent<engine::Text>();
   text->text = words;
   text->fontSize = fontSize;
@@ -151,8 +152,8 @@ SceneObject* BuildThemeButton(SceneObject* row, Theme* theme) {
 
 Button* BuildTitleScreen(SceneObject* parent) {
   SceneObject* title = FullScreen("titleScreen", parent);
-  AddImage(Centred("titleBackground", title, {0, 0}, {3840, 1080}), UISprite("title_background.png"))->raycastTarget =
-      false;
+  AddImage(Centred("titleBackground", title, {0, 0}, {3840, 1080}), UISprite("title_background.png"))
+      ->raycastTarget = false;
   auto* motion = title->AddComponent<MainMenuAnimation>();
   SceneObject* planet1 = Place("planet1", title, {0, 1}, {260, -250}, {280, 280});
   AddImage(planet1, UISprite("title_planet1.png"))->raycastTarget = false;
@@ -181,7 +182,8 @@ void BuildThemeSelection(SceneObject* parent, const std::vector<Theme*>& themes,
   auto* selection = World::CreateUIObject("ThemeSelection", parent)->AddComponent<SelectThemePanel>();
   SceneObject* panel = FullScreen("selectThemePanel", parent);
   AddImage(FullScreen("backdrop", panel), nullptr, kBackdrop);
-  AddImage(Centred("frame", panel, {0, -20}, {1240, 700}), UISprite("panel_frame.png"))->raycastTarget = false;
+  AddImage(Centred("frame", panel, {0, -20}, {1240, 700}), UISprite("panel_frame.png"))->raycastTarget =
+      false;
   AddLabel("title", panel, "Pick a world!", {0, 260}, {1000, 120}, 80);
 
   SceneObject* row = Centred("themeButtons", panel, {0, 20}, {0, 380});
@@ -214,8 +216,9 @@ void BuildThemeSelection(SceneObject* parent, const std::vector<Theme*>& themes,
 SceneObject* BuildLevelSelection(SceneObject* parent) {
   auto* selection = World::CreateUIObject("LevelSelection", parent)->AddComponent<SelectLevelPanel>();
   SceneObject* panel = FullScreen("selectLevelPanel", parent);
-  Image* background = AddImage(Centred("selectLevelBackground", panel, {0, 0}, CoverSize({kReferenceWidth, kReferenceHeight})),
-                               nullptr);
+  Image* background = AddImage(
+      Centred("selectLevelBackground", panel, {0, 0}, CoverSize({kReferenceWidth, kReferenceHeight})),
+      nullptr);
   background->preserveAspect = false;
 
   SceneObject* grid = Centred("selectLevelButtonsDialogTrans", panel, {0, -30}, {1400, 700});
@@ -308,7 +311,8 @@ void BuildInternetChecker() {
 
   SceneObject* dialog = Centred("dialogTrans", canvas, {0, 0}, {1000, 700});
   AddImage(dialog, UISprite("popup_frame.png"));
-  AddImage(Centred("noInternetImage", dialog, {0, 120}, {280, 280}), UISprite("no_internet.png"))->raycastTarget = false;
+  AddImage(Centred("noInternetImage", dialog, {0, 120}, {280, 280}), UISprite("no_internet.png"))
+      ->raycastTarget = false;
   AddLabel("message", dialog, "No internet connection", {0, -70}, {860, 100}, 60);
   SceneObject* tryAgain = Centred("tryAgainButton", dialog, {0, -205}, {150, 150});
 

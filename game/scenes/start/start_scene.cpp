@@ -20,7 +20,8 @@ void StartScene::BuildSession() {
 }
 
 void StartScene::Build() {
-  World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0.04f, 0.05f, 0.12f, 1};
+  World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0.04f, 0.05f, 0.12f,
+                                                                                         1};
   // The start-up waits for the services' check, which may answer after the menu has
   // opened: its object is kept so the wait goes on, and the menu is loaded by FirstScene.
   engine::SceneObject* startUp = World::CreateObject("FirstSceneInit");

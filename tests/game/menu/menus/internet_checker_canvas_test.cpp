@@ -1,8 +1,9 @@
 // The connectivity notice: when it shows and hides, what it blocks, and that one lives on.
+#include "game/menu/internet_checker_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include "game/core/game_manager.h"
-#include "game/menu/internet_checker_canvas.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/ui/button.h"
 #include "tests/game/menu/menus/menu_scene_fixture.h"

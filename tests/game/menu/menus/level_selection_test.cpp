@@ -40,7 +40,8 @@ TEST_F(LevelSelectionTest, LockedLevelsAreHiddenUnplayedGreyPlayedInColour) {
 
   ASSERT_EQ(Buttons()->ChildCount(), static_cast<int>(animals->levels.size()));
   for (int i = 0; i < Buttons()->ChildCount(); ++i)
-    EXPECT_EQ(Buttons()->Child(i)->name, animals->levels[i]->name) << "buttons in level order, named after them";
+    EXPECT_EQ(Buttons()->Child(i)->name, animals->levels[i]->name)
+        << "buttons in level order, named after them";
   Level* cat = LevelNamed("Animals", "Cat");
   Level* dog = LevelNamed("Animals", "Dog");
   Level* giraffe = LevelNamed("Animals", "Giraffe");
@@ -58,7 +59,8 @@ TEST_F(LevelSelectionTest, ButtonsAreReusedByPositionMadeWhenMissingAndHiddenWhe
   Theme three;
   three.levels = {animals->levels[0], animals->levels[1], animals->levels[3]};
   Theme five;
-  five.levels = {animals->levels[4], animals->levels[5], animals->levels[6], animals->levels[0], animals->levels[1]};
+  five.levels = {animals->levels[4], animals->levels[5], animals->levels[6], animals->levels[0],
+                 animals->levels[1]};
 
   ShowLevelsOf(&three);
   ASSERT_EQ(Buttons()->ChildCount(), 3);

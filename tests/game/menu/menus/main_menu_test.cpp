@@ -79,8 +79,10 @@ TEST_F(MainMenuTest, TitleDecorationsSwingBackAndForthOnTheirOwnClocks) {
   const float rocketSlack = 1.0f / 1.5f * static_cast<float>(kSlack);
 
   StepSeconds(1.5);
-  EXPECT_NEAR(planet1->Position().y - motion->planet1StartPos.y, 0.5f * 1.5f / 2.0f, 0.02f) << "linear, 2 s one way";
-  EXPECT_NEAR(rocket->Position().x - motion->rocketStartPos.x, 1.0f, rocketSlack) << "the far corner at 1.5 s";
+  EXPECT_NEAR(planet1->Position().y - motion->planet1StartPos.y, 0.5f * 1.5f / 2.0f, 0.02f)
+      << "linear, 2 s one way";
+  EXPECT_NEAR(rocket->Position().x - motion->rocketStartPos.x, 1.0f, rocketSlack)
+      << "the far corner at 1.5 s";
   EXPECT_NEAR(rocket->Position().y - motion->rocketStartPos.y, 1.0f, rocketSlack);
   EXPECT_LT(Object("planet2")->EulerAngles().z, 0.0f);
   EXPECT_GT(Object("pimbo")->EulerAngles().z, 0.0f);

@@ -45,7 +45,8 @@ class MenuSceneTest : public engine::WorldTest {
           soundTimes.push_back(e.time);
         },
         [] { return engine::Time::UnscaledTime(); });
-    logSink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
+    logSink =
+        engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
     engine::World::RegisterScene(MainMenuScene::kName, MainMenuScene::Build);
     engine::World::RegisterScene("Gameplay", [] {});
     engine::World::RegisterScene("Elsewhere", [] {});

@@ -26,9 +26,10 @@ ScriptRun PlayScript(const std::string& script, const std::string& size) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   run.record = dir / "record";
-  std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Start --size " + size + " --script " +
-                        PIMBO_SOURCE_DIR "/tests/scripts/" + script + ".script --record " + run.record.string() +
-                        " --data-dir " + (dir / "data").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+  std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Start --size " + size +
+                        " --script " + PIMBO_SOURCE_DIR "/tests/scripts/" + script + ".script --record " +
+                        run.record.string() + " --data-dir " + (dir / "data").string() + " > " +
+                        (dir / "out.txt").string() + " 2>&1";
   int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::stringstream text;
@@ -56,7 +57,8 @@ class MenuScriptTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(MenuScriptTest, FirstLaunchPlaysTheIntroThenGoesFromPlayToALevel) {
   ScriptRun run = PlayScript("menu_first_launch", GetParam());
   ExpectCleanRun(run);
-  for (const char* shot : {"menu_intro.png", "menu_title.png", "menu_themes.png", "menu_levels.png", "menu_gameplay.png"})
+  for (const char* shot :
+       {"menu_intro.png", "menu_title.png", "menu_themes.png", "menu_levels.png", "menu_gameplay.png"})
     EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
 
   std::vector<nlohmann::json> sounds = Lines(run.record / "sounds.jsonl");
@@ -75,7 +77,8 @@ TEST_P(MenuScriptTest, FirstLaunchPlaysTheIntroThenGoesFromPlayToALevel) {
   EXPECT_EQ(dumps[4]["sprite"], "CatGrayThumb") << "a level not yet won is grey";
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenShapes, MenuScriptTest, ::testing::Values("1280x720", "1024x768", "2520x1080"));
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, MenuScriptTest,
+                         ::testing::Values("1280x720", "1024x768", "2520x1080"));
 
 TEST(MenuScripts, LockedThemeWithNoVideoShowsThePopupAndStaysLocked) {
   ScriptRun run = PlayScript("menu_locked_theme", "1280x720");
