@@ -140,10 +140,12 @@ WinScreen BuildWinScreen(SceneObject* canvas) {
   WinScreen win{};
   win.dialog = FullScreen("winScreenDialog", canvas);
   AddImage(win.dialog, nullptr, {0.05f, 0.08f, 0.2f, 0.45f});
+  // The photo's sky behind the frame's window, which sits in the frame's upper part.
+  AddImage(Place("cameraShotBackdrop", win.dialog, {0.5f, 0.5f}, {0, 108}, {495, 501}), nullptr,
+           {0.85f, 0.94f, 1, 1});
   SceneObject* shot = Place("cameraShotImage", win.dialog, {0.5f, 0.5f}, {0, 60}, {600, 696});
   win.cameraShot = AddImage(shot, UISprite("camera_frame.png"));
-  // The frame's window sits in its upper part.
-  SceneObject* pimbo = Place("pimboWinImage", win.dialog, {0.5f, 0.5f}, {0, 122}, {470, 470});
+  SceneObject* pimbo = Place("pimboWinImage", win.dialog, {0.5f, 0.5f}, {0, 108}, {440, 440});
   win.pimboWin = AddImage(pimbo, nullptr);
   win.restart = AddButton(Place("restartButton", win.dialog, {0.5f, 0}, {-170, 150}, {kButtonSize, kButtonSize}),
                           UISprite("button_restart.png"));

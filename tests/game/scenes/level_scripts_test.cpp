@@ -18,13 +18,15 @@ namespace fs = std::filesystem;
 
 struct ScriptRun {
   int exitCode = -1;
+  fs::path dir;
   fs::path record;
   std::string output;
 };
 
 ScriptRun PlayScript(const std::string& script, const std::string& args, const std::string& label) {
   ScriptRun run;
-  fs::path dir = fs::temp_directory_path() / ("pimbo_level_scripts_" + label + "_" + std::to_string(::getpid()));
+  fs::path& dir = run.dir;
+  dir = fs::temp_directory_path() / ("pimbo_level_scripts_" + label + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   run.record = dir / "record";
@@ -63,6 +65,11 @@ std::vector<std::string> Played(const std::vector<Heard>& sounds) {
   return names;
 }
 
+// What a passing run recorded is not needed any more; a failing one stays to be looked at.
+void Forget(const ScriptRun& run) {
+  if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
+}
+
 const char* const kIntroSounds[] = {"RocketLanding", "Drum", "Jump", "Hooray"};
 
 // The layout at 4:3 and 21:9 is checked frame by frame in the scene tests; a whole run at
@@ -75,6 +82,7 @@ TEST(LevelScripts, TheFirstLevelOfAnimalsPlaysTheFullIntro) {
     EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
   }
   EXPECT_EQ(Played(Sounds(run.record)), std::vector<std::string>(std::begin(kIntroSounds), std::end(kIntroSounds)));
+  Forget(run);
 }
 
 TEST(LevelScripts, HomeDuringTheIntroSilencesTheRestOfIt) {
@@ -88,6 +96,7 @@ TEST(LevelScripts, HomeDuringTheIntroSilencesTheRestOfIt) {
   }
   EXPECT_NE(std::find_if(home, sounds.end(), [](const Heard& h) { return h.sound == "MainMenu"; }), sounds.end())
       << "the menu music starts";
+  Forget(run);
 }
 
 }  // namespace
