@@ -125,7 +125,7 @@ SceneObject* CanvasRoot(const char* name, int sortingOrder) {
 }
 
 engine::Template LevelButtonTemplate() {
-  return {"SelectLevelButton", [](SceneObject* parent) {
+  return {"selectLevelButtonPrefab", [](SceneObject* parent) {
             SceneObject* button = World::CreateUIObject("SelectLevelButton", parent);
             button->Rect().sizeDelta = {300, 300};
             AddButton(button, nullptr);
