@@ -1,5 +1,7 @@
 #include "game/level/gameplay_ui_manager.h"
 
+#include "game/ads/ads_manager.h"
+#include "game/analytics/ga_manager_custom.h"
 #include "game/common/do_tween_manager.h"
 #include "game/common/random_master.h"
 #include "game/core/audio_manager.h"
@@ -10,6 +12,7 @@
 #include "game/menu/scene_fader.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/time.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/tween/tween_manager.h"
@@ -159,6 +162,12 @@ void GameplayUIManager::NextLevel() {
   if (!session || IsLastLevel()) {
     FadeTo("MainMenu");
     return;
+  }
+  JVT::Ads::AdsManager* ads = JVT::Ads::AdsManager::Instance();
+  if (ads && ads->HasInters()) {
+    ads->ShowInterstitial({});
+    engine::Time::SetTimeScale(1);
+    GAManagerCustom::Instance()->TrackInternAds();
   }
   session->currentLevelId++;
   Level* next = session->currentTheme->levels[static_cast<size_t>(currentLevelId + 1)];

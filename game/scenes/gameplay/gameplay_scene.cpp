@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/analytics/level_logging_behaviour.h"
 #include "game/animation/sprite_sheet_so.h"
 #include "game/core/audio_manager.h"
 #include "game/core/game_manager.h"
@@ -231,14 +232,20 @@ void GameplayScene::Build() {
   Image* backgroundImage = AddImage(background, nullptr);
   backgroundImage->preserveAspect = false;
 
+  SceneObject* pointAndClick = BuildPointAndClickStep(canvas);
+  SceneObject* coloring = BuildColoringStep(canvas);
+  SceneObject* jigsaw = BuildJigsawStep(canvas);
+  SceneObject* quiz = BuildQuizStep(canvas);
+  SceneObject* collection = Place("collectionImage", canvas, {1, 0}, {-150, 150}, {220, 220});
+
+  // Listeners run in the order their components woke: the next minigame starts before this
+  // screen reacts to a finish, and the tutorial hand and the level's reports follow it.
   auto* ui = World::CreateObject("GameplayUIManager")->AddComponent<GameplayUIManager>();
   ui->backgroundImage = backgroundImage;
-  ui->pointAndClickGO = BuildPointAndClickStep(canvas);
-  ui->coloringGO = BuildColoringStep(canvas);
-  ui->jigsawGO = BuildJigsawStep(canvas);
-  ui->quizGO = BuildQuizStep(canvas);
-
-  SceneObject* collection = Place("collectionImage", canvas, {1, 0}, {-150, 150}, {220, 220});
+  ui->pointAndClickGO = pointAndClick;
+  ui->coloringGO = coloring;
+  ui->jigsawGO = jigsaw;
+  ui->quizGO = quiz;
   ui->collectionImage = AddImage(collection, UISprite("sticker_book_icon.png"));
   BuildTutorialHand(canvas);
 
@@ -262,4 +269,6 @@ void GameplayScene::Build() {
   fader->AddComponent<SceneFader>()->img = faderImage;
   fader->SetActive(false);
   ui->sceneFader = fader;
+
+  World::CreateObject("LevelLoggingBehaviour")->AddComponent<LevelLoggingBehaviour>();
 }
