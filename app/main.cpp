@@ -8,6 +8,7 @@
 #include "app/demo_scene.h"
 #include "app/program_options.h"
 #include "app/record.h"
+#include "game/scenes/start/start_scene.h"
 #include "game/analytics/analytics_service.h"
 #include "game/core/content_catalogue.h"
 #include "game/core/content_checker.h"
@@ -122,7 +123,7 @@ int Play(const ProgramOptions& options, const char* argv0) {
   DemoScene::Register();
   RegisterGameScenes();
   DeveloperStart::Set(options.theme, options.level);
-  std::string scene = options.scene.empty() ? DemoScene::kName : options.scene;
+  std::string scene = options.scene.empty() ? std::string(StartScene::kName) : options.scene;
   if (!engine::World::HasScene(scene)) {
     std::cerr << "pimbo: no scene named '" << scene << "'\n";
     return 2;

@@ -10,5 +10,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/app/pimbo "$@"
 fi
 record="$PWD/record/demo"
-build/release/app/pimbo --headless --script tests/app/demo.script --record "$record" "$@"
+build/release/app/pimbo --headless --scene Demo --script tests/app/demo.script --record "$record" "$@"
 echo "No display here: played the headless demo. Its screenshots and record are in $record"

@@ -112,8 +112,8 @@ TEST(Program, DemoScriptRubsTheScratchCardOffItsPicture) {
 }
 
 TEST(Program, SameScriptAndSeedGiveTheSameFrame) {
-  PlayResult a = Play(kDemoScript, "--headless --seed 7", "repeat_a");
-  PlayResult b = Play(kDemoScript, "--headless --seed 7", "repeat_b");
+  PlayResult a = Play(kDemoScript, "--headless --scene Demo --seed 7", "repeat_a");
+  PlayResult b = Play(kDemoScript, "--headless --scene Demo --seed 7", "repeat_b");
   ASSERT_EQ(a.exitCode, 0);
   ASSERT_EQ(b.exitCode, 0);
   std::ifstream fa(a.record / "shot.png", std::ios::binary), fb(b.record / "shot.png", std::ios::binary);
