@@ -70,7 +70,10 @@ SceneObject* BuildAnswerButton(int index, SceneObject* parent, Vec2 position) {
   auto* button = object->AddComponent<engine::Button>();
   auto* controller = object->AddComponent<AnswerButtonController>();
   controller->thisAnswerButton = button;
+  // The answer's picture catches the taps too: in "Ocean" the button's own background is
+  // switched off and the picture is all the child sees.
   controller->answerImage = Decoration(Placed("answerImage", object, {0, 0}, {200, 200}), nullptr);
+  controller->answerImage->raycastTarget = true;
   controller->resultCircleImage = Decoration(Placed("resultCircleImage", object, {0, 0}, {290, 290}), nullptr);
   controller->resultCheckImage = Decoration(Placed("resultCheckImage", object, {85, -85}, {130, 130}), nullptr);
   return object;

@@ -22,6 +22,9 @@ class QuizTest : public MinigameTest {
   void SetUp() override {
     MinigameTest::SetUp();
     engine::Prefs::DeleteAll();
+    results.clear();
+    hinted.clear();
+    finished = 0;
     for (auto* answer : {&fish, &milk, &bone}) answer->name = answer == &fish ? "Fish" : answer == &milk ? "Milk" : "Bone";
     heart.name = "CatHeart";
     level.stickers = {&heart};
@@ -99,8 +102,8 @@ TEST_F(QuizTest, OceanShowsTheBigAnswerAtScaleTwoUnderBothQuestions) {
   level.wrongAnswer = {&bone};
   bool seen[2] = {false, false};
   for (uint64_t seed = 1; seed <= 12 && !(seen[0] && seen[1]); ++seed) {
-    engine::World::Reset();
-    MinigameTest::SetUp();
+    TearDown();
+    SetUp();
     theme.name = "Ocean";
     engine::Random::Seed(seed);
     Enter();
@@ -109,8 +112,10 @@ TEST_F(QuizTest, OceanShowsTheBigAnswerAtScaleTwoUnderBothQuestions) {
     EXPECT_FLOAT_EQ(Button(bone)->LocalScale().x, 1) << "reversed " << quiz->isReverseAnswer;
     const bool fishIsRight = !quiz->isReverseAnswer;
     EXPECT_EQ(quiz->correctAnswerList, std::vector<Answer*>{fishIsRight ? &fish : &bone});
-    for (auto& remove : removers) remove();
-    removers.clear();
+    // With its background switched off the button still takes the tap.
+    Tap(Button(fishIsRight ? fish : bone));
+    StepSeconds(1.1);
+    EXPECT_EQ(results, std::vector<bool>{true});
   }
   EXPECT_TRUE(seen[0] && seen[1]) << "both questions drawn";
 }
