@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -49,6 +50,7 @@ struct WorldState {
   std::string activeScene;
   Event<const std::string&> sceneLoaded;
   std::map<FrameStage, std::vector<std::function<void()>>> systems;
+  std::function<void(const FrameTiming&)> frameTimer;
 };
 
 WorldState& State() {
@@ -429,6 +431,12 @@ Event<const std::string&>& World::OnSceneLoaded() {
 }
 
 void World::Frame(double realDelta) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+  };
+  const bool timed = static_cast<bool>(State().frameTimer);
+  const Clock::time_point frameStart = timed ? Clock::now() : Clock::time_point{};
   Time::BeginFrame(realDelta);
   WorldInternals::RunSystems(FrameStage::AfterInput);
   WorldInternals::RunStarts();
@@ -437,16 +445,26 @@ void World::Frame(double realDelta) {
   WorldInternals::ResumeRoutines(false);
   WorldInternals::RunSystems(FrameStage::Tweens);
   WorldInternals::ForEachComponent([](Component* c) { c->OnLateUpdate(); });
+  const Clock::time_point drawStart = timed ? Clock::now() : Clock::time_point{};
   WorldInternals::RunSystems(FrameStage::Draw);
+  const Clock::time_point drawEnd = timed ? Clock::now() : Clock::time_point{};
   WorldInternals::ResumeRoutines(true);
   WorldInternals::RunSystems(FrameStage::AfterFrame);
   WorldInternals::FlushDestroys();
   WorldInternals::CompactLists();
   WorldInternals::LoadRequestedScenes();
+  // The timer may have been removed by something in this frame.
+  if (timed && State().frameTimer) {
+    State().frameTimer(FrameTiming{seconds(frameStart, Clock::now()), seconds(drawStart, drawEnd)});
+  }
 }
 
 void World::AddSystem(FrameStage stage, std::function<void()> system) {
   State().systems[stage].push_back(std::move(system));
+}
+
+void World::SetFrameTimer(std::function<void(const FrameTiming&)> timer) {
+  State().frameTimer = std::move(timer);
 }
 
 void World::AppPause(bool paused) {
@@ -482,6 +500,7 @@ void World::Reset() {
   state.activeScene.clear();
   state.sceneLoaded.Clear();
   state.systems.clear();
+  state.frameTimer = nullptr;
   Time::Reset();
 }
 

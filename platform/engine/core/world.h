@@ -17,6 +17,12 @@ class SceneObject;
 /// Where a system (the UI's pointer events, tweens, drawing) runs in the frame.
 enum class FrameStage { AfterInput, Tweens, Draw, AfterFrame };
 
+/// What one frame cost on the steady clock: the whole frame and its Draw stage.
+struct FrameTiming {
+  double frameSeconds = 0;
+  double drawSeconds = 0;
+};
+
 /// Owns every scene object and runs the frame:
 /// input → physics steps → OnUpdate → routines → tweens → OnLateUpdate → draw →
 /// end-of-frame routines → deferred destroys → a requested scene load.
@@ -52,6 +58,9 @@ class World {
   // The frame.
   static void Frame(double realDelta);
   static void AddSystem(FrameStage stage, std::function<void()> system);
+  /// Opt-in, for benchmarks: `timer` hears every frame's cost as the frame ends. Without
+  /// one (the default, or after an empty function) the frame reads no clock.
+  static void SetFrameTimer(std::function<void(const FrameTiming&)> timer);
   static void AppPause(bool paused);
   static void AppQuit();
 

@@ -1,0 +1,281 @@
+// Plays a whole level headless, in process, through its playthrough script on the
+// simulated clock, and reports per step what a frame costs on this machine: the game
+// logic (the whole frame but its Draw stage) and the drawing, beside the bare SDL2
+// drawing floor and with the peak resident memory after the level.
+//
+//   level_bench [SCRIPT] [--theme NAME] [--level N] [--content DIR]
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/automation/script_runner.h"
+#include "app/record.h"
+#include "bench/bare_sprite_loop.h"
+#include "game/scenes/developer_start.h"
+#include "game/scenes/scene_registry.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/time.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/device/application.h"
+#include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/main_loop.h"
+#include "platform/engine/storage/prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kLogicTargetMs = 0.5;
+constexpr int kFloorFrames = 300;
+
+struct Options {
+  fs::path script = PIMBO_LEVEL_SCRIPT;
+  fs::path content = PIMBO_BUILT_CONTENT_DIR;
+  std::string theme = "Animals";
+  int level = 0;
+};
+
+struct Cost {
+  double sumMs = 0;
+  double worstMs = 0;
+  int64_t worstFrame = 0;
+
+  void Add(double ms, int64_t frame) { Merge({ms, ms, frame}); }
+  void Merge(const Cost& other) {
+    sumMs += other.sumMs;
+    if (other.worstMs > worstMs) worstMs = other.worstMs, worstFrame = other.worstFrame;
+  }
+};
+
+struct StepCosts {
+  const char* label;
+  const char* root;  // the step's root object: the step is on while it is active
+  engine::Ref<engine::SceneObject> object;
+  int frames = 0;
+  int framesOverTarget = 0;
+  Cost logic;
+  Cost draw;
+
+  void Add(const engine::FrameTiming& timing, int64_t frame) {
+    const double drawMs = timing.drawSeconds * 1000.0;
+    const double logicMs = timing.frameSeconds * 1000.0 - drawMs;
+    ++frames;
+    if (logicMs > kLogicTargetMs) ++framesOverTarget;
+    logic.Add(logicMs, frame);
+    draw.Add(drawMs, frame);
+  }
+  void Merge(const StepCosts& other) {
+    frames += other.frames;
+    framesOverTarget += other.framesOverTarget;
+    logic.Merge(other.logic);
+    draw.Merge(other.draw);
+  }
+};
+
+// In the order the level plays them, with what is left over last.
+std::array<StepCosts, 7> steps{{
+    {"intro", "introPanel", {}},
+    {"connect-the-dots", "pointAndClickGO", {}},
+    {"colouring", "coloringGO", {}},
+    {"jigsaw", "jigsawGO", {}},
+    {"quiz", "quizGO", {}},
+    {"win screen", "winScreenDialog", {}},
+    {"between steps", nullptr, {}},
+}};
+constexpr size_t kBetweenSteps = steps.size() - 1;
+
+bool IsActive(const StepCosts& step) {
+  engine::SceneObject* root = step.object.Get();
+  return root && root->ActiveInHierarchy();
+}
+
+// Several roots can be on at once (the dots wait under the intro, the win screen opens
+// over the quiz), so a frame belongs to the step whose root came on last, the earlier
+// one in play order when they came on together; once it goes off, to the first still on.
+class StepTracker {
+ public:
+  StepCosts& AsFrameEnds() {
+    size_t cameOn = kBetweenSteps;
+    for (size_t i = 0; i < kBetweenSteps; ++i) {
+      const bool active = IsActive(steps[i]);
+      if (active && !wasActive_[i] && cameOn == kBetweenSteps) cameOn = i;
+      wasActive_[i] = active;
+    }
+    if (cameOn != kBetweenSteps) {
+      current_ = cameOn;
+    } else if (!IsActive(steps[current_])) {
+      current_ = kBetweenSteps;
+      for (size_t i = 0; i < kBetweenSteps && current_ == kBetweenSteps; ++i) {
+        if (wasActive_[i]) current_ = i;
+      }
+    }
+    return steps[current_];
+  }
+
+ private:
+  std::array<bool, kBetweenSteps> wasActive_{};
+  size_t current_ = kBetweenSteps;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--theme" && hasValue) {
+      options.theme = argv[++i];
+    } else if (arg == "--level" && hasValue) {
+      options.level = std::atoi(argv[++i]);
+    } else if (arg == "--content" && hasValue) {
+      options.content = argv[++i];
+    } else if (!arg.starts_with("-")) {
+      options.script = arg;
+    } else {
+      std::fprintf(stderr, "usage: level_bench [SCRIPT] [--theme NAME] [--level N] [--content DIR]\n");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The peak resident set so far, from the kernel's high-water mark.
+double PeakResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kib = 0;
+      status >> kib;
+      return kib / 1024.0;
+    }
+    status.ignore(4096, '\n');
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void FindStepRoots() {
+  for (StepCosts& step : steps) {
+    if (!step.root) continue;
+    step.object = engine::World::FindAny(step.root);
+    if (!step.object) std::fprintf(stderr, "level_bench: the scene has no '%s'; its frames count as between steps\n", step.root);
+  }
+}
+
+// The frames the script played, each charged to its step; false when the script failed.
+bool PlayLevel(const Options& options, const fs::path& dataDir, int64_t& frames) {
+  engine::Application::SetPersistentDataPath(dataDir);
+  engine::Prefs::Open(dataDir / "prefs.sqlite");
+  engine::Resources::SetContentRoot(options.content);
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  // Screenshots the script asks for land here, outside the timed frames where they can.
+  Record::Open(dataDir / "record");
+  engine::MainLoopOptions loop;
+  loop.headless = true;
+  if (!engine::MainLoop::Start(loop)) {
+    std::fprintf(stderr, "level_bench: cannot open the offscreen frame\n");
+    return false;
+  }
+  RegisterGameScenes();
+  DeveloperStart::Set(options.theme, options.level);
+  engine::World::LoadScene("Gameplay");
+  engine::MainLoop::Step(0);  // the load happens at the end of a frame and is not timed
+  FindStepRoots();
+
+  const int64_t firstFrame = engine::Time::FrameCount();
+  StepTracker tracker;
+  engine::World::SetFrameTimer([firstFrame, &tracker](const engine::FrameTiming& timing) {
+    tracker.AsFrameEnds().Add(timing, engine::Time::FrameCount() - firstFrame);
+  });
+  std::ifstream script(options.script);
+  bool ok = false;
+  if (!script) {
+    std::fprintf(stderr, "level_bench: cannot read the script %s\n", options.script.c_str());
+  } else {
+    ok = ScriptRunner().Run(script);
+  }
+  engine::World::SetFrameTimer({});
+  frames = engine::Time::FrameCount() - firstFrame;
+  engine::MainLoop::Shutdown();
+  Record::Close();
+  engine::Prefs::Close();
+  return ok;
+}
+
+void PrintRow(const StepCosts& step) {
+  if (step.frames == 0) {
+    std::printf("  %-17s %6d\n", step.label, step.frames);
+    return;
+  }
+  std::printf("  %-17s %6d %9.3f %9.3f %7lld %5d %9.2f %9.2f\n", step.label, step.frames,
+              step.logic.sumMs / step.frames, step.logic.worstMs, static_cast<long long>(step.logic.worstFrame),
+              step.framesOverTarget, step.draw.sumMs / step.frames, step.draw.worstMs);
+}
+
+void Report(const Options& options, int64_t frames, double peakMiB, const bench::LoopResult& floor) {
+  std::printf("Whole level: %s level %d, headless 1280x720 on the simulated 60 Hz clock\n", options.theme.c_str(),
+              options.level);
+  std::printf("script %s: %lld frames (%.1f s of play)\n\n", options.script.c_str(),
+              static_cast<long long>(frames), static_cast<double>(frames) / 60.0);
+  std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s\n", "", "", "logic ms", "", "worst", "over", "draw ms", "");
+  std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s\n", "step", "frames", "mean", "worst", "frame", "0.5",
+              "mean", "worst");
+  StepCosts whole{"whole level", nullptr, {}};
+  const StepCosts* worstStep = &steps.front();
+  for (const StepCosts& step : steps) {
+    PrintRow(step);
+    if (step.logic.worstMs > whole.logic.worstMs) worstStep = &step;
+    whole.Merge(step);
+  }
+  PrintRow(whole);
+
+  std::printf("\nbare SDL2 drawing floor (%d sprites of %dx%d with alpha at %dx%d, %d frames): mean %.2f ms, "
+              "worst %.2f ms, %.2f ms CPU per frame\n",
+              bench::kFloorSprites, bench::kFloorSpriteSize, bench::kFloorSpriteSize, bench::kFloorWidth,
+              bench::kFloorHeight, kFloorFrames, 1000.0 / floor.fps, floor.worstMs, floor.cpuMsPerFrame);
+  std::printf("peak resident memory after the level: %.1f MiB\n\n", peakMiB);
+
+  const bool met = whole.logic.worstMs < kLogicTargetMs;
+  std::printf("game logic, worst frame: %.3f ms against the target of under %.2f ms: %s\n", whole.logic.worstMs,
+              kLogicTargetMs, met ? "met" : "MISSED");
+  if (met) return;
+  std::printf("  worst in %s, frame %lld (%.2f s into the level); %d of %d frames over the target, in:",
+              worstStep->label, static_cast<long long>(whole.logic.worstFrame),
+              static_cast<double>(whole.logic.worstFrame) / 60.0, whole.framesOverTarget, whole.frames);
+  for (const StepCosts& step : steps) {
+    if (step.framesOverTarget > 0) std::printf(" %s (%d)", step.label, step.framesOverTarget);
+  }
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return 2;
+  char pattern[] = "/tmp/level_bench_XXXXXX";
+  if (!mkdtemp(pattern)) {
+    std::perror("level_bench: mkdtemp");
+    return 1;
+  }
+  const fs::path dataDir = pattern;
+  int64_t frames = 0;
+  const bool played = PlayLevel(options, dataDir, frames);
+  const double peakMiB = PeakResidentMiB();
+  std::error_code ignored;
+  fs::remove_all(dataDir, ignored);
+  if (!played) {
+    std::fprintf(stderr, "level_bench: the level did not play to its end; no figures\n");
+    return 1;
+  }
+  Report(options, frames, peakMiB, bench::BareSdlSprites(true, kFloorFrames));
+  return 0;
+}
