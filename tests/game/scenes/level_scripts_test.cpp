@@ -99,4 +99,17 @@ TEST(LevelScripts, HomeDuringTheIntroSilencesTheRestOfIt) {
   Forget(run);
 }
 
+TEST(LevelScripts, TheCatLevelPlaysFromTheIntroToTheWinScreen) {
+  ScriptRun run = PlayScript("animals_cat_whole_level.script", "--theme Animals --level 0 --size 1280x720", "cat");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const char* shot : {"level_connect_the_dots.png", "level_colouring.png", "level_jigsaw.png", "level_quiz.png",
+                           "level_win_screen.png"}) {
+    EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
+  }
+  std::vector<std::string> played = Played(Sounds(run.record));
+  EXPECT_EQ(std::count(played.begin(), played.end(), "ClearGame"), 4) << "each of the four minigames was finished";
+  EXPECT_EQ(played.back(), "Camera") << "the win screen's photo comes last";
+  Forget(run);
+}
+
 }  // namespace
