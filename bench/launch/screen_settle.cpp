@@ -1,0 +1,311 @@
+// Launches a program and watches the X screen until its start-up is drawn and settled.
+//
+//   screen_settle [--watch-ms N] [--quiet-ms N] [--idle-tail-ms N] [--interval-ms N]
+//                 [--shot FILE.ppm] [--timeline FILE] [--frames-every-ms N --frames-dir DIR]
+//                 -- program args...
+//
+// Prints one line of key=value pairs:
+//   first_ms    the first grab that differs from the screen before launch
+//   drawn_ms    the first grab that is a picture rather than one flat colour
+//   settled_ms  the last change before the picture held still
+//   idle_share  share of pixels an endless idle animation keeps changing (0 when none)
+//   rss_kib     resident memory of the program and all its descendants at the end
+// "Held still" is strict (no pixel changes for --quiet-ms once a picture is drawn) when the
+// program allows it. A screen that never rests (twinkling stars, a bobbing mascot) is watched
+// for --watch-ms; its idle level is the largest change in the last --idle-tail-ms, and the
+// settled moment is the last grab that changed clearly more than that.
+// The program's whole process group is killed afterwards.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  int watchMs = 15000;
+  int quietMs = 300;
+  int idleTailMs = 3000;
+  int intervalMs = 10;
+  int framesEveryMs = 0;
+  std::string framesDir;
+  std::string shotPath;
+  std::string timelinePath;
+  std::vector<char*> command;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  int i = 1;
+  for (; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--") {
+      ++i;
+      break;
+    }
+    if (i + 1 >= argc) return false;
+    if (arg == "--watch-ms") options.watchMs = std::atoi(argv[++i]);
+    else if (arg == "--quiet-ms") options.quietMs = std::atoi(argv[++i]);
+    else if (arg == "--idle-tail-ms") options.idleTailMs = std::atoi(argv[++i]);
+    else if (arg == "--interval-ms") options.intervalMs = std::atoi(argv[++i]);
+    else if (arg == "--frames-every-ms") options.framesEveryMs = std::atoi(argv[++i]);
+    else if (arg == "--frames-dir") options.framesDir = argv[++i];
+    else if (arg == "--shot") options.shotPath = argv[++i];
+    else if (arg == "--timeline") options.timelinePath = argv[++i];
+    else return false;
+  }
+  for (; i < argc; ++i) options.command.push_back(argv[i]);
+  options.command.push_back(nullptr);
+  return options.command.size() > 1;
+}
+
+// Grabs the root window through shared memory: a 1280x720 grab costs about a millisecond,
+// far below the polling interval, so the watch itself barely slows the program watched.
+class ScreenGrabber {
+ public:
+  bool Open() {
+    display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    int screen = DefaultScreen(display);
+    root = RootWindow(display, screen);
+    width = DisplayWidth(display, screen);
+    height = DisplayHeight(display, screen);
+    if (!XShmQueryExtension(display)) return false;
+    image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
+                            ZPixmap, nullptr, &shm, width, height);
+    if (!image) return false;
+    shm.shmid = shmget(IPC_PRIVATE, image->bytes_per_line * image->height, IPC_CREAT | 0600);
+    if (shm.shmid < 0) return false;
+    shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+    shm.readOnly = False;
+    bool attached = XShmAttach(display, &shm);
+    XSync(display, False);
+    shmctl(shm.shmid, IPC_RMID, nullptr);  // freed once both sides detach
+    return attached;
+  }
+
+  ~ScreenGrabber() {
+    if (image) {
+      XShmDetach(display, &shm);
+      shmdt(shm.shmaddr);
+      image->data = nullptr;
+      XDestroyImage(image);
+    }
+    if (display) XCloseDisplay(display);
+  }
+
+  bool Grab() { return XShmGetImage(display, root, image, 0, 0, AllPlanes); }
+
+  /// Share of the pixels that differ from the previous grab handed to this call.
+  double ChangedShare() {
+    const auto* pixels = reinterpret_cast<const uint32_t*>(image->data);
+    size_t count = static_cast<size_t>(image->bytes_per_line) * image->height / 4;
+    if (previous.size() != count) previous.assign(count, 0);
+    size_t changed = 0;
+    for (size_t i = 0; i < count; ++i) changed += pixels[i] != previous[i];
+    std::memcpy(previous.data(), pixels, count * 4);
+    return static_cast<double>(changed) / static_cast<double>(count);
+  }
+
+  /// True while the screen is one colour: a window cleared but not yet painted.
+  bool IsFlat() const {
+    const auto* pixels = reinterpret_cast<const uint32_t*>(image->data);
+    size_t count = static_cast<size_t>(image->bytes_per_line) * image->height / 4;
+    for (size_t i = 1; i < count; ++i) {
+      if ((pixels[i] ^ pixels[0]) & 0xffffff) return false;
+    }
+    return true;
+  }
+
+  bool SavePpm(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary);
+    if (!out) return false;
+    out << "P6\n" << width << " " << height << "\n255\n";
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        unsigned long pixel = XGetPixel(image, x, y);
+        row[x * 3] = (pixel >> 16) & 0xff;
+        row[x * 3 + 1] = (pixel >> 8) & 0xff;
+        row[x * 3 + 2] = pixel & 0xff;
+      }
+      out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
+    }
+    return static_cast<bool>(out);
+  }
+
+ private:
+  Display* display = nullptr;
+  Window root = 0;
+  int width = 0;
+  int height = 0;
+  XImage* image = nullptr;
+  XShmSegmentInfo shm{};
+  std::vector<uint32_t> previous;
+};
+
+// Parent pid of every process, read from /proc/<pid>/stat.
+std::map<pid_t, pid_t> ParentsOfAll() {
+  std::map<pid_t, pid_t> parents;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    pid_t pid = std::atoi(entry.path().filename().c_str());
+    if (pid <= 0) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');  // the command name may hold spaces and brackets
+    if (close == std::string::npos) continue;
+    std::istringstream rest(text.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    parents[pid] = parent;
+  }
+  return parents;
+}
+
+long VmRssKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+// Programs that hand work to helper processes (a launcher script, a sound server) count
+// as the sum over the whole tree.
+long TreeRssKib(pid_t top) {
+  std::map<pid_t, pid_t> parents = ParentsOfAll();
+  long total = 0;
+  for (const auto& [pid, parent] : parents) {
+    for (pid_t walk = pid; walk > 1; walk = parents.count(walk) ? parents[walk] : 0) {
+      if (walk == top) {
+        total += VmRssKib(pid);
+        break;
+      }
+    }
+  }
+  return total;
+}
+
+struct Change {
+  double ms;
+  double share;
+};
+
+double IdleShare(const std::vector<Change>& changes, double tailFromMs) {
+  double idle = 0;
+  for (const Change& change : changes) {
+    if (change.ms >= tailFromMs) idle = std::max(idle, change.share);
+  }
+  return idle;
+}
+
+// Half as much again as the idle level, so that the loop's own ups and downs never count.
+double SettledMs(const std::vector<Change>& changes, double idleShare) {
+  for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+    if (it->share > idleShare * 1.5) return it->ms;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "usage: screen_settle [--watch-ms N] [--quiet-ms N] [--idle-tail-ms N] "
+                         "[--interval-ms N] [--shot FILE.ppm] [--timeline FILE] "
+                         "[--frames-every-ms N --frames-dir DIR] -- program args...\n");
+    return 2;
+  }
+  ScreenGrabber grabber;
+  if (!grabber.Open() || !grabber.Grab()) {
+    std::fprintf(stderr, "screen_settle: cannot grab the X screen (is DISPLAY set?)\n");
+    return 2;
+  }
+  grabber.ChangedShare();
+
+  Clock::time_point start = Clock::now();
+  pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);
+    execvp(options.command[0], options.command.data());
+    std::perror("screen_settle: exec");
+    _exit(127);
+  }
+  setpgid(child, child);
+
+  auto elapsedMs = [&] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  std::vector<Change> changes;
+  double drawnMs = -1;
+  double nextFrameMs = 0;
+  bool quiet = false;
+  bool exited = false;
+  while (elapsedMs() < options.watchMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(options.intervalMs));
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) {
+      exited = true;
+      break;
+    }
+    if (!grabber.Grab()) break;
+    double now = elapsedMs();
+    double share = grabber.ChangedShare();
+    if (share > 0) {
+      changes.push_back({now, share});
+      if (drawnMs < 0 && !grabber.IsFlat()) drawnMs = now;
+      if (options.framesEveryMs > 0 && now >= nextFrameMs) {
+        grabber.SavePpm(options.framesDir + "/" + std::to_string(static_cast<long>(now)) + ".ppm");
+        nextFrameMs = now + options.framesEveryMs;
+      }
+    } else if (drawnMs >= 0 && now - changes.back().ms >= options.quietMs) {
+      quiet = true;
+      break;
+    }
+  }
+  double endMs = elapsedMs();
+  long rss = exited ? 0 : TreeRssKib(child);
+  if (!options.shotPath.empty() && !grabber.SavePpm(options.shotPath)) {
+    std::fprintf(stderr, "screen_settle: cannot write %s\n", options.shotPath.c_str());
+  }
+  if (!options.timelinePath.empty()) {
+    std::ofstream timeline(options.timelinePath);
+    for (const Change& change : changes) timeline << static_cast<long>(change.ms) << " " << change.share << "\n";
+  }
+  double idle = quiet ? 0 : IdleShare(changes, endMs - options.idleTailMs);
+  double settledMs = SettledMs(changes, idle);
+  double firstMs = changes.empty() ? -1 : changes.front().ms;
+  std::printf("first_ms=%.0f drawn_ms=%.0f settled_ms=%.0f idle_share=%.4f rss_kib=%ld quiet=%d exited=%d\n",
+              firstMs, drawnMs, settledMs, idle, rss, quiet ? 1 : 0, exited ? 1 : 0);
+  std::fflush(stdout);
+
+  kill(-child, SIGTERM);
+  for (int i = 0; i < 50 && waitpid(child, nullptr, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(-child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return exited || drawnMs < 0 ? 1 : 0;
+}
