@@ -17,8 +17,8 @@ namespace {
 constexpr std::string_view kSoundList = "Sounds/sounds.json";
 
 std::optional<Sound> ReadSound(const nlohmann::json& entry) {
-  if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("clip") ||
-      !entry["clip"].is_string()) {
+  if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
+      !entry.contains("clip") || !entry["clip"].is_string()) {
     return std::nullopt;
   }
   std::string output = entry.value("output", "effects");
@@ -54,7 +54,8 @@ std::vector<Sound> AudioManager::LoadSounds() {
     } catch (const nlohmann::json::exception&) {
       // a field of the wrong type: reported below like any other bad entry
     }
-    engine::Log::Warning("Sound list entry " + std::to_string(i) + " needs a name, a clip and output music or effects");
+    engine::Log::Warning("Sound list entry " + std::to_string(i) +
+                         " needs a name, a clip and output music or effects");
   }
   return list;
 }
@@ -114,16 +115,42 @@ void AudioManager::StopOnInstance(std::string_view name) {
   if (AudioManager* manager = Instance()) manager->Stop(name);
 }
 
-void AudioManager::PlayMainMenuBGM() { PlayOnInstance("MainMenu"); }
-void AudioManager::StopMainMenuBGM() { StopOnInstance("MainMenu"); }
-void AudioManager::PlayGameplayBGM() { PlayOnInstance("Gameplay"); }
-void AudioManager::StopGameplayBGM() { StopOnInstance("Gameplay"); }
-void AudioManager::PlayButtonSFX() { PlayOnInstance("Button"); }
-void AudioManager::PlayCameraSFX() { PlayOnInstance("Camera"); }
-void AudioManager::PlayBreakSFX() { PlayOnInstance("Break"); }
-void AudioManager::PlayRocketSFX() { PlayOnInstance("RocketLanding"); }
-void AudioManager::PlayHoorayVoice() { PlayOnInstance("Hooray"); }
-void AudioManager::PlayDrumSFX() { PlayOnInstance("Drum"); }
-void AudioManager::PlayJumpSFX() { PlayOnInstance("Jump"); }
-void AudioManager::PlayClearGameSFX() { PlayOnInstance("ClearGame"); }
-void AudioManager::PlayCorrectSFX() { PlayOnInstance("Correct"); }
+void AudioManager::PlayMainMenuBGM() {
+  PlayOnInstance("MainMenu");
+}
+void AudioManager::StopMainMenuBGM() {
+  StopOnInstance("MainMenu");
+}
+void AudioManager::PlayGameplayBGM() {
+  PlayOnInstance("Gameplay");
+}
+void AudioManager::StopGameplayBGM() {
+  StopOnInstance("Gameplay");
+}
+void AudioManager::PlayButtonSFX() {
+  PlayOnInstance("Button");
+}
+void AudioManager::PlayCameraSFX() {
+  PlayOnInstance("Camera");
+}
+void AudioManager::PlayBreakSFX() {
+  PlayOnInstance("Break");
+}
+void AudioManager::PlayRocketSFX() {
+  PlayOnInstance("RocketLanding");
+}
+void AudioManager::PlayHoorayVoice() {
+  PlayOnInstance("Hooray");
+}
+void AudioManager::PlayDrumSFX() {
+  PlayOnInstance("Drum");
+}
+void AudioManager::PlayJumpSFX() {
+  PlayOnInstance("Jump");
+}
+void AudioManager::PlayClearGameSFX() {
+  PlayOnInstance("ClearGame");
+}
+void AudioManager::PlayCorrectSFX() {
+  PlayOnInstance("Correct");
+}

@@ -26,9 +26,13 @@ constexpr float kHiddenDrop = 3.5f;
 constexpr float kPimboWinDrop = 5.0f;
 constexpr engine::Color kJigsawBackgroundTint{0.60784316f, 0.60784316f, 0.60784316f, 1};
 
-engine::Vec3 Below(engine::Vec3 position, float drop) { return {position.x, position.y - drop, position.z}; }
+engine::Vec3 Below(engine::Vec3 position, float drop) {
+  return {position.x, position.y - drop, position.z};
+}
 
-engine::SceneObject* ObjectOf(engine::Component* component) { return component ? component->Owner() : nullptr; }
+engine::SceneObject* ObjectOf(engine::Component* component) {
+  return component ? component->Owner() : nullptr;
+}
 
 void FadeTo(const char* scene) {
   if (SceneFader* fader = SceneFader::Instance()) {
@@ -90,8 +94,8 @@ void GameplayUIManager::ShowCollectionImage() {
 }
 
 void GameplayUIManager::HideCollectionImage() {
-  DOTweenManager::TweenMoveTime(ObjectOf(collectionImage.Get()), Below(collectionImageStartPos, kHiddenDrop), 0.5f,
-                                false)
+  DOTweenManager::TweenMoveTime(ObjectOf(collectionImage.Get()), Below(collectionImageStartPos, kHiddenDrop),
+                                0.5f, false)
       .SetEase(tween::Ease::InBack);
 }
 
@@ -120,8 +124,10 @@ void GameplayUIManager::ShowWinScreen() {
   sequence.AppendCallback([this] {
     if (winScreenDialog) winScreenDialog->SetActive(true);
   });
-  sequence.Append(DOTweenManager::TweenChangeAlphaImage(cameraShotImage.Get(), 1.0f, 0.5f).SetEase(tween::Ease::OutBack));
-  sequence.Join(DOTweenManager::TweenMoveTime(pimbo, pimboWinImageStartPos, 0.5f, false).SetEase(tween::Ease::OutBack));
+  sequence.Append(
+      DOTweenManager::TweenChangeAlphaImage(cameraShotImage.Get(), 1.0f, 0.5f).SetEase(tween::Ease::OutBack));
+  sequence.Join(
+      DOTweenManager::TweenMoveTime(pimbo, pimboWinImageStartPos, 0.5f, false).SetEase(tween::Ease::OutBack));
   sequence.AppendCallback([this] {
     if (flashScreenImage) flashScreenImage->Owner()->SetActive(true);
   });
@@ -132,7 +138,8 @@ void GameplayUIManager::ShowWinScreen() {
     if (blockImage) blockImage->SetActive(false);
   });
   sequence.AppendInterval(1.5);
-  sequence.Append(DOTweenManager::TweenMoveTime(ObjectOf(restartButton.Get()), restartButtonStartPos, 1.0f, false));
+  sequence.Append(
+      DOTweenManager::TweenMoveTime(ObjectOf(restartButton.Get()), restartButtonStartPos, 1.0f, false));
   if (!IsLastLevel()) {
     sequence.Join(DOTweenManager::TweenMoveTime(ObjectOf(nextButton.Get()), nextButtonStartPos, 1.0f, false));
   }

@@ -9,8 +9,8 @@
 #include "game/core/theme.h"
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/core/log.h"
-#include "platform/engine/core/screen.h"
 #include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/screen.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/particles/particle_effect.h"
 #include "platform/engine/particles/particle_system.h"
@@ -35,14 +35,13 @@ constexpr float kWalkBack = 3;
 
 /// Moves the object's world x alone, linearly.
 tween::Tween MoveXLinear(engine::SceneObject* object, float x, float duration) {
-  tween::Tween move = tween::TweenManager::Instance().To(
-      [object] { return object->Position().x; },
-      [object](float value) {
-        engine::Vec3 position = object->Position();
-        position.x = value;
-        object->SetPosition(position);
-      },
-      x, duration);
+  tween::Tween move = tween::TweenManager::Instance().To([object] { return object->Position().x; },
+                                                         [object](float value) {
+                                                           engine::Vec3 position = object->Position();
+                                                           position.x = value;
+                                                           object->SetPosition(position);
+                                                         },
+                                                         x, duration);
   return move.SetEase(tween::Ease::Linear).SetTarget(object->Id().Packed());
 }
 
@@ -61,7 +60,9 @@ void LevelIntroManager::OnCreate() {
   GameManager::OnReturnToMainMenu.Add(this, &LevelIntroManager::StopIntro);
 }
 
-void LevelIntroManager::OnDestroy() { GameManager::OnReturnToMainMenu.Remove(this, &LevelIntroManager::StopIntro); }
+void LevelIntroManager::OnDestroy() {
+  GameManager::OnReturnToMainMenu.Remove(this, &LevelIntroManager::StopIntro);
+}
 
 void LevelIntroManager::OnStart() {
   if (introPanel) introPanel->SetActive(true);
@@ -107,7 +108,8 @@ void LevelIntroManager::AppendFullIntro(engine::Vec3 pimboStart) {
     engine::SceneObject* effect =
         engine::World::Instantiate(theme->verhicleParticle->AsTemplate(), verhicleParticleTrans.Get());
     vehicleParticle = effect ? effect->GetComponentInChildren<engine::ParticleSystem>(true) : nullptr;
-    if (vehicleParticle && theme->name == "Animals" && groundTrans) vehicleParticle->AddCollisionPlane(groundTrans.Get());
+    if (vehicleParticle && theme->name == "Animals" && groundTrans)
+      vehicleParticle->AddCollisionPlane(groundTrans.Get());
   }
 
   engine::SceneObject* pimbo = introPimboImage->Owner();
@@ -127,8 +129,8 @@ void LevelIntroManager::AppendFullIntro(engine::Vec3 pimboStart) {
     introPimboImage->color.a = 0;
     if (vehicleEffect) vehicleEffect->Play();
     if (introVerhicleImage) {
-      RocketAnimCorou = AnimationSheetManager::PlayAnimationFPS(introVerhicleImage.Get(), FramesOf(rocketSheet),
-                                                                kVehicleFps, this, {}, {}, false, 1);
+      RocketAnimCorou = AnimationSheetManager::PlayAnimationFPS(
+          introVerhicleImage.Get(), FramesOf(rocketSheet), kVehicleFps, this, {}, {}, false, 1);
     }
     AudioManager::PlayRocketSFX();
   });
@@ -186,11 +188,13 @@ void LevelIntroManager::AppendWalkAndCheer(float pimboEndX, float backgroundEndX
 }
 
 void LevelIntroManager::PlayPimbo(AnimationSheet::SpriteSheetSO* sheet, int passes) {
-  PimboAnimCorou = AnimationSheetManager::PlayAnimationFPS(introPimboImage.Get(), FramesOf(sheet), kSheetFps, this,
-                                                           {}, {}, false, passes);
+  PimboAnimCorou = AnimationSheetManager::PlayAnimationFPS(introPimboImage.Get(), FramesOf(sheet), kSheetFps,
+                                                           this, {}, {}, false, passes);
 }
 
-void LevelIntroManager::StopPimbo() { AnimationSheetManager::StopAnimation(this, PimboAnimCorou); }
+void LevelIntroManager::StopPimbo() {
+  AnimationSheetManager::StopAnimation(this, PimboAnimCorou);
+}
 
 void LevelIntroManager::ShowGameplay() {
   StopPimbo();
@@ -203,4 +207,6 @@ void LevelIntroManager::ShowGameplay() {
   });
 }
 
-void LevelIntroManager::StopIntro() { IntroSequence.Kill(); }
+void LevelIntroManager::StopIntro() {
+  IntroSequence.Kill();
+}

@@ -26,7 +26,9 @@ void SceneFader::OnStart() {
   if (instance == this) FadeInDoTween();
 }
 
-void SceneFader::FadeTo(const std::string& scene) { FadeOutDoTween(scene); }
+void SceneFader::FadeTo(const std::string& scene) {
+  FadeOutDoTween(scene);
+}
 
 void SceneFader::FadeInDoTween() {
   DOTweenManager::TweenChangeAlphaImage(img.Get(), 0.0f, kFadeSeconds).SetEase(tween::Ease::OutQuad);

@@ -7,7 +7,9 @@
 
 namespace {
 
-Theme* LoadTheme(const std::string& name) { return engine::Resources::Load<Theme>("ThemesData/" + name); }
+Theme* LoadTheme(const std::string& name) {
+  return engine::Resources::Load<Theme>("ThemesData/" + name);
+}
 
 }  // namespace
 

@@ -37,7 +37,7 @@ using engine::World;
 namespace {
 
 // Canvas units: 1080 high, as wide as the screen's aspect ratio makes it.
-constexpr float kGroundY = -480;     // the path of the intro's near layer, from the centre
+constexpr float kGroundY = -480;  // the path of the intro's near layer, from the centre
 constexpr float kPimboSize = 360;
 constexpr float kButtonSize = 200;
 constexpr const char* kCardClip = "CardPulse";
@@ -48,7 +48,9 @@ Sprite* LoadSprite(const std::string& path) {
   return sprite;
 }
 
-Sprite* UISprite(const char* file) { return LoadSprite(std::string("Sprites/UI/") + file); }
+Sprite* UISprite(const char* file) {
+  return LoadSprite(std::string("Sprites/UI/") + file);
+}
 
 SceneObject* Place(const char* name, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
   SceneObject* object = World::CreateUIObject(name, parent);
@@ -148,8 +150,9 @@ WinScreen BuildWinScreen(SceneObject* canvas) {
   win.cameraShot = AddImage(shot, UISprite("camera_frame.png"));
   SceneObject* pimbo = Place("pimboWinImage", win.dialog, {0.5f, 0.5f}, {0, 108}, {440, 440});
   win.pimboWin = AddImage(pimbo, nullptr);
-  win.restart = AddButton(Place("restartButton", win.dialog, {0.5f, 0}, {-170, 150}, {kButtonSize, kButtonSize}),
-                          UISprite("button_restart.png"));
+  win.restart =
+      AddButton(Place("restartButton", win.dialog, {0.5f, 0}, {-170, 150}, {kButtonSize, kButtonSize}),
+                UISprite("button_restart.png"));
   win.next = AddButton(Place("nextButton", win.dialog, {0.5f, 0}, {170, 150}, {kButtonSize, kButtonSize}),
                        UISprite("button_next.png"));
   win.block = FullScreen("blockImage", win.dialog);
@@ -183,9 +186,9 @@ void BuildIntro(SceneObject* canvas, const Theme* theme) {
                              : nullptr;
   Vec2 vehicleSize = vehicleFirst ? vehicleFirst->canvasSize : Vec2{320, 640};
   // The vehicle stays where it landed, so it scrolls away with the landscape.
-  SceneObject* vehicle = Place("introVerhicleImage", group, {0.5f, 0.5f},
-                               {pimboAt.x, (ocean ? pimboAt.y - kPimboSize / 2 : kGroundY) + vehicleSize.y / 2},
-                               vehicleSize);
+  SceneObject* vehicle =
+      Place("introVerhicleImage", group, {0.5f, 0.5f},
+            {pimboAt.x, (ocean ? pimboAt.y - kPimboSize / 2 : kGroundY) + vehicleSize.y / 2}, vehicleSize);
   Image* vehicleImage = AddImage(vehicle, vehicleFirst);
   vehicleImage->raycastTarget = false;
   SceneObject* vehicleParticles = Place("verhicleParticleTrans", vehicle, {0.5f, 0}, {0, 40}, {10, 10});
@@ -193,7 +196,8 @@ void BuildIntro(SceneObject* canvas, const Theme* theme) {
   SceneObject* cardObject = Place("introPuzzleImage", panel, {0.5f, 0.5f}, {430, 170}, {480, 480});
   AddImage(cardObject, nullptr);
   cardObject->AddComponent<Button>();
-  FullScreen("introCardFrame", cardObject)->AddComponent<Image>()->sprite = UISprite("level_button_frame.png");
+  FullScreen("introCardFrame", cardObject)->AddComponent<Image>()->sprite =
+      UISprite("level_button_frame.png");
   auto* cardClip = cardObject->AddComponent<engine::Animation>();
   cardClip->AddClip(engine::AnimationClip(kCardClip).Looping().WithUniformScale(
       {{0, 1}, {0.5f, 1.08f}, {1, 1}}, engine::Interpolation::Smooth));
@@ -221,7 +225,8 @@ void BuildIntro(SceneObject* canvas, const Theme* theme) {
 }  // namespace
 
 void GameplayScene::Build() {
-  World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0.55f, 0.8f, 0.95f, 1};
+  World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0.55f, 0.8f, 0.95f,
+                                                                                         1};
   Session session = MakeSession();
   MakeAudio();
 
@@ -260,7 +265,8 @@ void GameplayScene::Build() {
   ui->nextButton = win.next;
   ui->blockImage = win.block;
 
-  ui->homeButton = AddButton(Place("homeButton", canvas, {0, 1}, {120, -120}, {170, 170}), UISprite("button_home.png"));
+  ui->homeButton =
+      AddButton(Place("homeButton", canvas, {0, 1}, {120, -120}, {170, 170}), UISprite("button_home.png"));
 
   SceneObject* fader = FullScreen("sceneFader", canvas);
   Image* faderImage = AddImage(fader, nullptr, {0.04f, 0.05f, 0.12f, 1});

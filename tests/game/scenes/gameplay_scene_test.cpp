@@ -67,11 +67,13 @@ class GameplaySceneTest : public engine::WorldTest {
 TEST_F(GameplaySceneTest, EveryPartTheScreenNamesIsThereUnderItsName) {
   Play("Animals", 0);
   for (const char* name :
-       {"GameManager", "AudioManager", "backgroundImage", "homeButton", "pointAndClickGO", "coloringGO", "jigsawGO",
-        "quizGO", "tutorialHand", "collectionImage", "introPanel", "introBackgroundGroupGO", "introPuzzleImage",
-        "introVerhicleImage", "introPimboImage", "verhicleParticleTrans", "groundTrans", "winScreenDialog",
-        "cameraShotImage", "pimboWinImage", "flashScreenImage", "restartButton", "nextButton", "blockImage",
-        "sceneFader", "GameplayUIManager", "LevelIntroManager"}) {
+       {"GameManager",      "AudioManager",       "backgroundImage",  "homeButton",
+        "pointAndClickGO",  "coloringGO",         "jigsawGO",         "quizGO",
+        "tutorialHand",     "collectionImage",    "introPanel",       "introBackgroundGroupGO",
+        "introPuzzleImage", "introVerhicleImage", "introPimboImage",  "verhicleParticleTrans",
+        "groundTrans",      "winScreenDialog",    "cameraShotImage",  "pimboWinImage",
+        "flashScreenImage", "restartButton",      "nextButton",       "blockImage",
+        "sceneFader",       "GameplayUIManager",  "LevelIntroManager"}) {
     EXPECT_NE(World::FindAny(name), nullptr) << name;
   }
   EXPECT_TRUE(World::FindAny("introPanel")->ActiveSelf());
@@ -88,8 +90,10 @@ TEST_F(GameplaySceneTest, TheScreenFitsFromFourByThreeToTwentyOneByNine) {
     for (Size size : {Size{1024, 768}, Size{1920, 1080}, Size{2520, 1080}}) {
       engine::Screen::SetSize(size.width, size.height);
       Play(theme, 0);
-      std::string where = std::string(theme) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
-      for (const char* name : {"homeButton", "introPuzzleImage"}) EXPECT_LE(Outside(name), 0) << name << ", " << where;
+      std::string where =
+          std::string(theme) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      for (const char* name : {"homeButton", "introPuzzleImage"})
+        EXPECT_LE(Outside(name), 0) << name << ", " << where;
       StepSeconds(3.1);
       EXPECT_LE(Outside("introPimboImage"), 20) << "after the jump, " << where;
       StepSeconds(3.6);
@@ -98,7 +102,8 @@ TEST_F(GameplaySceneTest, TheScreenFitsFromFourByThreeToTwentyOneByNine) {
       GameManager::OnOpenGiftBox.Raise();
       GameManager::OnFinishQuiz.Raise();
       StepSeconds(4.5);
-      for (const char* name : {"collectionImage", "restartButton", "nextButton", "cameraShotImage", "pimboWinImage"}) {
+      for (const char* name :
+           {"collectionImage", "restartButton", "nextButton", "cameraShotImage", "pimboWinImage"}) {
         EXPECT_LE(Outside(name), 0) << name << ", " << where;
       }
     }

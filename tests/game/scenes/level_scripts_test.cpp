@@ -1,7 +1,6 @@
 // Plays levels as a child would, through the automation scripts in tests/scripts, and
 // checks what the program recorded.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,9 +30,10 @@ ScriptRun PlayScript(const std::string& script, const std::string& args, const s
   fs::create_directories(dir);
   run.record = dir / "record";
   fs::path script_path = fs::path(PIMBO_SOURCE_DIR) / "tests" / "scripts" / script;
-  std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Gameplay " + args + " --script " +
-                        script_path.string() + " --record " + run.record.string() + " --data-dir " +
-                        (dir / "data").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+  std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Gameplay " + args +
+                        " --script " + script_path.string() + " --record " + run.record.string() +
+                        " --data-dir " + (dir / "data").string() + " > " + (dir / "out.txt").string() +
+                        " 2>&1";
   int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream out(dir / "out.txt");
@@ -81,7 +81,8 @@ TEST(LevelScripts, TheFirstLevelOfAnimalsPlaysTheFullIntro) {
                            "intro_happy_jump.png", "intro_card_tapped.png", "connect_the_dots.png"}) {
     EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
   }
-  EXPECT_EQ(Played(Sounds(run.record)), std::vector<std::string>(std::begin(kIntroSounds), std::end(kIntroSounds)));
+  EXPECT_EQ(Played(Sounds(run.record)),
+            std::vector<std::string>(std::begin(kIntroSounds), std::end(kIntroSounds)));
   Forget(run);
 }
 
@@ -94,20 +95,23 @@ TEST(LevelScripts, HomeDuringTheIntroSilencesTheRestOfIt) {
   for (auto it = home; it != sounds.end(); ++it) {
     for (const char* intro : kIntroSounds) EXPECT_NE(it->sound, intro) << "at " << it->time;
   }
-  EXPECT_NE(std::find_if(home, sounds.end(), [](const Heard& h) { return h.sound == "MainMenu"; }), sounds.end())
+  EXPECT_NE(std::find_if(home, sounds.end(), [](const Heard& h) { return h.sound == "MainMenu"; }),
+            sounds.end())
       << "the menu music starts";
   Forget(run);
 }
 
 TEST(LevelScripts, TheCatLevelPlaysFromTheIntroToTheWinScreen) {
-  ScriptRun run = PlayScript("animals_cat_whole_level.script", "--theme Animals --level 0 --size 1280x720", "cat");
+  ScriptRun run =
+      PlayScript("animals_cat_whole_level.script", "--theme Animals --level 0 --size 1280x720", "cat");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  for (const char* shot : {"level_connect_the_dots.png", "level_colouring.png", "level_jigsaw.png", "level_quiz.png",
-                           "level_win_screen.png"}) {
+  for (const char* shot : {"level_connect_the_dots.png", "level_colouring.png", "level_jigsaw.png",
+                           "level_quiz.png", "level_win_screen.png"}) {
     EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
   }
   std::vector<std::string> played = Played(Sounds(run.record));
-  EXPECT_EQ(std::count(played.begin(), played.end(), "ClearGame"), 4) << "each of the four minigames was finished";
+  EXPECT_EQ(std::count(played.begin(), played.end(), "ClearGame"), 4)
+      << "each of the four minigames was finished";
   EXPECT_EQ(played.back(), "Camera") << "the win screen's photo comes last";
   Forget(run);
 }

@@ -29,8 +29,11 @@ class AudioManagerTest : public engine::WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     engine::AudioSystem::Install();
-    engine::AudioSystem::Device().SetRecorder([this](const engine::AudioEvent& e) { heard.push_back({e.kind, e.name}); },
-                                              [] { return 0.0; });
+    engine::AudioSystem::Device().SetRecorder(
+        [this](const engine::AudioEvent& e) {
+          heard.push_back({e.kind, e.name});
+        },
+        [] { return 0.0; });
   }
   void TearDown() override {
     engine::AudioSystem::Device().SetRecorder({}, {});

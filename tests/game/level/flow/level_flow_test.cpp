@@ -156,7 +156,8 @@ TEST_F(LevelFlowTest, HomeDuringTheIntroStopsItAndLeavesForTheMenu) {
   EXPECT_FALSE(GameManager::Instance()->isFirstInitMainMenu);
   EXPECT_TRUE(GameManager::Instance()->isFirstInitThemeGameplay);
   EXPECT_EQ(played, (std::vector<std::string>{"Button", "MainMenu"}));
-  EXPECT_FALSE(AudioManager::Instance()->sounds[1].source->Channel().IsPlaying()) << "the gameplay music stopped";
+  EXPECT_FALSE(AudioManager::Instance()->sounds[1].source->Channel().IsPlaying())
+      << "the gameplay music stopped";
   StepSeconds(10);
   EXPECT_EQ(played.size(), 2u) << "no further sound of the intro";
 
