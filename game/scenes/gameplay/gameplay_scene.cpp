@@ -109,19 +109,15 @@ Image* LandscapeLayer(const char* name, SceneObject* group, Sprite* sprite) {
   return image;
 }
 
-struct Session {
-  GameManager* manager;
-  Theme* theme;
-};
-
-Session MakeSession() {
+/// The session's theme, after the developer start has had its say.
+Theme* MakeSession() {
   GameManager* kept = GameManager::Instance();
   auto* created = World::CreateObject("GameManager")->AddComponent<GameManager>();
   created->LoadSharedSprites();
   // On the first scene the new manager becomes the kept one when it wakes.
   GameManager* session = kept ? kept : created;
   DeveloperStart::Apply(*session);
-  return {session, session->currentTheme};
+  return session->currentTheme;
 }
 
 void MakeAudio() {
@@ -227,7 +223,7 @@ void BuildIntro(SceneObject* canvas, const Theme* theme) {
 void GameplayScene::Build() {
   World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0.55f, 0.8f, 0.95f,
                                                                                          1};
-  Session session = MakeSession();
+  Theme* theme = MakeSession();
   MakeAudio();
 
   SceneObject* canvas = World::CreateUIObject("GameplayCanvas");
@@ -254,7 +250,7 @@ void GameplayScene::Build() {
   ui->collectionImage = AddImage(collection, UISprite("sticker_book_icon.png"));
   BuildTutorialHand(canvas);
 
-  BuildIntro(canvas, session.theme);
+  BuildIntro(canvas, theme);
 
   WinScreen win = BuildWinScreen(canvas);
   ui->winScreenDialog = win.dialog;
