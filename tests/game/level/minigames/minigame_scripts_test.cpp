@@ -1,0 +1,99 @@
+// Plays each minigame through the program, as a child would, with the automation scripts
+// in tests/scripts; the scripts check the steps' objects and keys themselves.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScriptRun {
+  int exitCode = -1;
+  fs::path dir;
+  fs::path record;
+  std::string output;
+};
+
+ScriptRun Play(const std::string& script, const std::string& args) {
+  ScriptRun run;
+  run.dir = fs::temp_directory_path() / ("pimbo_minigame_" + script + "_" + std::to_string(::getpid()));
+  fs::remove_all(run.dir);
+  fs::create_directories(run.dir);
+  run.record = run.dir / "record";
+  const fs::path file = fs::path(PIMBO_SOURCE_DIR) / "tests" / "scripts" / (script + ".script");
+  const std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Gameplay --seed 1 " + args +
+                              " --script " + file.string() + " --record " + run.record.string() + " --data-dir " +
+                              (run.dir / "data").string() + " > " + (run.dir / "out.txt").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream out(run.dir / "out.txt");
+  run.output.assign(std::istreambuf_iterator<char>(out), {});
+  return run;
+}
+
+int TimesPlayed(const fs::path& record, const std::string& sound) {
+  int count = 0;
+  std::ifstream file(record / "sounds.jsonl");
+  for (std::string line; std::getline(file, line);) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object() && j.value("event", "") == "play" && j.value("sound", "") == sound) ++count;
+  }
+  return count;
+}
+
+struct Case {
+  const char* script;
+  const char* args;
+  std::vector<const char*> screenshots;
+  // How often the minigames' own sounds play over the run: "Break" for a tapped point,
+  // "Correct" for a piece home and for a right answer.
+  std::vector<std::pair<const char*, int>> sounds;
+};
+
+class MinigameScripts : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MinigameScripts, PlayThrough) {
+  const Case& c = GetParam();
+  const ScriptRun run = Play(c.script, c.args);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const char* shot : c.screenshots) EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
+  for (const auto& [sound, times] : c.sounds) EXPECT_EQ(TimesPlayed(run.record, sound), times) << sound;
+  if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
+}
+
+const char* const kCat = "--theme Animals --level 0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Minigames, MinigameScripts,
+    ::testing::Values(
+        Case{"point_and_click",
+             kCat,
+             {"dots_first_point.png", "dots_two_lines.png", "dots_outline_closed.png", "coloring_grey_picture.png"},
+             {{"Break", 8}, {"Correct", 0}}},
+        Case{"coloring",
+             kCat,
+             {"coloring_hand_hint.png", "coloring_one_stroke.png", "jigsaw_board_shown.png"},
+             {{"Break", 8}, {"Correct", 0}}},
+        Case{"jigsaw",
+             kCat,
+             {"jigsaw_pieces_home.png", "jigsaw_scattered.png", "jigsaw_three_home.png", "jigsaw_complete.png"},
+             {{"Correct", 4}}},
+        Case{"quiz",
+             kCat,
+             {"quiz_question.png", "quiz_hand_over_other_answer.png", "quiz_gift_box_opens.png",
+              "quiz_creature_wins.png"},
+             {{"Correct", 6}}},
+        Case{"quiz_wrong_answer", "--theme Animals --level 3", {"quiz_wrong_answer.png"},
+             {{"Break", 10}, {"Correct", 5}}},
+        Case{"quiz_ocean", "--theme Ocean --level 0", {"quiz_ocean_question.png"}, {{"Correct", 5}}}),
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.script); });
+
+}  // namespace
