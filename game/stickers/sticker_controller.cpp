@@ -152,10 +152,8 @@ void StickerController::SetMaskable(bool maskable) {
 }
 
 void StickerController::ShowSticker() {
-  if (!thisSticker) return;
-  // Named after its sticker, so a script or a log line can tell the stickers apart.
-  Owner()->name = thisSticker->name;
-  if (auto* image = GetComponent<engine::Image>()) image->sprite = thisSticker->stickerSprite;
+  auto* image = GetComponent<engine::Image>();
+  if (image && thisSticker) image->sprite = thisSticker->stickerSprite;
 }
 
 void StickerController::SizeForBoard() {

@@ -35,7 +35,7 @@ constexpr Vec2 kBoardCentre{0, 100};
 constexpr Vec2 kBoardSize{1640, 864};
 constexpr Vec2 kStripCentre{0, -436};
 constexpr Vec2 kStripSize{1600, 200};
-constexpr Vec2 kStripViewSize{1340, 190};
+constexpr Vec2 kStripViewSize{1290, 190};
 constexpr float kStripStickerSize = 170;
 constexpr float kStripSpacing = 30;
 constexpr float kArrowSize = 130;
@@ -124,7 +124,7 @@ Strip BuildStrip(SceneObject* panel) {
   row->SetEnabled(false);
   strip.scroll = view->AddComponent<engine::ScrollRect>();
   strip.scroll->content = strip.content;
-  const float arrowX = kStripSize.x / 2 - kArrowSize / 2 - 10;
+  const float arrowX = kStripSize.x / 2 - kArrowSize / 2 - 5;
   strip.left = AddButton(Place("leftButton", strip.dialog, {-arrowX, 0}, {kArrowSize, kArrowSize}), "button_left.png");
   strip.right =
       AddButton(Place("rightButton", strip.dialog, {arrowX, 0}, {kArrowSize, kArrowSize}), "button_right.png");
