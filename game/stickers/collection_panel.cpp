@@ -40,7 +40,9 @@ constexpr float kScrollStickers = 6;
 /// Long enough for the end of the frame to have taken the destroyed children away.
 constexpr float kRefillDelay = 0.03f;
 
-std::string_view NameOf(const Theme* theme) { return theme ? std::string_view(theme->name) : std::string_view(); }
+std::string_view NameOf(const Theme* theme) {
+  return theme ? std::string_view(theme->name) : std::string_view();
+}
 
 // A saved sticker that the catalogue no longer has is never shown, but it stays in the
 // record: a later game version may know it again.
@@ -67,7 +69,8 @@ void CollectionPanel::OnDestroy() {
   GameManager::OnBeginDragSticker.Remove(this, &CollectionPanel::DisableStickerScrollRect);
   GameManager::OnDropSticker.Remove(this, &CollectionPanel::EnableStickerScrollRect);
   GameManager::OnDropSticker.Remove(this, &CollectionPanel::SaveStickerPos);
-  if (engine::Button* button = backButton.Get()) button->onClick.Remove(this, &CollectionPanel::HideCollectionPanel);
+  if (engine::Button* button = backButton.Get())
+    button->onClick.Remove(this, &CollectionPanel::HideCollectionPanel);
   if (engine::Button* button = leftButton.Get()) button->onClick.Remove(this, &CollectionPanel::ScrollLeft);
   if (engine::Button* button = rightButton.Get()) button->onClick.Remove(this, &CollectionPanel::ScrollRight);
 }
@@ -82,7 +85,8 @@ void CollectionPanel::OnStart() {
   }
   if (GameManager* game = GameManager::Instance()) game->canvasScale = canvasScale;
   if (SceneObject* panel = collectionPanel.Get()) panel->SetActive(false);
-  if (engine::Button* button = backButton.Get()) button->onClick.Add(this, &CollectionPanel::HideCollectionPanel);
+  if (engine::Button* button = backButton.Get())
+    button->onClick.Add(this, &CollectionPanel::HideCollectionPanel);
   if (engine::Button* button = leftButton.Get()) button->onClick.Add(this, &CollectionPanel::ScrollLeft);
   if (engine::Button* button = rightButton.Get()) button->onClick.Add(this, &CollectionPanel::ScrollRight);
 }
@@ -160,7 +164,8 @@ void CollectionPanel::SpawnBoardStickers() {
   if (!board) return;
   // Copied first: the record is rewritten by any drop, and a spawn must not see that.
   std::vector<StickerStatus> saved;
-  const std::string_view theme = NameOf(GameManager::Instance() ? GameManager::Instance()->currentTheme : nullptr);
+  const std::string_view theme =
+      NameOf(GameManager::Instance() ? GameManager::Instance()->currentTheme : nullptr);
   for (const StickerStatus& status : LocalDataManager::Instance()->userData.savedStickerList) {
     if (status.stickerThemeName != theme) continue;
     if (!IsKnownSticker(status.stickerName)) {
@@ -177,9 +182,13 @@ void CollectionPanel::SpawnBoardStickers() {
   }
 }
 
-void CollectionPanel::ScrollLeft() { ScrollBy(-1); }
+void CollectionPanel::ScrollLeft() {
+  ScrollBy(-1);
+}
 
-void CollectionPanel::ScrollRight() { ScrollBy(1); }
+void CollectionPanel::ScrollRight() {
+  ScrollBy(1);
+}
 
 void CollectionPanel::ScrollBy(float direction) {
   engine::ScrollRect* scroll = stickerCollectedScrollRect.Get();
@@ -196,7 +205,8 @@ void CollectionPanel::ScrollBy(float direction) {
 }
 
 void CollectionPanel::SendFeedbackOnStartDragSticker(bool isStickerDragFromCollection) {
-  if (isStickerDragFromCollection) GameManager::OnBeginDragSticker_feedback.Raise(stickerOnBoardParentTrans.Get());
+  if (isStickerDragFromCollection)
+    GameManager::OnBeginDragSticker_feedback.Raise(stickerOnBoardParentTrans.Get());
 }
 
 void CollectionPanel::DisableStickerScrollRect(bool isStickerDragFromCollection) {
@@ -204,9 +214,7 @@ void CollectionPanel::DisableStickerScrollRect(bool isStickerDragFromCollection)
   if (isStickerDragFromCollection && scroll) scroll->SetEnabled(false);
 }
 
-void CollectionPanel::EnableStickerScrollRect(SceneObject* dropedStickerGO, bool isDropToBoard) {
-  (void)dropedStickerGO;
-  (void)isDropToBoard;
+void CollectionPanel::EnableStickerScrollRect(SceneObject* /*dropedStickerGO*/, bool /*isDropToBoard*/) {
   if (engine::ScrollRect* scroll = stickerCollectedScrollRect.Get()) scroll->SetEnabled(true);
 }
 
@@ -240,7 +248,8 @@ void CollectionPanel::SaveStickerPos(SceneObject* dropedStickerGO, bool isDropTo
       const auto* controller = child->GetComponent<StickerController>();
       if (!controller || !controller->thisSticker) continue;
       const Sticker* sticker = controller->thisSticker;
-      placed.push_back({sticker->name, std::string(sticker->stickerTheme ? NameOf(sticker->stickerTheme) : theme),
+      placed.push_back({sticker->name,
+                        std::string(sticker->stickerTheme ? NameOf(sticker->stickerTheme) : theme),
                         child->Position(), child->EulerAngles().z, child->LocalScale().x});
     }
   }

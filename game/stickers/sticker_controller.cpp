@@ -43,7 +43,8 @@ void StickerController::OnStart() {
   if (!trigger) trigger = Owner()->AddComponent<engine::EventTrigger>();
   MasterCustom::AddEventTriggerListener(trigger, PointerEventType::PointerDown, this,
                                         &StickerController::BeginDragSticker);
-  MasterCustom::AddEventTriggerListener(trigger, PointerEventType::Drag, this, &StickerController::DragSticker);
+  MasterCustom::AddEventTriggerListener(trigger, PointerEventType::Drag, this,
+                                        &StickerController::DragSticker);
   MasterCustom::AddEventTriggerListener(trigger, PointerEventType::PointerUp, this,
                                         &StickerController::DropSticker);
 }
@@ -78,8 +79,7 @@ void StickerController::DragSticker(engine::PointerEventData& data) {
   Owner()->SetPosition({x, y, stickerStartPos.z});
 }
 
-void StickerController::DropSticker(engine::PointerEventData& data) {
-  (void)data;
+void StickerController::DropSticker(engine::PointerEventData& /*data*/) {
   SceneObject* self = Owner();
   const Vec3 position = self->Position();
   if (!IsOnBoard(position, canvasScale)) {
@@ -145,7 +145,9 @@ void StickerController::SetupAsLoadedSticker(SceneObject* spawnedStickerGO, Stic
   SizeForBoard();
 }
 
-void StickerController::SetStickerParentTrans(SceneObject* boardTrans) { stickerBoardTrans = boardTrans; }
+void StickerController::SetStickerParentTrans(SceneObject* boardTrans) {
+  stickerBoardTrans = boardTrans;
+}
 
 void StickerController::SetMaskable(bool maskable) {
   if (auto* image = GetComponent<engine::Image>()) image->maskable = maskable;

@@ -125,9 +125,10 @@ Strip BuildStrip(SceneObject* panel) {
   strip.scroll = view->AddComponent<engine::ScrollRect>();
   strip.scroll->content = strip.content;
   const float arrowX = kStripSize.x / 2 - kArrowSize / 2 - 5;
-  strip.left = AddButton(Place("leftButton", strip.dialog, {-arrowX, 0}, {kArrowSize, kArrowSize}), "button_left.png");
-  strip.right =
-      AddButton(Place("rightButton", strip.dialog, {arrowX, 0}, {kArrowSize, kArrowSize}), "button_right.png");
+  strip.left =
+      AddButton(Place("leftButton", strip.dialog, {-arrowX, 0}, {kArrowSize, kArrowSize}), "button_left.png");
+  strip.right = AddButton(Place("rightButton", strip.dialog, {arrowX, 0}, {kArrowSize, kArrowSize}),
+                          "button_right.png");
   return strip;
 }
 

@@ -38,8 +38,8 @@ std::vector<std::string> Names(const engine::SceneObject* parent) {
 std::vector<StickerStatus> BoardOf(const engine::SceneObject* board) {
   std::vector<StickerStatus> seen;
   for (const engine::SceneObject* child : board->Children()) {
-    seen.push_back({NameOf(child), "Animals", child->Position(), child->EulerAngles().z,
-                    child->LocalScale().x});
+    seen.push_back(
+        {NameOf(child), "Animals", child->Position(), child->EulerAngles().z, child->LocalScale().x});
   }
   return seen;
 }
@@ -48,7 +48,9 @@ using CollectionPanelTest = StickerBookTest;
 
 TEST_F(CollectionPanelTest, OpeningFillsTheStripWithWonStickersAndTheBoardWithTheOpenThemesOnes) {
   Unlock({"A3", "A1", "O1"});
-  BuildBook({{"O1", "Ocean", At(0, 0), 0, 1}, {"A2", "Animals", At(100, 0), 1, 1}, {"A5", "Animals", At(-100, 0), 0, -1}});
+  BuildBook({{"O1", "Ocean", At(0, 0), 0, 1},
+             {"A2", "Animals", At(100, 0), 1, 1},
+             {"A5", "Animals", At(-100, 0), 0, -1}});
   EXPECT_EQ(game->canvasScale, kScale);
   EXPECT_FALSE(panel->ActiveSelf()) << "closed until the level panel opens it";
   AudioManager::Instance()->Stop("Button");

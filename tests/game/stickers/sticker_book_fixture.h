@@ -27,10 +27,10 @@
 #include "platform/engine/device/application.h"
 #include "platform/engine/particles/particle_system.h"
 #include "platform/engine/render/canvas.h"
-#include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/resources/resources.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/storage/prefs.h"
+#include "platform/engine/ui/scroll_rect.h"
 #include "platform/tween/tween_manager.h"
 #include "tests/platform/engine/storage/temp_folder.h"
 #include "tests/support/world_fixture.h"
@@ -153,14 +153,18 @@ class StickerBookTest : public engine::WorldTest {
   static StickerController* ControllerOf(const SceneObject* sticker) {
     return sticker->GetComponent<StickerController>();
   }
-  static std::vector<StickerStatus>& Record() { return LocalDataManager::Instance()->userData.savedStickerList; }
+  static std::vector<StickerStatus>& Record() {
+    return LocalDataManager::Instance()->userData.savedStickerList;
+  }
   /// What the file holds now, read back as the next start of the app would.
   static std::vector<StickerStatus> Stored() {
     LocalDataManager::Unload();
     return Record();
   }
 
-  static engine::Vec2 ScreenOf(engine::Vec3 world) { return engine::Camera::Main()->WorldToScreenPoint(world); }
+  static engine::Vec2 ScreenOf(engine::Vec3 world) {
+    return engine::Camera::Main()->WorldToScreenPoint(world);
+  }
   /// Presses on the sticker's centre, drags it by way of a midpoint to `to` (world) and lets go.
   static void Drag(const SceneObject* sticker, engine::Vec3 to) {
     const engine::Vec2 from = ScreenOf(sticker->Position());

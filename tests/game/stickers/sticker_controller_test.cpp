@@ -36,7 +36,8 @@ TEST_F(StickerControllerTest, StripStickerOnTheBoardLeavesATiltedCopyAndSpringsB
     Step();
     engine::Input::FeedPointerMove(ScreenOf(At(200, 100)));
     Step();
-    EXPECT_FALSE(book->stickerCollectedScrollRect->IsEnabled()) << "the drag moves the sticker, not the strip";
+    EXPECT_FALSE(book->stickerCollectedScrollRect->IsEnabled())
+        << "the drag moves the sticker, not the strip";
     EXPECT_FALSE(strip->GetComponent<engine::Image>()->maskable) << "visible outside the strip while dragged";
     engine::Input::FeedPointerUp(ScreenOf(At(200, 100)));
     Step();
@@ -175,8 +176,8 @@ TEST_F(StickerControllerTest, TheBoardEdgesCountAsOff) {
     float x, y;
     bool onBoard;
   } cases[] = {
-      {0, 0, true},           {819.9f, 531.9f, true},  {-819.9f, -331.9f, true}, {820, 0, false},
-      {-820, 0, false},       {0, 532, false},         {0, -332, false},         {1000, 650, false},
+      {0, 0, true},     {819.9f, 531.9f, true}, {-819.9f, -331.9f, true}, {820, 0, false},
+      {-820, 0, false}, {0, 532, false},        {0, -332, false},         {1000, 650, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StickerController::IsOnBoard({c.x * s, c.y * s, 0}, s), c.onBoard) << c.x << ", " << c.y;
