@@ -1,9 +1,12 @@
 // Plays a whole level headless, in process, through its playthrough script on the
-// simulated clock, and reports per step what a frame costs on this machine: the game
+// simulated clock (by default the first level of "Animals" from tests/scripts/), and reports per step what a frame costs on this machine: the game
 // logic (the whole frame but its Draw stage) and the drawing, beside the bare SDL2
 // drawing floor and with the peak resident memory after the level.
 //
-//   level_bench [SCRIPT] [--theme NAME] [--level N] [--content DIR]
+//   level_bench [SCRIPT] [--theme NAME] [--level N] [--content DIR] [--profile FIRST[-LAST]]
+//
+// --profile switches callgrind's instrumentation on for those frames only (numbered as
+// in the report); run it as `valgrind --tool=callgrind --instr-atstart=no level_bench ...`.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -13,6 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "app/automation/script_runner.h"
 #include "app/record.h"
@@ -41,6 +51,8 @@ struct Options {
   fs::path content = PIMBO_BUILT_CONTENT_DIR;
   std::string theme = "Animals";
   int level = 0;
+  int64_t profileFirst = -1;  // frames to instrument under callgrind; none by default
+  int64_t profileLast = -1;
 };
 
 struct Cost {
@@ -135,10 +147,17 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.level = std::atoi(argv[++i]);
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
+    } else if (arg == "--profile" && hasValue) {
+      long long first = 0, last = 0;
+      int read = std::sscanf(argv[++i], "%lld-%lld", &first, &last);
+      options.profileFirst = first;
+      options.profileLast = read == 2 ? last : first;
     } else if (!arg.starts_with("-")) {
       options.script = arg;
     } else {
-      std::fprintf(stderr, "usage: level_bench [SCRIPT] [--theme NAME] [--level N] [--content DIR]\n");
+      std::fprintf(stderr,
+                   "usage: level_bench [SCRIPT] [--theme NAME] [--level N] [--content DIR] "
+                   "[--profile FIRST[-LAST]]\n");
       return false;
     }
   }
@@ -192,8 +211,12 @@ bool PlayLevel(const Options& options, const fs::path& dataDir, int64_t& frames)
 
   const int64_t firstFrame = engine::Time::FrameCount();
   StepTracker tracker;
-  engine::World::SetFrameTimer([firstFrame, &tracker](const engine::FrameTiming& timing) {
-    tracker.AsFrameEnds().Add(timing, engine::Time::FrameCount() - firstFrame);
+  if (options.profileFirst == 1) CALLGRIND_START_INSTRUMENTATION;
+  engine::World::SetFrameTimer([&options, firstFrame, &tracker](const engine::FrameTiming& timing) {
+    const int64_t frame = engine::Time::FrameCount() - firstFrame;
+    tracker.AsFrameEnds().Add(timing, frame);
+    if (frame + 1 == options.profileFirst) CALLGRIND_START_INSTRUMENTATION;
+    if (frame == options.profileLast) CALLGRIND_STOP_INSTRUMENTATION;
   });
   std::ifstream script(options.script);
   bool ok = false;
@@ -261,8 +284,9 @@ void Report(const Options& options, int64_t frames, double peakMiB, const bench:
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
-  char pattern[] = "/tmp/level_bench_XXXXXX";
-  if (!mkdtemp(pattern)) {
+  // A fresh data folder each run, so the level plays as on a first launch; TMPDIR picks its disk.
+  std::string pattern = (fs::temp_directory_path() / "level_bench_XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
     std::perror("level_bench: mkdtemp");
     return 1;
   }
