@@ -162,7 +162,8 @@ void CollectionPanel::LoadStickerPos() {
 void CollectionPanel::SpawnBoardStickers() {
   SceneObject* board = stickerOnBoardParentTrans.Get();
   if (!board) return;
-  // Copied first: the record is rewritten by any drop, and a spawn must not see that.
+  // The spawns are handed pointers into this copy: a save while they are set up rewrites
+  // the record, which must not move the entries from under them.
   std::vector<StickerStatus> saved;
   const std::string_view theme =
       NameOf(GameManager::Instance() ? GameManager::Instance()->currentTheme : nullptr);
