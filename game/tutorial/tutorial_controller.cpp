@@ -63,7 +63,9 @@ void TutorialController::ChangeToQuizTutorial(SceneObject* otherCorrectButton) {
   currentTutorial = TutorialType::QuizTutorial;
 }
 
-void TutorialController::EnableTutorial() { isTutorialEnable = true; }
+void TutorialController::EnableTutorial() {
+  isTutorialEnable = true;
+}
 
 void TutorialController::DisableTutorial() {
   isTutorialEnable = false;

@@ -13,7 +13,9 @@
 
 using engine::SceneObject;
 
-void PiecesController::OnStart() { RandomStartPosition(); }
+void PiecesController::OnStart() {
+  RandomStartPosition();
+}
 
 void PiecesController::RandomStartPosition() {
   auto& places = JigsawGameColtroller::piecesStartPosition;

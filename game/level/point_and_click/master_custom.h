@@ -14,7 +14,8 @@ class MasterCustom {
   template <typename... Listener>
   static auto AddEventTriggerListener(engine::EventTrigger* trigger, engine::PointerEventType eventType,
                                       Listener&&... listener) {
-    return JVT::Common::Master::AddEventTriggerListener(trigger, eventType, std::forward<Listener>(listener)...);
+    return JVT::Common::Master::AddEventTriggerListener(trigger, eventType,
+                                                        std::forward<Listener>(listener)...);
   }
   /// Removes the listener from the first entry of that type; nothing when there is none.
   template <typename... Listener>
@@ -23,7 +24,8 @@ class MasterCustom {
     JVT::Common::Master::RemoveEventTriggerListener(trigger, eventType, std::forward<Listener>(listener)...);
   }
   /// Removes every entry of that type.
-  static void RemoveAllEventTriggerListener(engine::EventTrigger* trigger, engine::PointerEventType eventType) {
+  static void RemoveAllEventTriggerListener(engine::EventTrigger* trigger,
+                                            engine::PointerEventType eventType) {
     JVT::Common::Master::RemoveAllEventTriggerListener(trigger, eventType);
   }
 };

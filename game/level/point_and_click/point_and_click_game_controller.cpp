@@ -29,7 +29,9 @@ namespace {
 constexpr float kPointSize = 84;
 constexpr const char* kAttentionClip = "Attention";
 
-engine::Image* ImageOf(SceneObject* object) { return object->GetComponent<engine::Image>(); }
+engine::Image* ImageOf(SceneObject* object) {
+  return object->GetComponent<engine::Image>();
+}
 
 void PlayAttention(SceneObject* point, bool play) {
   auto* animation = point->GetComponent<engine::Animation>();
@@ -62,10 +64,10 @@ SceneObject* PointAndClickGameController::BuildPointsGroup(const Level& level, S
     point->AddComponent<engine::Image>()->preserveAspect = true;
     point->AddComponent<engine::EventTrigger>();
     // Absolute, so the waiting point pulses at full size whatever scale it was left at.
-    point->AddComponent<engine::Animation>()->AddClip(engine::AnimationClip(kAttentionClip)
-                                                          .Looping()
-                                                          .WithUniformScale({{0, 1}, {0.4f, 1.25f}, {0.8f, 1}},
-                                                                            engine::Interpolation::Smooth, false));
+    point->AddComponent<engine::Animation>()->AddClip(
+        engine::AnimationClip(kAttentionClip)
+            .Looping()
+            .WithUniformScale({{0, 1}, {0.4f, 1.25f}, {0.8f, 1}}, engine::Interpolation::Smooth, false));
   }
   return group;
 }
@@ -182,7 +184,8 @@ void PointAndClickGameController::TapLastPoint(SceneObject* point) {
 void PointAndClickGameController::FinishDrawing() {
   for (SceneObject* point : points) DOTweenManager::TweenScale(point, 0.0f, scalePointTime);
   for (SceneObject* line : lines) DOTweenManager::TweenChangeAlphaImage(ImageOf(line), 0.0f, scalePointTime);
-  if (pointAndClickGO) DOTweenManager::TweenChangeAlphaImage(ImageOf(pointAndClickGO.Get()), 0.0f, scalePointTime);
+  if (pointAndClickGO)
+    DOTweenManager::TweenChangeAlphaImage(ImageOf(pointAndClickGO.Get()), 0.0f, scalePointTime);
   GameManager::OnFinishPointAndClick.Raise();
   AudioManager::PlayClearGameSFX();
 }

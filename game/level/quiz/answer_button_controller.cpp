@@ -44,10 +44,12 @@ void AnswerButtonController::OnPressed() {
   if (correctAnswers) AnswerTheQuestion(answer, *correctAnswers);
 }
 
-void AnswerButtonController::AnswerTheQuestion(Answer* chosen, const std::vector<Answer*>& correctAnswerList) {
+void AnswerButtonController::AnswerTheQuestion(Answer* chosen,
+                                               const std::vector<Answer*>& correctAnswerList) {
   if (thisAnswerButton) thisAnswerButton->interactable = false;
   GameManager* manager = GameManager::Instance();
-  const bool correct = std::find(correctAnswerList.begin(), correctAnswerList.end(), chosen) != correctAnswerList.end();
+  const bool correct =
+      std::find(correctAnswerList.begin(), correctAnswerList.end(), chosen) != correctAnswerList.end();
   if (correct) {
     AudioManager::PlayCorrectSFX();
   } else {

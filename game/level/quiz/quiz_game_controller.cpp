@@ -56,7 +56,8 @@ void QuizGameController::OnCreate() {
     Master::ChangeAlpha(object->GetComponent<engine::Image>(), 0);
   }
   if (!collectionImage) {
-    if (SceneObject* icon = engine::World::FindAny("collectionImage")) collectionImage = icon->GetComponent<engine::Image>();
+    if (SceneObject* icon = engine::World::FindAny("collectionImage"))
+      collectionImage = icon->GetComponent<engine::Image>();
   }
   giftBoxImageStartPos = PositionOf(giftBoxImage.Get());
   collectionImageStartPos = PositionOf(collectionImage.Get());
@@ -93,7 +94,8 @@ void QuizGameController::OnStart() {
   }
 
   allAnswerInLevel = currentLevel->correctAnswer;
-  allAnswerInLevel.insert(allAnswerInLevel.end(), currentLevel->wrongAnswer.begin(), currentLevel->wrongAnswer.end());
+  allAnswerInLevel.insert(allAnswerInLevel.end(), currentLevel->wrongAnswer.begin(),
+                          currentLevel->wrongAnswer.end());
   answerChoiceList.clear();
   correctAnswerList.clear();
   for (size_t i = 0; i < answerButton.size() && !allAnswerInLevel.empty(); ++i) {
@@ -114,7 +116,9 @@ void QuizGameController::OnStart() {
   if (stickerImage) stickerImage->Owner()->SetActive(false);
 }
 
-bool QuizGameController::IsOcean() const { return currentTheme && currentTheme->name == "Ocean"; }
+bool QuizGameController::IsOcean() const {
+  return currentTheme && currentTheme->name == "Ocean";
+}
 
 void QuizGameController::ShowQuizGameplay() {
   if (!quizGO || !creatureImage) return;
@@ -126,7 +130,9 @@ void QuizGameController::ShowQuizGameplay() {
       headerTextBackImage->Owner()->SetActive(true);
       DOTweenManager::TweenChangeAlphaImage(headerTextBackImage.Get(), 1.0f, fadeDuration);
     }
-    DOTweenManager::TweenChangeAlphaText(headerText.Get(), 1.0f, 0.5f).OnComplete([this] { ShowAnswerButtons(); });
+    DOTweenManager::TweenChangeAlphaText(headerText.Get(), 1.0f, 0.5f).OnComplete([this] {
+      ShowAnswerButtons();
+    });
   });
 }
 
@@ -204,7 +210,8 @@ void QuizGameController::ShowFinishQuizAnim(bool isWinGame) {
   }
   if (headerTextBackImage) {
     const Vec3 raised{headerTextBackStartPos.x, headerTextBackStartPos.y + 5, headerTextBackStartPos.z};
-    DOTweenManager::TweenMoveTime(headerTextBackImage->Owner(), raised, 0.5f, false).SetEase(tween::Ease::InBack);
+    DOTweenManager::TweenMoveTime(headerTextBackImage->Owner(), raised, 0.5f, false)
+        .SetEase(tween::Ease::InBack);
   }
   if (isWinGame) {
     DOTweenManager::TweenChangeAlphaImage(creatureImage.Get(), 0.0f, 0.2f);
@@ -231,7 +238,8 @@ void QuizGameController::PlayWinSequence() {
     gift->SetPosition({giftBoxImageStartPos.x, giftBoxImageStartPos.y + 10, giftBoxImageStartPos.z});
     gift->SetActive(true);
   });
-  s.Append(DOTweenManager::TweenMoveTime(gift, giftBoxImageStartPos, 1.0f, false).SetEase(tween::Ease::OutBounce));
+  s.Append(
+      DOTweenManager::TweenMoveTime(gift, giftBoxImageStartPos, 1.0f, false).SetEase(tween::Ease::OutBounce));
   s.Append(DOTweenManager::TweenShake(gift, 1.0f, 30.0f, 30, 90, false, true));
   s.Append(DOTweenManager::TweenScaleTime(gift, Vec3{1.2f, 0.8f, 1}, 0.2f));
   s.Append(DOTweenManager::TweenScaleTime(gift, Vec3{0.8f, 1.2f, 1}, 0.2f));

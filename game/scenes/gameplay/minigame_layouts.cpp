@@ -74,8 +74,10 @@ SceneObject* BuildAnswerButton(int index, SceneObject* parent, Vec2 position) {
   // switched off and the picture is all the child sees.
   controller->answerImage = Decoration(Placed("answerImage", object, {0, 0}, {200, 200}), nullptr);
   controller->answerImage->raycastTarget = true;
-  controller->resultCircleImage = Decoration(Placed("resultCircleImage", object, {0, 0}, {290, 290}), nullptr);
-  controller->resultCheckImage = Decoration(Placed("resultCheckImage", object, {85, -85}, {130, 130}), nullptr);
+  controller->resultCircleImage =
+      Decoration(Placed("resultCircleImage", object, {0, 0}, {290, 290}), nullptr);
+  controller->resultCheckImage =
+      Decoration(Placed("resultCheckImage", object, {85, -85}, {130, 130}), nullptr);
   return object;
 }
 
@@ -165,10 +167,11 @@ SceneObject* BuildQuizStep(SceneObject* parent) {
   quiz->headerText = text;
 
   // Beside the creature, and still on a 4:3 screen.
-  quiz->answerButton = {BuildAnswerButton(0, root, {-580, -120})->GetComponent<engine::Button>(),
-                        BuildAnswerButton(1, root, {580, -120})->GetComponent<engine::Button>()};
+  quiz->answerButton = {BuildAnswerButton(0, root, {-560, -120})->GetComponent<engine::Button>(),
+                        BuildAnswerButton(1, root, {560, -120})->GetComponent<engine::Button>()};
 
-  quiz->giftBoxImage = Decoration(Placed("giftBoxImage", root, {0, -80}, {340, 340}), UISprite("gift_box.png"));
+  quiz->giftBoxImage =
+      Decoration(Placed("giftBoxImage", root, {0, -80}, {340, 340}), UISprite("gift_box.png"));
   SceneObject* sticker = Placed("stickerImage", root, {0, -80}, {340, 340});
   quiz->stickerImage = Decoration(sticker, nullptr);
   quiz->sparkParticle = BuildSparkle(Placed("sparkParticle", root, {0, -80}, {10, 10}));

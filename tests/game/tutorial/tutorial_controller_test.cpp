@@ -1,7 +1,8 @@
+#include "game/tutorial/tutorial_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "game/scenes/gameplay/minigame_layouts.h"
-#include "game/tutorial/tutorial_controller.h"
 #include "platform/engine/ui/image.h"
 #include "tests/game/level/minigames/minigame_fixture.h"
 

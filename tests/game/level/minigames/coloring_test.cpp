@@ -14,7 +14,8 @@ class ColoringTest : public MinigameTest {
   void SetUp() override {
     MinigameTest::SetUp();
     root = Build(BuildColoringStep);
-    Listen(GameManager::OnPlayerFinishAnyStep, [this](int n) { events.push_back("step " + std::to_string(n)); });
+    Listen(GameManager::OnPlayerFinishAnyStep,
+           [this](int n) { events.push_back("step " + std::to_string(n)); });
     Listen(GameManager::OnFinishColorImage, [this] { events.push_back("finish"); });
     Step();
   }

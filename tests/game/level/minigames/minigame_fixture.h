@@ -65,7 +65,9 @@ class MinigameTest : public engine::WorldTest {
   static engine::Vec2 ScreenPointOf(const engine::SceneObject* object) {
     return engine::Camera::Main()->WorldToScreenPoint(object->Position());
   }
-  static engine::Vec2 ScreenPointOf(engine::Vec3 world) { return engine::Camera::Main()->WorldToScreenPoint(world); }
+  static engine::Vec2 ScreenPointOf(engine::Vec3 world) {
+    return engine::Camera::Main()->WorldToScreenPoint(world);
+  }
 
   static void Press(engine::Vec2 screen) {
     engine::Input::FeedPointerDown(screen);

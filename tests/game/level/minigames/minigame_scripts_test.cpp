@@ -29,9 +29,10 @@ ScriptRun Play(const std::string& script, const std::string& args) {
   fs::create_directories(run.dir);
   run.record = run.dir / "record";
   const fs::path file = fs::path(PIMBO_SOURCE_DIR) / "tests" / "scripts" / (script + ".script");
-  const std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Gameplay --seed 1 " + args +
-                              " --script " + file.string() + " --record " + run.record.string() + " --data-dir " +
-                              (run.dir / "data").string() + " > " + (run.dir / "out.txt").string() + " 2>&1";
+  const std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Gameplay --seed 1 " +
+                              args + " --script " + file.string() + " --record " + run.record.string() +
+                              " --data-dir " + (run.dir / "data").string() + " > " +
+                              (run.dir / "out.txt").string() + " 2>&1";
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream out(run.dir / "out.txt");
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"point_and_click",
              kCat,
-             {"dots_first_point.png", "dots_two_lines.png", "dots_outline_closed.png", "coloring_grey_picture.png"},
+             {"dots_first_point.png", "dots_two_lines.png", "dots_outline_closed.png",
+              "coloring_grey_picture.png"},
              {{"Break", 8}, {"Correct", 0}}},
         Case{"coloring",
              kCat,
@@ -84,14 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
              {{"Break", 8}, {"Correct", 0}}},
         Case{"jigsaw",
              kCat,
-             {"jigsaw_pieces_home.png", "jigsaw_scattered.png", "jigsaw_three_home.png", "jigsaw_complete.png"},
+             {"jigsaw_pieces_home.png", "jigsaw_scattered.png", "jigsaw_three_home.png",
+              "jigsaw_complete.png"},
              {{"Correct", 4}}},
         Case{"quiz",
              kCat,
              {"quiz_question.png", "quiz_hand_over_other_answer.png", "quiz_gift_box_opens.png",
               "quiz_creature_wins.png"},
              {{"Correct", 6}}},
-        Case{"quiz_wrong_answer", "--theme Animals --level 3", {"quiz_wrong_answer.png"},
+        Case{"quiz_wrong_answer",
+             "--theme Animals --level 3",
+             {"quiz_wrong_answer.png"},
              {{"Break", 10}, {"Correct", 5}}},
         Case{"quiz_ocean", "--theme Ocean --level 0", {"quiz_ocean_question.png"}, {{"Correct", 5}}}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.script); });

@@ -25,10 +25,13 @@ class QuizTest : public MinigameTest {
     results.clear();
     hinted.clear();
     finished = 0;
-    for (auto* answer : {&fish, &milk, &bone}) answer->name = answer == &fish ? "Fish" : answer == &milk ? "Milk" : "Bone";
+    fish.name = "Fish";
+    milk.name = "Milk";
+    bone.name = "Bone";
     heart.name = "CatHeart";
     level.stickers = {&heart};
-    Listen(GameManager::OnChooseOneOfTwoCorrectAnswers, [this](SceneObject* other) { hinted.push_back(other); });
+    Listen(GameManager::OnChooseOneOfTwoCorrectAnswers,
+           [this](SceneObject* other) { hinted.push_back(other); });
     Listen(GameManager::OnFinishAnswerQuiz, [this](bool win) { results.push_back(win); });
     Listen(GameManager::OnFinishQuiz, [this] { ++finished; });
   }
