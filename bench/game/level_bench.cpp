@@ -246,7 +246,8 @@ void PrintRow(const StepCosts& step) {
 void Report(const Options& options, int64_t frames, double peakMiB, const bench::LoopResult& floor) {
   std::printf("Whole level: %s level %d, headless 1280x720 on the simulated 60 Hz clock\n", options.theme.c_str(),
               options.level);
-  std::printf("script %s: %lld frames (%.1f s of play)\n\n", options.script.c_str(),
+  std::printf("script %s: %lld frames (%.1f s of play) after the scene's load, which is not counted\n\n",
+              options.script.c_str(),
               static_cast<long long>(frames), static_cast<double>(frames) / 60.0);
   std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s\n", "", "", "logic ms", "", "worst", "over", "draw ms", "");
   std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s\n", "step", "frames", "mean", "worst", "frame", "0.5",
