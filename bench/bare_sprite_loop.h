@@ -38,7 +38,8 @@ inline std::vector<uint8_t> SpritePixels() {
 /// Where sprite `i` stands in frame `frame`, in pixels from the top left.
 inline SDL_FRect SpriteRect(int i, int frame) {
   return {static_cast<float>((i * 53 + frame) % (kFloorWidth - kFloorSpriteSize)),
-          static_cast<float>((i * 29) % (kFloorHeight - kFloorSpriteSize)), kFloorSpriteSize, kFloorSpriteSize};
+          static_cast<float>((i * 29) % (kFloorHeight - kFloorSpriteSize)), kFloorSpriteSize,
+          kFloorSpriteSize};
 }
 
 inline double CpuSeconds() {

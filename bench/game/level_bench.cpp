@@ -1,7 +1,7 @@
 // Plays a whole level headless, in process, through its playthrough script on the
-// simulated clock (by default the first level of "Animals" from tests/scripts/), and reports per step what a frame costs on this machine: the game
-// logic (the whole frame but its Draw stage) and the drawing, beside the bare SDL2
-// drawing floor and with the peak resident memory after the level.
+// simulated clock (by default the first level of "Animals" from tests/scripts/), and reports per step what a
+// frame costs on this machine: the game logic (the whole frame but its Draw stage) and the drawing, beside
+// the bare SDL2 drawing floor and with the peak resident memory after the level.
 //
 //   level_bench [SCRIPT] [--theme NAME] [--level N] [--content DIR] [--profile FIRST[-LAST]]
 //
@@ -185,7 +185,9 @@ void FindStepRoots() {
   for (StepCosts& step : steps) {
     if (!step.root) continue;
     step.object = engine::World::FindAny(step.root);
-    if (!step.object) std::fprintf(stderr, "level_bench: the scene has no '%s'; its frames count as between steps\n", step.root);
+    if (!step.object)
+      std::fprintf(stderr, "level_bench: the scene has no '%s'; its frames count as between steps\n",
+                   step.root);
   }
 }
 
@@ -239,17 +241,18 @@ void PrintRow(const StepCosts& step) {
     return;
   }
   std::printf("  %-17s %6d %9.3f %9.3f %7lld %5d %9.2f %9.2f\n", step.label, step.frames,
-              step.logic.sumMs / step.frames, step.logic.worstMs, static_cast<long long>(step.logic.worstFrame),
-              step.framesOverTarget, step.draw.sumMs / step.frames, step.draw.worstMs);
+              step.logic.sumMs / step.frames, step.logic.worstMs,
+              static_cast<long long>(step.logic.worstFrame), step.framesOverTarget,
+              step.draw.sumMs / step.frames, step.draw.worstMs);
 }
 
 void Report(const Options& options, int64_t frames, double peakMiB, const bench::LoopResult& floor) {
-  std::printf("Whole level: %s level %d, headless 1280x720 on the simulated 60 Hz clock\n", options.theme.c_str(),
-              options.level);
+  std::printf("Whole level: %s level %d, headless 1280x720 on the simulated 60 Hz clock\n",
+              options.theme.c_str(), options.level);
   std::printf("script %s: %lld frames (%.1f s of play) after the scene's load, which is not counted\n\n",
-              options.script.c_str(),
-              static_cast<long long>(frames), static_cast<double>(frames) / 60.0);
-  std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s\n", "", "", "logic ms", "", "worst", "over", "draw ms", "");
+              options.script.c_str(), static_cast<long long>(frames), static_cast<double>(frames) / 60.0);
+  std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s\n", "", "", "logic ms", "", "worst", "over", "draw ms",
+              "");
   std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s\n", "step", "frames", "mean", "worst", "frame", "0.5",
               "mean", "worst");
   StepCosts whole{"whole level", nullptr, {}};
@@ -261,15 +264,16 @@ void Report(const Options& options, int64_t frames, double peakMiB, const bench:
   }
   PrintRow(whole);
 
-  std::printf("\nbare SDL2 drawing floor (%d sprites of %dx%d with alpha at %dx%d, %d frames): mean %.2f ms, "
-              "worst %.2f ms, %.2f ms CPU per frame\n",
-              bench::kFloorSprites, bench::kFloorSpriteSize, bench::kFloorSpriteSize, bench::kFloorWidth,
-              bench::kFloorHeight, kFloorFrames, 1000.0 / floor.fps, floor.worstMs, floor.cpuMsPerFrame);
+  std::printf(
+      "\nbare SDL2 drawing floor (%d sprites of %dx%d with alpha at %dx%d, %d frames): mean %.2f ms, "
+      "worst %.2f ms, %.2f ms CPU per frame\n",
+      bench::kFloorSprites, bench::kFloorSpriteSize, bench::kFloorSpriteSize, bench::kFloorWidth,
+      bench::kFloorHeight, kFloorFrames, 1000.0 / floor.fps, floor.worstMs, floor.cpuMsPerFrame);
   std::printf("peak resident memory after the level: %.1f MiB\n\n", peakMiB);
 
   const bool met = whole.logic.worstMs < kLogicTargetMs;
-  std::printf("game logic, worst frame: %.3f ms against the target of under %.2f ms: %s\n", whole.logic.worstMs,
-              kLogicTargetMs, met ? "met" : "MISSED");
+  std::printf("game logic, worst frame: %.3f ms against the target of under %.2f ms: %s\n",
+              whole.logic.worstMs, kLogicTargetMs, met ? "met" : "MISSED");
   if (met) return;
   std::printf("  worst in %s, frame %lld (%.2f s into the level); %d of %d frames over the target, in:",
               worstStep->label, static_cast<long long>(whole.logic.worstFrame),
