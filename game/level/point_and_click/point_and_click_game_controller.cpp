@@ -127,8 +127,7 @@ void PointAndClickGameController::DrawLine(engine::PointerEventData& /*data*/) {
   }
 }
 
-void PointAndClickGameController::TapMiddlePoint(SceneObject* point) {
-  const int tapped = currentPoint;
+tween::Sequence PointAndClickGameController::StartTapSequence(SceneObject* point) {
   tween::Sequence sequence = tween::TweenManager::Instance().CreateSequence();
   sequence.SetTarget(Id().Packed());
   sequence.AppendCallback([point] {
@@ -138,40 +137,42 @@ void PointAndClickGameController::TapMiddlePoint(SceneObject* point) {
     PlayAttention(point, false);
   });
   sequence.Append(DOTweenManager::TweenScale(point, 0.0f, scalePointTime));
-  sequence.AppendCallback([this, point, tapped] {
-    ImageOf(point)->sprite = GameManager::Instance() ? GameManager::Instance()->pointSprite : nullptr;
-    DOTweenManager::TweenScale(point, 1.0f, scalePointTime);
+  return sequence;
+}
+
+void PointAndClickGameController::ShowTapped(SceneObject* point) {
+  ImageOf(point)->sprite = GameManager::Instance() ? GameManager::Instance()->pointSprite : nullptr;
+  DOTweenManager::TweenScale(point, 1.0f, scalePointTime);
+}
+
+void PointAndClickGameController::RevealLine() {
+  if (currentLine >= static_cast<int32_t>(lines.size())) return;
+  SceneObject* line = lines[currentLine];
+  line->SetActive(true);
+  DOTweenManager::TweenChangeAlphaImage(ImageOf(line), 1.0f, scalePointTime);
+}
+
+void PointAndClickGameController::TapMiddlePoint(SceneObject* point) {
+  const int tapped = currentPoint;
+  StartTapSequence(point).AppendCallback([this, point, tapped] {
+    ShowTapped(point);
     ++currentPoint;
     SceneObject* next = points[currentPoint];
     next->SetActive(true);
     DOTweenManager::TweenScale(next, 1.0f, scalePointTime).OnComplete([next] { PlayAttention(next, true); });
-    if (tapped > 0 && currentLine < static_cast<int32_t>(lines.size())) {
-      SceneObject* line = lines[currentLine];
-      line->SetActive(true);
-      DOTweenManager::TweenChangeAlphaImage(ImageOf(line), 1.0f, scalePointTime);
+    // The first point has no segment before it.
+    if (tapped > 0) {
+      RevealLine();
       ++currentLine;
     }
   });
 }
 
 void PointAndClickGameController::TapLastPoint(SceneObject* point) {
-  tween::Sequence sequence = tween::TweenManager::Instance().CreateSequence();
-  sequence.SetTarget(Id().Packed());
-  sequence.AppendCallback([point] {
-    AudioManager::PlayBreakSFX();
-    ImageOf(point)->raycastTarget = false;
-    if (auto* particle = point->GetComponentInChildren<engine::ParticleSystem>()) particle->Play();
-    PlayAttention(point, false);
-  });
-  sequence.Append(DOTweenManager::TweenScale(point, 0.0f, scalePointTime));
+  tween::Sequence sequence = StartTapSequence(point);
   sequence.AppendCallback([this, point] {
-    ImageOf(point)->sprite = GameManager::Instance() ? GameManager::Instance()->pointSprite : nullptr;
-    DOTweenManager::TweenScale(point, 1.0f, scalePointTime);
-    if (currentLine < static_cast<int32_t>(lines.size())) {
-      SceneObject* line = lines[currentLine];
-      line->SetActive(true);
-      DOTweenManager::TweenChangeAlphaImage(ImageOf(line), 1.0f, scalePointTime);
-    }
+    ShowTapped(point);
+    RevealLine();
   });
   sequence.AppendInterval(1.5);
   sequence.AppendCallback([this] { FinishDrawing(); });

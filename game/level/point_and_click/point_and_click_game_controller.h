@@ -7,6 +7,7 @@
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/template.h"
 #include "platform/engine/ui/pointer_event.h"
+#include "platform/tween/sequence.h"
 
 namespace engine {
 class SceneObject;
@@ -44,6 +45,11 @@ class PointAndClickGameController : public engine::Component {
   void DrawLine(engine::PointerEventData& data);
 
  private:
+  /// The tap's first moments, the same for every point: sound, no more hits, sparkle, shrink.
+  tween::Sequence StartTapSequence(engine::SceneObject* point);
+  void ShowTapped(engine::SceneObject* point);
+  /// Shows the segment lines[currentLine].
+  void RevealLine();
   void TapMiddlePoint(engine::SceneObject* point);
   void TapLastPoint(engine::SceneObject* point);
   void FinishDrawing();
