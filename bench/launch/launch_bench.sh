@@ -43,7 +43,8 @@ results="$OUT/results.tsv"
 printf "program\trun\tfirst_ms\tdrawn_ms\tsettled_ms\tidle_share\trss_kib\n" >"$results"
 
 # A fresh home, data folder and runtime folder per launch, so no cache or saved state
-# from an earlier run speeds the program up.
+# from an earlier run speeds the program up. The XDG folders are named outright because
+# Mesa finds its shader cache through the password file's home, not through HOME.
 fresh_dir() {
   local dir="$OUT/homes/$1-$2"
   rm -rf "$dir"
@@ -56,7 +57,8 @@ measure() {
   local name="$1" run="$2" dir="$3"
   shift 3
   local line
-  line="$(HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" \
+  line="$(HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CACHE_HOME="$dir/home/.cache" \
+    XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
     "$OUT/screen_settle" --watch-ms "$watch" --shot "$OUT/$name.ppm" \
     --timeline "$OUT/$name-$run.timeline" -- "$@" 2>>"$OUT/$name.log" </dev/null)" || true
   echo "$name run $run: $line"

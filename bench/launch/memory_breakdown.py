@@ -75,8 +75,10 @@ def main():
             ffmpeg_mapped.add(real)
         elif ".so" in path:
             groups["other libraries"] += kib
+        elif path.startswith("/SYSV"):
+            groups["shared-memory images (the window's frame)"] += kib
         else:
-            groups["other (" + path + ")"] += kib
+            groups["other files and stacks"] += kib
     total = sum(groups.values())
     print(f"resident {total / 1024:.1f} MiB")
     for name, kib in groups.most_common():

@@ -49,7 +49,7 @@ def main():
     print(f"{'program':<{width}}  {'ready time, median (min-max)':<28}  resident MiB, median (min-max)")
     for label, times, rss in table:
         memory = describe(rss, "MiB", 0) if rss is not None else ""
-        print(f"{label:<{width}}  {describe(times, 's', 2):<28}  {memory}")
+        print(f"{label:<{width}}  {describe(times, 's', 2):<28}  {memory}".rstrip())
 
     peer_ready = [statistics.median(values(rows[p], "settled_ms", 0.001)) for p in PEERS
                   if p in rows and values(rows[p], "settled_ms", 0.001)]
