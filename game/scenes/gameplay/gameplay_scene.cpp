@@ -11,6 +11,7 @@
 #include "game/level/level_intro_manager.h"
 #include "game/menu/scene_fader.h"
 #include "game/scenes/developer_start.h"
+#include "game/scenes/session_objects.h"
 #include "game/scenes/gameplay/minigame_layouts.h"
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/animation/animation_clip.h"
@@ -111,18 +112,9 @@ Image* LandscapeLayer(const char* name, SceneObject* group, Sprite* sprite) {
 
 /// The session's theme, after the developer start has had its say.
 Theme* MakeSession() {
-  GameManager* kept = GameManager::Instance();
-  auto* created = World::CreateObject("GameManager")->AddComponent<GameManager>();
-  created->LoadSharedSprites();
-  // On the first scene the new manager becomes the kept one when it wakes.
-  GameManager* session = kept ? kept : created;
+  GameManager* session = SessionObjects::Build();
   DeveloperStart::Apply(*session);
   return session->currentTheme;
-}
-
-void MakeAudio() {
-  auto* audio = World::CreateObject("AudioManager")->AddComponent<AudioManager>();
-  if (!AudioManager::Instance()) audio->sounds = AudioManager::LoadSounds();
 }
 
 struct WinScreen {
@@ -224,7 +216,6 @@ void GameplayScene::Build() {
   World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0.55f, 0.8f, 0.95f,
                                                                                          1};
   Theme* theme = MakeSession();
-  MakeAudio();
 
   SceneObject* canvas = World::CreateUIObject("GameplayCanvas");
   canvas->AddComponent<engine::Canvas>();

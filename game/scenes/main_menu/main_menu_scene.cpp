@@ -8,7 +8,7 @@
 #include "game/menu/main_menu_panel.h"
 #include "game/scenes/main_menu/menu_layouts.h"
 #include "game/scenes/main_menu/sticker_book_layout.h"
-#include "game/scenes/start/start_scene.h"
+#include "game/scenes/session_objects.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
@@ -38,7 +38,7 @@ void MainMenuScene::Build() {
   World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0.16f, 0.13f, 0.36f,
                                                                                          1};
   // A run started here for development has no start scene to bring the session.
-  if (!GameManager::Instance()) StartScene::BuildSession();
+  if (!GameManager::Instance()) SessionObjects::Build();
 
   std::vector<Theme*> themes = engine::Resources::LoadAll<Theme>("ThemesData/");
   SceneObject* canvas = World::CreateUIObject("Canvas");

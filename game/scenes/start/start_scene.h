@@ -6,7 +6,4 @@ class StartScene {
  public:
   static constexpr const char* kName = "Start";
   static void Build();
-  /// The kept session objects (GameManager, AudioManager, DataManager), for a scene that
-  /// may be the first one of a run. A later copy of a kept manager removes itself.
-  static void BuildSession();
 };

@@ -85,13 +85,14 @@ TEST_F(SceneFaderTest, ASecondFaderInTheSceneRemovesItself) {
 
 TEST_F(SceneFaderTest, EachNewSceneRegistersItsOwnFader) {
   Enter("MainMenu");
-  SceneFader* menuFader = SceneFader::Instance();
+  // Compare ids, not addresses: the new fader may well be made where the old one was.
+  engine::ObjectId menuFader = SceneFader::Instance()->Id();
   SceneFader::Instance()->FadeTo("Gameplay");
   Step();
   EXPECT_EQ(SceneFader::Instance(), nullptr) << "the menu's fader went with its scene";
   World::FindAny("sceneFader0")->SetActive(true);
   ASSERT_NE(SceneFader::Instance(), nullptr);
-  EXPECT_NE(SceneFader::Instance(), menuFader);
+  EXPECT_NE(SceneFader::Instance()->Id(), menuFader);
 }
 
 TEST_F(SceneFaderTest, OnlyLeavingAnotherSceneThanTheMenuMarksTheMenuAsShown) {
