@@ -228,6 +228,80 @@ double SettledMs(const std::vector<Change>& changes, double idleShare) {
   return -1;
 }
 
+// What one watch saw, in milliseconds since the launch.
+struct Watch {
+  std::vector<Change> changes;
+  double drawnMs = -1;
+  double endMs = 0;
+  bool quiet = false;
+  bool exited = false;
+};
+
+pid_t Launch(const Options& options) {
+  pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);  // its own group, so that its helpers end with it
+    execvp(options.command[0], options.command.data());
+    std::perror("screen_settle: exec");
+    _exit(127);
+  }
+  setpgid(child, child);
+  return child;
+}
+
+Watch WatchScreen(ScreenGrabber& grabber, pid_t child, Clock::time_point start, const Options& options) {
+  auto elapsedMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+  Watch watch;
+  double nextFrameMs = 0;
+  while (elapsedMs() < options.watchMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(options.intervalMs));
+    if (waitpid(child, nullptr, WNOHANG) == child) {
+      watch.exited = true;
+      break;
+    }
+    if (!grabber.Grab()) break;
+    double now = elapsedMs();
+    double share = grabber.ChangedShare();
+    if (share > 0) {
+      watch.changes.push_back({now, share});
+      if (watch.drawnMs < 0 && !grabber.IsFlat()) watch.drawnMs = now;
+      if (options.framesEveryMs > 0 && now >= nextFrameMs) {
+        grabber.SavePpm(options.framesDir + "/" + std::to_string(static_cast<long>(now)) + ".ppm");
+        nextFrameMs = now + options.framesEveryMs;
+      }
+    } else if (watch.drawnMs >= 0 && now - watch.changes.back().ms >= options.quietMs) {
+      watch.quiet = true;
+      break;
+    }
+  }
+  watch.endMs = elapsedMs();
+  return watch;
+}
+
+void Report(const Watch& watch, long rssKib, const Options& options) {
+  if (!options.timelinePath.empty()) {
+    std::ofstream timeline(options.timelinePath);
+    for (const Change& change : watch.changes) {
+      timeline << static_cast<long>(change.ms) << " " << change.share << "\n";
+    }
+  }
+  double idle = watch.quiet ? 0 : IdleShare(watch.changes, watch.endMs - options.idleTailMs);
+  double firstMs = watch.changes.empty() ? -1 : watch.changes.front().ms;
+  std::printf("first_ms=%.0f drawn_ms=%.0f settled_ms=%.0f idle_share=%.4f rss_kib=%ld quiet=%d exited=%d\n",
+              firstMs, watch.drawnMs, SettledMs(watch.changes, idle), idle, rssKib, watch.quiet ? 1 : 0,
+              watch.exited ? 1 : 0);
+  std::fflush(stdout);
+}
+
+void Stop(pid_t child) {
+  kill(-child, SIGTERM);
+  for (int i = 0; i < 50 && waitpid(child, nullptr, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(-child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,69 +317,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "screen_settle: cannot grab the X screen (is DISPLAY set?)\n");
     return 2;
   }
-  grabber.ChangedShare();
+  grabber.ChangedShare();  // the screen before the launch is what a change differs from
 
   Clock::time_point start = Clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    setpgid(0, 0);
-    execvp(options.command[0], options.command.data());
-    std::perror("screen_settle: exec");
-    _exit(127);
-  }
-  setpgid(child, child);
-
-  auto elapsedMs = [&] {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  };
-  std::vector<Change> changes;
-  double drawnMs = -1;
-  double nextFrameMs = 0;
-  bool quiet = false;
-  bool exited = false;
-  while (elapsedMs() < options.watchMs) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(options.intervalMs));
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) {
-      exited = true;
-      break;
-    }
-    if (!grabber.Grab()) break;
-    double now = elapsedMs();
-    double share = grabber.ChangedShare();
-    if (share > 0) {
-      changes.push_back({now, share});
-      if (drawnMs < 0 && !grabber.IsFlat()) drawnMs = now;
-      if (options.framesEveryMs > 0 && now >= nextFrameMs) {
-        grabber.SavePpm(options.framesDir + "/" + std::to_string(static_cast<long>(now)) + ".ppm");
-        nextFrameMs = now + options.framesEveryMs;
-      }
-    } else if (drawnMs >= 0 && now - changes.back().ms >= options.quietMs) {
-      quiet = true;
-      break;
-    }
-  }
-  double endMs = elapsedMs();
-  long rss = exited ? 0 : TreeRssKib(child);
+  pid_t child = Launch(options);
+  Watch watch = WatchScreen(grabber, child, start, options);
+  long rssKib = watch.exited ? 0 : TreeRssKib(child);
   if (!options.shotPath.empty() && !grabber.SavePpm(options.shotPath)) {
     std::fprintf(stderr, "screen_settle: cannot write %s\n", options.shotPath.c_str());
   }
-  if (!options.timelinePath.empty()) {
-    std::ofstream timeline(options.timelinePath);
-    for (const Change& change : changes) timeline << static_cast<long>(change.ms) << " " << change.share << "\n";
-  }
-  double idle = quiet ? 0 : IdleShare(changes, endMs - options.idleTailMs);
-  double settledMs = SettledMs(changes, idle);
-  double firstMs = changes.empty() ? -1 : changes.front().ms;
-  std::printf("first_ms=%.0f drawn_ms=%.0f settled_ms=%.0f idle_share=%.4f rss_kib=%ld quiet=%d exited=%d\n",
-              firstMs, drawnMs, settledMs, idle, rss, quiet ? 1 : 0, exited ? 1 : 0);
-  std::fflush(stdout);
-
-  kill(-child, SIGTERM);
-  for (int i = 0; i < 50 && waitpid(child, nullptr, WNOHANG) == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(-child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  return exited || drawnMs < 0 ? 1 : 0;
+  Report(watch, rssKib, options);
+  Stop(child);
+  return watch.exited || watch.drawnMs < 0 ? 1 : 0;
 }
