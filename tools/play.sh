@@ -10,5 +10,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/app/pimbo "$@"
 fi
 record="$PWD/record/demo"
-build/release/app/pimbo --headless --scene Demo --script tests/app/demo.script --record "$record" "$@"
-echo "No display here: played the headless demo. Its screenshots and record are in $record"
+rm -rf "$record"
+build/release/app/pimbo --headless --script tests/scripts/play_demo.script --record "$record" --data-dir "$record/data" "$@"
+echo "No display here: played a first launch headless, from the title to the sticker book. Its screenshots and record are in $record"
