@@ -191,8 +191,13 @@ void FindStepRoots() {
   }
 }
 
-// The frames the script played, each charged to its step; false when the script failed.
-bool PlayLevel(const Options& options, const fs::path& dataDir, int64_t& frames) {
+struct LevelRun {
+  int64_t frames = 0;
+  double loadedPeakMiB = 0;  // once the scene is built, before the first timed frame
+};
+
+// Plays the script, charging each frame to its step; false when the script failed.
+bool PlayLevel(const Options& options, const fs::path& dataDir, LevelRun& run) {
   engine::Application::SetPersistentDataPath(dataDir);
   engine::Prefs::Open(dataDir / "prefs.sqlite");
   engine::Resources::SetContentRoot(options.content);
@@ -210,6 +215,7 @@ bool PlayLevel(const Options& options, const fs::path& dataDir, int64_t& frames)
   engine::World::LoadScene("Gameplay");
   engine::MainLoop::Step(0);  // the load happens at the end of a frame and is not timed
   FindStepRoots();
+  run.loadedPeakMiB = PeakResidentMiB();
 
   const int64_t firstFrame = engine::Time::FrameCount();
   StepTracker tracker;
@@ -228,7 +234,7 @@ bool PlayLevel(const Options& options, const fs::path& dataDir, int64_t& frames)
     ok = ScriptRunner().Run(script);
   }
   engine::World::SetFrameTimer({});
-  frames = engine::Time::FrameCount() - firstFrame;
+  run.frames = engine::Time::FrameCount() - firstFrame;
   engine::MainLoop::Shutdown();
   Record::Close();
   engine::Prefs::Close();
@@ -246,11 +252,12 @@ void PrintRow(const StepCosts& step) {
               step.draw.sumMs / step.frames, step.draw.worstMs);
 }
 
-void Report(const Options& options, int64_t frames, double peakMiB, const bench::LoopResult& floor) {
+void Report(const Options& options, const LevelRun& run, double peakMiB, const bench::LoopResult& floor) {
   std::printf("Whole level: %s level %d, headless 1280x720 on the simulated 60 Hz clock\n",
               options.theme.c_str(), options.level);
   std::printf("script %s: %lld frames (%.1f s of play) after the scene's load, which is not counted\n\n",
-              options.script.c_str(), static_cast<long long>(frames), static_cast<double>(frames) / 60.0);
+              options.script.c_str(), static_cast<long long>(run.frames),
+              static_cast<double>(run.frames) / 60.0);
   std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s\n", "", "", "logic ms", "", "worst", "over", "draw ms",
               "");
   std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s\n", "step", "frames", "mean", "worst", "frame", "0.5",
@@ -269,7 +276,8 @@ void Report(const Options& options, int64_t frames, double peakMiB, const bench:
       "worst %.2f ms, %.2f ms CPU per frame\n",
       bench::kFloorSprites, bench::kFloorSpriteSize, bench::kFloorSpriteSize, bench::kFloorWidth,
       bench::kFloorHeight, kFloorFrames, 1000.0 / floor.fps, floor.worstMs, floor.cpuMsPerFrame);
-  std::printf("peak resident memory after the level: %.1f MiB\n\n", peakMiB);
+  std::printf("peak resident memory after the level: %.1f MiB (%.1f MiB once the scene was built)\n\n",
+              peakMiB, run.loadedPeakMiB);
 
   const bool met = whole.logic.worstMs < kLogicTargetMs;
   std::printf("game logic, worst frame: %.3f ms against the target of under %.2f ms: %s\n",
@@ -296,8 +304,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path dataDir = pattern;
-  int64_t frames = 0;
-  const bool played = PlayLevel(options, dataDir, frames);
+  LevelRun run;
+  const bool played = PlayLevel(options, dataDir, run);
   const double peakMiB = PeakResidentMiB();
   std::error_code ignored;
   fs::remove_all(dataDir, ignored);
@@ -305,6 +313,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "level_bench: the level did not play to its end; no figures\n");
     return 1;
   }
-  Report(options, frames, peakMiB, bench::BareSdlSprites(true, kFloorFrames));
+  Report(options, run, peakMiB, bench::BareSdlSprites(true, kFloorFrames));
   return 0;
 }
