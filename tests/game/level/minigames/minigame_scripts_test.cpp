@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ struct Case {
   // "Correct" for a piece home and for a right answer.
   std::vector<std::pair<const char*, int>> sounds;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.script; }
 
 class MinigameScripts : public ::testing::TestWithParam<Case> {};
 
