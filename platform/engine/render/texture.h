@@ -13,8 +13,10 @@ struct SDL_Texture;
 
 namespace engine {
 
-/// A picture in memory (RGBA, kept on the CPU for hit tests and partial updates)
-/// and its copy on the renderer, made when first drawn and refreshed where it changed.
+/// A picture (RGBA) and its copy on the renderer, made when first drawn and refreshed
+/// where it changed. Pictures made in memory keep their pixels on the CPU for partial
+/// updates; a picture read from a file lets them go once the renderer has its copy and
+/// reads the file again when they are asked for, so it is not held twice.
 class Texture {
  public:
   ~Texture();
@@ -32,7 +34,7 @@ class Texture {
   int Height() const;
   /// Alpha from 0 to 1 of the pixel at x, y (top-left origin); 0 outside.
   float AlphaAt(int x, int y) const;
-  /// RGBA bytes of the whole picture, row by row.
+  /// RGBA bytes of the whole picture, row by row. Writable pixels are kept from then on.
   uint8_t* Pixels();
   const uint8_t* Pixels() const;
   /// Marks a region as changed (after writing to Pixels) so the renderer's copy is refreshed there.
@@ -41,14 +43,22 @@ class Texture {
   void Update(int x, int y, int width, int height, const uint8_t* rgba);
   /// Encodes the picture as PNG bytes.
   std::vector<uint8_t> EncodePng() const;
+  /// Whether the decoded pixels are in memory now (not only in the renderer's copy).
+  bool HoldsPixels() const { return surface_ != nullptr; }
 
   /// The renderer's copy, made or refreshed as needed. Renderer use only.
   SDL_Texture* RendererTexture();
 
  private:
   explicit Texture(SDL_Surface* surface);
+  /// The CPU pixels, read again from the file when they were let go.
+  SDL_Surface* Surface() const;
+  /// Pixels about to be written: they can no longer be read back from the file.
+  SDL_Surface* OwnedSurface();
 
-  SDL_Surface* surface_ = nullptr;
+  std::filesystem::path file_;  // set while the pixels can be read again from it
+  int width_ = 0, height_ = 0;
+  mutable SDL_Surface* surface_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   uint64_t rendererGeneration_ = 0;
   bool dirty_ = true;
