@@ -2,9 +2,17 @@
 
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/engine/core/log.h"
 
 namespace engine {
+
+VideoPlayback::~VideoPlayback() {
+  Unload();
+}
 
 bool VideoPlayback::Prepare(const std::string& newPath) {
   path = newPath;
@@ -89,7 +97,8 @@ bool VideoPlayback::FetchPending() {
 }
 
 void VideoPlayback::Unload() {
-  decoder.reset();
+  [[maybe_unused]] const bool hadDecoder = decoder != nullptr;
+  decoder.reset();  // joins the decoder's thread
   info = {};
   shown = {};
   pending.reset();
@@ -98,6 +107,11 @@ void VideoPlayback::Unload() {
   streamEnded = false;
   endRaised = false;
   lagReported = false;
+#ifdef __GLIBC__
+  // The frame queue and the codec's buffers came in large blocks that glibc keeps
+  // mapped after they are freed; without this they stay resident for the program's life.
+  if (hadDecoder) malloc_trim(0);
+#endif
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@ class VideoPlayback {
   static constexpr std::chrono::milliseconds kPrepareWait{2000};
 
   VideoPlayback() = default;
+  ~VideoPlayback();
   VideoPlayback(const VideoPlayback&) = delete;
   VideoPlayback& operator=(const VideoPlayback&) = delete;
 
