@@ -125,6 +125,7 @@ void ScratchMask::RubRow(int y, int minX, int maxX, AmountAt amountAt) {
 }
 
 void ScratchMask::Stroke(engine::Vec2 from, engine::Vec2 to) {
+  ApplyPendingFill();
   if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y))
     return;
   // Only the part that can touch the cover is stamped, so a wild pointer costs nothing.
@@ -139,6 +140,7 @@ void ScratchMask::Stroke(engine::Vec2 from, engine::Vec2 to) {
 }
 
 void ScratchMask::Stamp(engine::Vec2 at) {
+  ApplyPendingFill();
   float margin = static_cast<float>(reach + 1);
   if (!(at.x > -margin && at.y > -margin && at.x < width + margin && at.y < height + margin)) return;
   int centreX = static_cast<int>(std::floor(at.x));
@@ -155,7 +157,19 @@ void ScratchMask::Stamp(engine::Vec2 at) {
 }
 
 void ScratchMask::FillAll() {
-  for (int y = 0; y < height; ++y) RubRow(y, 0, width - 1, [](int) { return kGone; });
+  // It ends the colouring step in the frame that hides the card: only the share is
+  // needed at once, the pixels when someone looks.
+  rubbedTotal = coveredCount * kGone;
+  fillPending = true;
+  MarkDirty(0, 0);
+  MarkDirty(width - 1, height - 1);
+}
+
+void ScratchMask::ApplyPendingFill() const {
+  if (!fillPending) return;
+  fillPending = false;
+  std::fill(rubbed.begin(), rubbed.end(), kGone);
+  for (size_t alpha = 3; alpha < rgba.size(); alpha += 4) rgba[alpha] = 0;
 }
 
 float ScratchMask::Progress() const {

@@ -40,7 +40,8 @@ class ScratchMask {
   /// Rubs a line of stamps from `from` to `to` (mask pixels), close enough to leave no gap.
   void Stroke(engine::Vec2 from, engine::Vec2 to);
   void Stamp(engine::Vec2 at);
-  /// Rubs everything away at once.
+  /// Rubs everything away at once. The share is 1 at once; the pixels follow when
+  /// next looked at, so filling a card that is then hidden costs next to nothing.
   void FillAll();
 
   /// The rubbed-off share of the cover, from 0 to 1; it never decreases.
@@ -49,7 +50,10 @@ class ScratchMask {
   std::optional<PixelRect> TakeDirtyRect();
 
   /// The cover as it now looks: rubbed pixels transparent, rows top to bottom.
-  std::span<const uint8_t> Rgba() const { return rgba; }
+  std::span<const uint8_t> Rgba() const {
+    ApplyPendingFill();
+    return rgba;
+  }
   int Width() const { return width; }
   int Height() const { return height; }
 
@@ -59,14 +63,17 @@ class ScratchMask {
   template <typename AmountAt>
   void RubRow(int y, int minX, int maxX, AmountAt amountAt);
   void MarkDirty(int x, int y);
+  // Carries out a FillAll on the pixels, once, when they are next needed.
+  void ApplyPendingFill() const;
 
   int width = 0;
   int height = 0;
   Settings settings;
   // How much each pixel is rubbed (255 = gone) and the cover alpha it started with.
-  std::vector<uint8_t> rubbed;
+  mutable std::vector<uint8_t> rubbed;
   std::vector<uint8_t> coverAlpha;
-  std::vector<uint8_t> rgba;
+  mutable std::vector<uint8_t> rgba;
+  mutable bool fillPending = false;
   // The brush footprint around its centre pixel, (2 * reach + 1) squared.
   int reach = 0;
   std::vector<uint8_t> brush;
