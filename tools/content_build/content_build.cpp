@@ -26,6 +26,9 @@ using nlohmann::ordered_json;
 using P = ContentPaths;
 
 constexpr int kBackgroundHeight = 1080;
+// Backgrounds are drawn centred on a canvas 1080 high and at most 2520 wide (21:9):
+// columns beyond the middle 2560 never show, so they are not worth keeping in memory.
+constexpr int kBackgroundShownWidth = 2560;
 
 // Pictures the theme manifest points at; a theme folder without one of them cannot be played.
 const char* const kThemeArt[] = {
@@ -188,14 +191,14 @@ bool ContentBuild::CheckThemeReferences() {
 }
 
 Job ContentBuild::RenderJob(const std::string& id, const fs::path& svg, const std::string& output,
-                            int maxHeight, double pixelsPerUnit) {
-  return {id, {svg}, {}, [this, svg, output, maxHeight, pixelsPerUnit](std::vector<std::string>* written) {
-            return RenderArt(svg, output, maxHeight, pixelsPerUnit, written);
+                            int maxHeight, double pixelsPerUnit, int maxWidth) {
+  return {id, {svg}, {}, [this, svg, output, maxHeight, pixelsPerUnit, maxWidth](std::vector<std::string>* written) {
+            return RenderArt(svg, output, maxHeight, pixelsPerUnit, maxWidth, written);
           }};
 }
 
 bool ContentBuild::RenderArt(const fs::path& svg, const std::string& output, int maxHeight,
-                             double pixelsPerUnit, std::vector<std::string>* written) {
+                             double pixelsPerUnit, int maxWidth, std::vector<std::string>* written) {
   std::optional<SvgDocument> document = ReadSvg(svg);
   if (!document) return false;
   std::optional<engine::Rect> box = document->ViewBox();
@@ -208,6 +211,7 @@ bool ContentBuild::RenderArt(const fs::path& svg, const std::string& output, int
   int h = std::max(1, static_cast<int>(std::lround(box->height * scale)));
   std::optional<Image> image = SvgRenderer::Render(document->Text(), Show(svg), w, h);
   if (!image) return false;
+  if (maxWidth > 0 && w > maxWidth) image = image->Crop({(w - maxWidth) / 2, 0, maxWidth, h});
   written->push_back(output);
   if (pixelsPerUnit <= 0) return SpriteFile::Write(options.out, output, *image);
   written->push_back(SpriteFile::SidecarOf(output));
@@ -218,7 +222,7 @@ std::vector<Job> ContentBuild::PlanArt() {
   std::vector<Job> jobs;
   for (const fs::path& svg : SvgFiles(options.source / "art/ui")) {
     std::string stem = svg.stem().string();
-    jobs.push_back(RenderJob("ui:" + stem, svg, P::UiSprite(stem), kBackgroundHeight));
+    jobs.push_back(RenderJob("ui:" + stem, svg, P::UiSprite(stem), kBackgroundHeight, 0, kBackgroundShownWidth));
   }
   for (const fs::path& svg : SvgFiles(options.source / "art/answers")) {
     std::string name = Catalogue::AssetName(svg.stem().string());
@@ -227,10 +231,12 @@ std::vector<Job> ContentBuild::PlanArt() {
   for (const ThemeSource& theme : themes) {
     for (const fs::path& svg : SvgFiles(options.source / "art/themes" / theme.id)) {
       std::string stem = svg.stem().string();
-      // The intro layers scroll in world units: 1080 pixels are the camera's 10 units.
-      double ppu = stem.starts_with("intro_") ? kBackgroundHeight / 10.0 : 0;
+      // The intro layers scroll in world units (1080 pixels are the camera's 10 units),
+      // so all of their width shows in turn.
+      bool scrolls = stem.starts_with("intro_");
+      double ppu = scrolls ? kBackgroundHeight / 10.0 : 0;
       jobs.push_back(RenderJob("theme-art:" + theme.name + ":" + stem, svg, P::ThemeSprite(theme.name, stem),
-                               kBackgroundHeight, ppu));
+                               kBackgroundHeight, ppu, scrolls ? 0 : kBackgroundShownWidth));
     }
   }
   std::vector<fs::path> settings;

@@ -44,11 +44,12 @@ class ContentBuild {
   std::vector<Job> PlanThemes();
   std::vector<Job> PlanContactSheets();
   Job RenderJob(const std::string& id, const std::filesystem::path& svg, const std::string& output,
-                int maxHeight, double pixelsPerUnit = 0);
+                int maxHeight, double pixelsPerUnit = 0, int maxWidth = 0);
   bool CheckThemeReferences();
   std::optional<SvgDocument> ReadSvg(const std::filesystem::path& file) const;
+  /// Renders a picture at most maxHeight high; one wider than maxWidth (when set) keeps its middle columns.
   bool RenderArt(const std::filesystem::path& svg, const std::string& output, int maxHeight,
-                 double pixelsPerUnit, std::vector<std::string>* written);
+                 double pixelsPerUnit, int maxWidth, std::vector<std::string>* written);
   bool RenderClip(const RigClip& clip, const Rig& rig, bool single, std::vector<std::string>* written);
   bool RenderIntro(const Rig& rig, const std::filesystem::path& background,
                    std::vector<std::string>* written);

@@ -220,7 +220,7 @@ void GameplayScene::Build() {
   SceneObject* canvas = World::CreateUIObject("GameplayCanvas");
   canvas->AddComponent<engine::Canvas>();
 
-  SceneObject* background = Place("backgroundImage", canvas, {0.5f, 0.5f}, {0, 0}, {3840, 1080});
+  SceneObject* background = Place("backgroundImage", canvas, {0.5f, 0.5f}, {0, 0}, {2560, 1080});
   Image* backgroundImage = AddImage(background, nullptr);
   backgroundImage->preserveAspect = false;
 

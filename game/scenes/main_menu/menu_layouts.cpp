@@ -152,7 +152,7 @@ SceneObject* BuildThemeButton(SceneObject* row, Theme* theme) {
 
 Button* BuildTitleScreen(SceneObject* parent) {
   SceneObject* title = FullScreen("titleScreen", parent);
-  AddImage(Centred("titleBackground", title, {0, 0}, {3840, 1080}), UISprite("title_background.png"))
+  AddImage(Centred("titleBackground", title, {0, 0}, {2560, 1080}), UISprite("title_background.png"))
       ->raycastTarget = false;
   auto* motion = title->AddComponent<MainMenuAnimation>();
   SceneObject* planet1 = Place("planet1", title, {0, 1}, {260, -250}, {280, 280});

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/engine/core/log.h"
+#include "tools/content_build/image.h"
 
 namespace content_build {
 namespace {
@@ -78,6 +79,26 @@ TEST_F(ContentBuildTest, ABrokenSourceFailsTheBuildNamingTheFile) {
   EXPECT_EQ(Build(), 1);
   EXPECT_NE(errors.find("content/art/levels/sea/slug.svg: broken SVG"), std::string::npos) << errors;
   EXPECT_TRUE(fs::exists(root / "out/Sprites/Levels/Sea/Blob/Blob.png")) << "the other level still builds";
+}
+
+TEST_F(ContentBuildTest, WideBackgroundKeepsItsMiddleColumnsButScrollingLayersKeepAll) {
+  // Red beyond the middle 2560 columns, green inside them.
+  const std::string wide =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 3840 1080"><rect width="3840" height="1080" )"
+      R"(fill="#ff0000"/><rect x="640" width="2560" height="1080" fill="#00ff00"/></svg>)";
+  std::ofstream(root / "content/art/themes/sea/sky.svg") << wide;
+  std::ofstream(root / "content/art/themes/sea/intro_far.svg") << wide;
+  ASSERT_EQ(Build(), 0) << errors;
+
+  std::optional<Image> sky = Image::Load((root / "out/Sprites/Themes/Sea/sky.png").string());
+  ASSERT_TRUE(sky);
+  EXPECT_EQ(sky->Width(), 2560);
+  EXPECT_EQ(sky->Height(), 1080);
+  for (int x : {0, 2559}) EXPECT_EQ(sky->Pixel(x, 540) & 0xffffff, 0x00ff00u) << "column " << x;
+
+  std::optional<Image> layer = Image::Load((root / "out/Sprites/Themes/Sea/intro_far.png").string());
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->Width(), 3840);
 }
 
 }  // namespace
