@@ -46,8 +46,9 @@ void ScratchCard::SetCover(engine::Sprite* newCover, float brushDiameter) {
 
 void ScratchCard::FillInstantly() {
   if (!mask) return;
+  // The picture follows at the card's next update; a card hidden in the same frame,
+  // as the colouring step does, never pays for it.
   mask->FillAll();
-  UploadChanges();
 }
 
 float ScratchCard::Progress() const {

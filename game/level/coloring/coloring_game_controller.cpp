@@ -14,6 +14,7 @@ void ColoringGameController::OnCreate() {
   GameManager::OnFinishPointAndClick.Add(this, &ColoringGameController::ShowColoringGameplay);
   listenedProgress = eraseProgress;
   if (listenedProgress) listenedProgress->OnProgress.Add(this, &ColoringGameController::OnEraseProgress);
+  SetUpPictures();
 }
 
 void ColoringGameController::OnDestroy() {
@@ -23,6 +24,11 @@ void ColoringGameController::OnDestroy() {
 
 void ColoringGameController::OnStart() {
   if (coloringGO) coloringGO->SetActive(false);
+}
+
+// Done as the scene is built rather than on the first frame: reading the grey cover and
+// building its mask is the costliest step of a level, and it belongs to the loading.
+void ColoringGameController::SetUpPictures() {
   GameManager* manager = GameManager::Instance();
   Level* level = manager ? manager->currentLevel : nullptr;
   if (!level || !coloringGO) {

@@ -36,6 +36,8 @@ class ColoringGameController : public engine::Component {
   void OnEraseProgress(float progress);
 
  private:
+  void SetUpPictures();
+
   // The reporter the listener was added to, so it is removed from the same one.
   engine::Ref<scratch::EraseProgress> listenedProgress;
 };
