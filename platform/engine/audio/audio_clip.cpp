@@ -3,17 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <optional>
 
 #include "platform/engine/audio/audio_device.h"
 #include "platform/engine/core/log.h"
-#include "platform/engine/video/av_support.h"
 
 namespace engine {
 
@@ -70,31 +68,44 @@ Mix_Chunk* Resample(const Mix_Chunk& chunk, float pitch) {
   return pitched;
 }
 
-// Without an output there is nothing to convert to, so a silent clip only needs its length.
-std::optional<double> ProbeDuration(const std::string& path, std::string& reason) {
-  RouteAvLogToEngineLog();
-  AVFormatContext* format = nullptr;
-  if (int error = OpenLocalFile(&format, path); error < 0) {
-    reason = AvErrorText(error);
-    return std::nullopt;
-  }
-  std::optional<double> duration;
-  const int stream = avformat_find_stream_info(format, nullptr) < 0
-                         ? -1
-                         : av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (stream < 0) {
-    reason = "no audio in the file";
-  } else if (const AVStream* audio = format->streams[stream]; audio->duration != AV_NOPTS_VALUE) {
-    duration = static_cast<double>(audio->duration) * av_q2d(audio->time_base);
-  } else if (format->duration != AV_NOPTS_VALUE) {
-    duration = static_cast<double>(format->duration) / AV_TIME_BASE;
-  } else {
-    reason = "its length is unknown";
-  }
-  avformat_close_input(&format);
-  return duration;
+std::uint32_t LittleEndian(const unsigned char* bytes, int count) {
+  std::uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
 }
 
+// Without an output there is nothing to convert to, so a silent clip only needs its
+// length: the data chunk's size over the byte rate in the format chunk.
+std::optional<double> WavDuration(const std::string& path, std::string& reason) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char riff[12];
+  if (!file.read(reinterpret_cast<char*>(riff), sizeof riff)) {
+    reason = file.is_open() ? "too short for a WAV file" : "cannot open it";
+    return std::nullopt;
+  }
+  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    reason = "not a WAV file";
+    return std::nullopt;
+  }
+  std::uint32_t byteRate = 0;
+  unsigned char header[8];
+  while (file.read(reinterpret_cast<char*>(header), sizeof header)) {
+    const std::uint32_t size = LittleEndian(header + 4, 4);
+    if (std::memcmp(header, "fmt ", 4) == 0 && size >= 16) {
+      unsigned char format[16];
+      if (!file.read(reinterpret_cast<char*>(format), sizeof format)) break;
+      byteRate = LittleEndian(format + 8, 4);
+      file.seekg(size - 16 + (size & 1), std::ios::cur);
+    } else if (std::memcmp(header, "data", 4) == 0) {
+      if (byteRate == 0) break;
+      return static_cast<double>(size) / byteRate;
+    } else {
+      file.seekg(size + (size & 1), std::ios::cur);  // chunks are padded to even sizes
+    }
+  }
+  reason = byteRate == 0 ? "no usable format chunk" : "no data chunk";
+  return std::nullopt;
+}
 }  // namespace
 
 AudioClip AudioClip::Load(const AudioDevice& device, const std::string& path) {
@@ -102,7 +113,7 @@ AudioClip AudioClip::Load(const AudioDevice& device, const std::string& path) {
   clip.path = path;
   std::string reason;
   if (device.IsSilent()) {
-    if (std::optional<double> duration = ProbeDuration(path, reason)) {
+    if (std::optional<double> duration = WavDuration(path, reason)) {
       clip.data = std::make_shared<const Data>(nullptr, *duration);
     }
   } else if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {

@@ -15,7 +15,8 @@ class AudioClip {
  public:
   AudioClip() = default;
 
-  /// Decodes the file for the device's output format; in silent mode only its length is read.
+  /// Decodes the file for the device's output format; in silent mode only its length is read
+  /// (from the header, so silent clips must be WAV files).
   /// A file that cannot be read logs an error and gives an invalid clip.
   static AudioClip Load(const AudioDevice& device, const std::string& path);
 

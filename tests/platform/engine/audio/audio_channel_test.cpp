@@ -49,6 +49,22 @@ TEST_F(AudioChannelTest, SilentClipKnowsItsLength) {
   EXPECT_DOUBLE_EQ(clip.Duration(), 0.5);
 }
 
+TEST_F(AudioChannelTest, SilentLengthSkipsOtherChunksAndRejectsCutFiles) {
+  const fs::path plain = folder.path / "plain.wav";
+  WriteWav(plain, 2000);
+  std::ifstream in(plain, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // An odd-sized chunk (padded to an even size) between the format and the samples.
+  const std::string tagged = bytes.substr(0, 36) + std::string("LIST\x03\0\0\0abc\0", 12) + bytes.substr(36);
+  const fs::path withList = folder.Write("tagged.wav", tagged);
+  EXPECT_DOUBLE_EQ(AudioClip::Load(device, withList.string()).Duration(), 0.25);
+
+  LogCapture log;
+  const fs::path cut = folder.Write("cut.wav", bytes.substr(0, 30));
+  EXPECT_FALSE(AudioClip::Load(device, cut.string()).IsValid());
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
 TEST_F(AudioChannelTest, PlayStopPauseResumeFollowTheCalls) {
   auto source = MakeChannel("Button");
   EXPECT_FALSE(source->IsPlaying());

@@ -1,0 +1,80 @@
+#include "platform/engine/video/video_codec_library.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/engine/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kModuleName = "pimbo_video_codec.so";
+
+// Next to the program first (an installed game), then where this build put it (tests and
+// tools run from other folders).
+std::vector<std::filesystem::path> Candidates() {
+  std::vector<std::filesystem::path> places;
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) places.push_back(program.parent_path() / kModuleName);
+#ifdef PIMBO_VIDEO_CODEC_MODULE
+  if (places.empty() || places.front() != PIMBO_VIDEO_CODEC_MODULE) places.emplace_back(PIMBO_VIDEO_CODEC_MODULE);
+#endif
+  return places;
+}
+
+void ForwardLog(int level, const char* line) {
+  switch (level) {
+    case kPimboVideoLogError:
+      Log::Error(line);
+      break;
+    case kPimboVideoLogWarning:
+      Log::Warning(line);
+      break;
+    default:
+      Log::Debug(line);
+  }
+}
+
+std::mutex loadMutex;
+std::weak_ptr<const VideoCodecLibrary> loaded;
+
+}  // namespace
+
+std::shared_ptr<const VideoCodecLibrary> VideoCodecLibrary::Acquire() {
+  std::lock_guard lock(loadMutex);
+  if (std::shared_ptr<const VideoCodecLibrary> library = loaded.lock()) return library;
+  std::string reasons;
+  for (const std::filesystem::path& place : Candidates()) {
+    void* handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      reasons += std::string(reasons.empty() ? "" : "; ") + dlerror();
+      continue;
+    }
+    auto entry = reinterpret_cast<PimboVideoCodecEntryFn>(dlsym(handle, PIMBO_VIDEO_CODEC_ENTRY));
+    const PimboVideoCodecApi* api = entry ? entry() : nullptr;
+    if (!api || api->version != kPimboVideoCodecVersion) {
+      reasons += (reasons.empty() ? "" : "; ") + place.string() + " is not this program's video module";
+      dlclose(handle);
+      continue;
+    }
+    api->setLog(ForwardLog);
+    std::shared_ptr<const VideoCodecLibrary> library(new VideoCodecLibrary(handle, api));
+    loaded = library;
+    return library;
+  }
+  Log::Error("Video: cannot load the video decoder: " + (reasons.empty() ? "no place to look" : reasons));
+  return nullptr;
+}
+
+VideoCodecLibrary::~VideoCodecLibrary() {
+  api->shutdown();
+  dlclose(handle);
+}
+
+}  // namespace engine
