@@ -19,6 +19,7 @@
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/device/application.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/resources/resources.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/storage/prefs.h"
@@ -114,6 +115,8 @@ int Play(const ProgramOptions& options, const char* argv0) {
     std::cerr << "pimbo: cannot open the " << (options.headless ? "offscreen frame" : "window") << "\n";
     return 1;
   }
+  // Nobody watches a headless run: only the frames its screenshots ask for are drawn.
+  engine::Renderer::SetDrawOnRequestOnly(options.headless && !options.drawEveryFrame);
   engine::AudioSystem::Device().SetRecorder(
       [](const engine::AudioEvent& event) {
         Record::Sound(SoundEventName(event.kind), event.name, event.time);
@@ -163,6 +166,8 @@ int main(int argc, char** argv) {
   ProgramOptions options;
   std::string size = "1280x720";
   app.add_flag("--headless", options.headless, "Run without a window, on a simulated clock");
+  app.add_flag("--draw-every-frame", options.drawEveryFrame,
+               "Headless: draw every frame, not only those a screenshot asks for (for profiling)");
   app.add_option("--script", options.script, "Automation script to play (- reads standard input)");
   app.add_option("--record", options.recordDir, "Folder for the record: log, sounds, analytics, screenshots");
   app.add_option("--seed", options.seed, "Seed of the random generator");

@@ -7,6 +7,7 @@
 /// What the command line asked for.
 struct ProgramOptions {
   bool headless = false;
+  bool drawEveryFrame = false;
   std::string script;  // a file, or "-" for standard input; empty for none
   std::filesystem::path recordDir;
   uint64_t seed = 1;

@@ -257,11 +257,9 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
   }
   if (cmd == "screenshot") {
     if (!need(1)) return false;
-    std::filesystem::path file = Record::PathOf(w[1]);
-    if (!Renderer::SaveLastFrame(file)) {
-      Renderer::RequestScreenshot(file);
-      Frames(1);
-    }
+    // Draw the world as it stands now, without moving the clock.
+    Renderer::RequestScreenshot(Record::PathOf(w[1]));
+    Renderer::RenderFrame();
     return true;
   }
   if (cmd == "dump") {

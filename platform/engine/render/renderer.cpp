@@ -24,6 +24,7 @@ struct RendererState {
   SDL_Surface* offscreen = nullptr;
   uint64_t generation = 0;
   std::filesystem::path pendingScreenshot;
+  bool drawOnRequestOnly = false;
 };
 
 RendererState& State() {
@@ -157,6 +158,8 @@ void Renderer::RequestScreenshot(const std::filesystem::path& file) {
   State().pendingScreenshot = file;
 }
 
+void Renderer::SetDrawOnRequestOnly(bool onRequestOnly) { State().drawOnRequestOnly = onRequestOnly; }
+
 bool Renderer::SaveLastFrame(const std::filesystem::path& file) {
   if (!State().offscreen) return false;
   Capture(file);
@@ -166,6 +169,7 @@ bool Renderer::SaveLastFrame(const std::filesystem::path& file) {
 void Renderer::RenderFrame() {
   auto& state = State();
   if (!state.renderer) return;
+  if (state.drawOnRequestOnly && state.pendingScreenshot.empty()) return;
   SDL_RenderSetClipRect(state.renderer, nullptr);
   Camera* camera = Camera::Main();
   Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};

@@ -28,6 +28,9 @@ class Renderer {
   static void RenderFrame();
   /// Saves the next drawn frame as PNG (the picture is taken just before it is shown).
   static void RequestScreenshot(const std::filesystem::path& file);
+  /// When on, RenderFrame draws only frames whose picture was asked for (a screenshot):
+  /// a headless automated run needs no other frame drawn, and drawing is most of its cost.
+  static void SetDrawOnRequestOnly(bool onRequestOnly);
   /// Saves what was drawn last, at once (headless only; windowed use RequestScreenshot).
   static bool SaveLastFrame(const std::filesystem::path& file);
   /// Headless: changes the size of the offscreen picture.
