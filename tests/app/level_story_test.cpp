@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,14 +15,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path PlayScript(const std::string& script, const std::string& arguments) {
-  fs::path dir = fs::temp_directory_path() / ("pimbo_story_" + script);
+// Plays a script of tests/scripts (with extra lines after it, if any); returns the run's folder.
+fs::path PlayScript(const std::string& script, const std::string& arguments, const std::string& extra = "",
+                    const std::string& runName = "") {
+  fs::path dir = fs::temp_directory_path() / ("pimbo_story_" + (runName.empty() ? script : runName));
   fs::remove_all(dir);
-  std::string command = std::string(PIMBO_EXECUTABLE) + " --headless " + arguments + " --script " PIMBO_SOURCE_DIR
-                        "/tests/scripts/" + script + ".script --record " + (dir / "record").string() +
-                        " --data-dir " + (dir / "data").string() + " > " + dir.string() + ".log 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0) << "see " << dir.string() << ".log";
-  return dir / "record";
+  fs::create_directories(dir);
+  fs::path scriptFile = dir / "script.txt";
+  {
+    std::ifstream in(std::string(PIMBO_SOURCE_DIR) + "/tests/scripts/" + script + ".script");
+    std::ofstream out(scriptFile);
+    out << in.rdbuf() << "\n" << extra;
+  }
+  std::string command = std::string(PIMBO_EXECUTABLE) + " --headless " + arguments + " --script " +
+                        scriptFile.string() + " --record " + (dir / "record").string() + " --data-dir " +
+                        (dir / "data").string() + " > " + dir.string() + "/out.log 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "see " << dir.string() << "/out.log";
+  return dir;
+}
+
+std::vector<std::string> EventNames(const fs::path& analytics) {
+  std::vector<std::string> names;
+  std::ifstream in(analytics);
+  for (std::string line; std::getline(in, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+  return names;
+}
+
+std::string DumpedText(const fs::path& dumps, const std::string& name) {
+  std::ifstream in(dumps);
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json j = nlohmann::json::parse(line);
+    if (j["path"].get<std::string>().ends_with(name) && j["text"].is_string()) return j["text"];
+  }
+  return "";
 }
 
 int CountLines(const fs::path& file, const std::string& needle) {
@@ -30,8 +57,58 @@ int CountLines(const fs::path& file, const std::string& needle) {
   return count;
 }
 
+TEST(LevelStory, TheFirstLevelReportsItsStepsInOrderAndKeepsItsKeys) {
+  fs::path run = PlayScript("animals_cat_whole_level", "--scene Gameplay --theme Animals --level 0");
+  std::vector<std::string> names = EventNames(run / "record" / "analytics.jsonl");
+  const std::vector<std::string> expected = {
+      "level_start_cat",
+      "play_level_cat_session_1_1", "play_level_cat_session_1_2", "play_level_cat_session_1_3",
+      "play_level_cat_session_1_4", "play_level_cat_session_1_5", "play_level_cat_session_1_6",
+      "play_level_cat_session_1_7", "play_level_cat_session_1_8",
+      "play_level_cat_session_1", "play_session_1",
+      "play_level_cat_session_2_1", "play_level_cat_session_2", "play_session_2",
+      "play_level_cat_session_3_1", "play_level_cat_session_3_2", "play_level_cat_session_3_3",
+      "play_level_cat_session_3_4", "play_level_cat_session_3", "play_session_3"};
+  ASSERT_GE(names.size(), expected.size() + 5);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + static_cast<long>(expected.size())), expected);
+  // The quiz won: the sticker, the answer, the quiz's step and the finished session, in that order.
+  auto rest = std::vector<std::string>(names.begin() + static_cast<long>(expected.size()), names.end());
+  ASSERT_EQ(rest.size(), 5u);
+  EXPECT_TRUE(rest[0].starts_with("get_sticker_cat"));
+  EXPECT_EQ(rest[1], "answer_question_cat_correct");
+  EXPECT_EQ(rest[2], "play_level_cat_session_4_1");
+  EXPECT_EQ(rest[3], "play_level_cat_session_4");
+  EXPECT_EQ(rest[4], "play_session_4");
+  // The keys the level leaves: played, and the won sticker.
+  std::string show = std::string(PIMBO_EXECUTABLE) + " data show --data-dir " + (run / "data").string() + " > " +
+                     (run / "data.json").string();
+  ASSERT_EQ(std::system(show.c_str()), 0);
+  std::ifstream data(run / "data.json");
+  nlohmann::json prefs = nlohmann::json::parse(data)["prefs"];
+  EXPECT_EQ(prefs["Cat"], 1);
+  int stickers = 0;
+  for (auto& [key, value] : prefs.items()) stickers += key.starts_with("unlockedSticker_Cat") && value == 1;
+  EXPECT_EQ(stickers, 1);
+}
+
+TEST(LevelStory, AnOceanLevelAsksBothQuestionsByTheDraw) {
+  // Seeds 1 and 2 draw the two questions; the big fish is tapped each time.
+  fs::path bigger = PlayScript("quiz_ocean", "--scene Gameplay --theme Ocean --level 0 --seed 1", "dump headerText\n",
+                               "ocean_bigger");
+  fs::path smaller = PlayScript("quiz_ocean", "--scene Gameplay --theme Ocean --level 0 --seed 2", "dump headerText\n",
+                                "ocean_smaller");
+  EXPECT_EQ(DumpedText(bigger / "record" / "dump.jsonl", "headerText"), "Which one is bigger?");
+  EXPECT_EQ(DumpedText(smaller / "record" / "dump.jsonl", "headerText"), "Which one is smaller?");
+  auto has = [](const fs::path& run, const std::string& name) {
+    std::vector<std::string> names = EventNames(run / "record" / "analytics.jsonl");
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  EXPECT_TRUE(has(bigger, "answer_question_fish_correct"));
+  EXPECT_TRUE(has(smaller, "answer_question_fish_wrong"));
+}
+
 TEST(LevelStory, NextLevelPlaysTheShortIntroAndKeepsTheMusicGoing) {
-  fs::path record = PlayScript("next_level", "");
+  fs::path record = PlayScript("next_level", "") / "record";
   // The gameplay music started once, when the first level was chosen; the next level kept it.
   EXPECT_EQ(CountLines(record / "sounds.jsonl", R"("event":"play","sound":"Gameplay")"), 1);
   EXPECT_EQ(CountLines(record / "analytics.jsonl", R"("name":"level_start_dog")"), 1);
@@ -44,7 +121,7 @@ TEST(LevelStory, NextLevelPlaysTheShortIntroAndKeepsTheMusicGoing) {
 }
 
 TEST(LevelStory, AnIdleChildSeesTheRubbingHandAndThePointingHand) {
-  fs::path record = PlayScript("idle_hints", "--scene Gameplay --theme Animals --level 0");
+  fs::path record = PlayScript("idle_hints", "--scene Gameplay --theme Animals --level 0") / "record";
   EXPECT_TRUE(fs::exists(record / "hint_colouring.png"));
   EXPECT_TRUE(fs::exists(record / "hint_quiz.png"));
   // The quiz hint points at the other right answer.
