@@ -139,4 +139,51 @@ TEST(LevelStory, AnIdleChildSeesTheRubbingHandAndThePointingHand) {
   EXPECT_NEAR(hand["position"][1].get<double>(), milk["position"][1].get<double>(), 1.0);
 }
 
+// The last level of a theme, played through by a script made from what the level
+// holds at its start: its points, and its pieces at home on the board before it is shown
+// (the board then shrinks to three quarters about its centre, the screen's centre).
+TEST(LevelStory, TheLastLevelOfAThemeShowsOnlyTheRestartButton) {
+  const std::string level = "--scene Gameplay --theme Animals --level 7 --seed 3 --size 1280x720";
+  std::string probe = "wait 0.2\ndump pointsGroup\n";
+  for (int i = 0; i < 6; ++i) probe += "dump Piece" + std::to_string(i) + "\n";
+  fs::path first = PlayScript("animals_last_level", level, probe, "last_level_probe");
+  std::string dots, drags;
+  {
+    std::ifstream in(first / "record" / "dump.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      nlohmann::json j = nlohmann::json::parse(line);
+      if (!j["found"].get<bool>()) continue;
+      std::string path = j["path"];
+      if (path.ends_with("pointsGroup")) {
+        for (const auto& point : j["children"]) dots += "tap " + point.get<std::string>() + "\nwait 0.55\n";
+        continue;
+      }
+      constexpr double kPixelsPerUnit = 72, kBoardScale = 0.75;  // 720 pixels for 10 units
+      int x = static_cast<int>(640 + j["position"][0].get<double>() * kBoardScale * kPixelsPerUnit);
+      int y = static_cast<int>(360 - j["position"][1].get<double>() * kBoardScale * kPixelsPerUnit);
+      drags += "drag " + path.substr(path.rfind('/') + 1) + " " + std::to_string(x) + "," + std::to_string(y) +
+               " 0.5\nwait 0.5\n";
+    }
+  }
+  ASSERT_FALSE(dots.empty());
+  ASSERT_FALSE(drags.empty());
+  const std::string play = "wait 7\ntap introPuzzleImage\nwait 1.2\n" + dots +
+                           "wait-until scratchCard 5\nwait 0.5\nrub scratchCard 3\nwait-until Piece0 5\nwait 2.5\n" +
+                           drags +
+                           "wait-until Leaves 12\nwait 1\ntap Leaves\nwait-until winScreenDialog 15\n"
+                           "wait 4\nscreenshot last_level_win.png\ndump nextButton\ndump restartButton\n";
+  fs::path last = PlayScript("animals_last_level", level, play, "last_level");
+  // The next-level button never rose: it stays where the screen hid it, below the restart button.
+  nlohmann::json next, restart;
+  std::ifstream in(last / "record" / "dump.jsonl");
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json j = nlohmann::json::parse(line);
+    if (j["path"].get<std::string>().ends_with("nextButton")) next = j;
+    if (j["path"].get<std::string>().ends_with("restartButton")) restart = j;
+  }
+  ASSERT_FALSE(next.is_null());
+  ASSERT_FALSE(restart.is_null());
+  EXPECT_LT(next["position"][1].get<double>(), restart["position"][1].get<double>() - 3.0);
+}
+
 }  // namespace
