@@ -11,8 +11,9 @@
 #include "game/level/level_intro_manager.h"
 #include "game/menu/scene_fader.h"
 #include "game/scenes/developer_start.h"
-#include "game/scenes/session_objects.h"
 #include "game/scenes/gameplay/minigame_layouts.h"
+#include "game/scenes/scene_layout.h"
+#include "game/scenes/session_objects.h"
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/animation/animation_clip.h"
 #include "platform/engine/core/camera.h"
@@ -27,8 +28,6 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 
-using engine::Button;
-using engine::Color;
 using engine::Image;
 using engine::SceneObject;
 using engine::Sprite;
@@ -42,45 +41,6 @@ constexpr float kGroundY = -480;  // the path of the intro's near layer, from th
 constexpr float kPimboSize = 360;
 constexpr float kButtonSize = 200;
 constexpr const char* kCardClip = "CardPulse";
-
-Sprite* LoadSprite(const std::string& path) {
-  Sprite* sprite = engine::Resources::Load<Sprite>(path);
-  if (!sprite) engine::Log::Warning("Gameplay scene: no sprite " + path);
-  return sprite;
-}
-
-Sprite* UISprite(const char* file) {
-  return LoadSprite(std::string("Sprites/UI/") + file);
-}
-
-SceneObject* Place(const char* name, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-  SceneObject* object = World::CreateUIObject(name, parent);
-  object->Rect().anchorMin = object->Rect().anchorMax = anchor;
-  object->Rect().anchoredPosition = position;
-  object->Rect().sizeDelta = size;
-  return object;
-}
-
-SceneObject* FullScreen(const char* name, SceneObject* parent) {
-  SceneObject* object = World::CreateUIObject(name, parent);
-  object->Rect().anchorMin = {0, 0};
-  object->Rect().anchorMax = {1, 1};
-  object->Rect().sizeDelta = {0, 0};
-  return object;
-}
-
-Image* AddImage(SceneObject* object, Sprite* sprite, Color color = Color::White()) {
-  auto* image = object->AddComponent<Image>();
-  image->sprite = sprite;
-  image->color = color;
-  image->preserveAspect = sprite != nullptr;
-  return image;
-}
-
-Button* AddButton(SceneObject* object, Sprite* sprite) {
-  AddImage(object, sprite);
-  return object->AddComponent<Button>();
-}
 
 SceneObject* Particles(engine::ParticleEffect* effect, SceneObject* parent) {
   if (!effect) return nullptr;
@@ -99,14 +59,15 @@ engine::ParticleEffect* ThemeEffect(const Theme* theme, const char* effect) {
 /// scroll never runs out of picture on the widest screens.
 Image* LandscapeLayer(const char* name, SceneObject* group, Sprite* sprite) {
   Vec2 size = sprite ? sprite->canvasSize : Vec2{3600, 1080};
-  SceneObject* layer = Place(name, group, {0, 0.5f}, {0, 0}, size);
+  SceneObject* layer = SceneLayout::Place(name, group, {0, 0.5f}, {0, 0}, size);
   layer->Rect().pivot = {0, 0.5f};
-  Image* image = AddImage(layer, sprite);
+  Image* image = SceneLayout::AddImage(layer, sprite);
   image->raycastTarget = false;
-  SceneObject* mirror = Place((std::string(name) + "Mirror").c_str(), layer, {1, 0.5f}, {0, 0}, size);
+  SceneObject* mirror =
+      SceneLayout::Place((std::string(name) + "Mirror").c_str(), layer, {1, 0.5f}, {0, 0}, size);
   mirror->Rect().pivot = {1, 0.5f};
   mirror->SetLocalScale({-1, 1, 1});
-  AddImage(mirror, sprite)->raycastTarget = false;
+  SceneLayout::AddImage(mirror, sprite)->raycastTarget = false;
   return image;
 }
 
@@ -122,42 +83,44 @@ struct WinScreen {
   Image* cameraShot;
   Image* pimboWin;
   Image* flash;
-  Button* restart;
-  Button* next;
+  engine::Button* restart;
+  engine::Button* next;
   SceneObject* block;
 };
 
 WinScreen BuildWinScreen(SceneObject* canvas) {
   WinScreen win{};
-  win.dialog = FullScreen("winScreenDialog", canvas);
-  AddImage(win.dialog, nullptr, {0.05f, 0.08f, 0.2f, 0.45f});
+  win.dialog = SceneLayout::FullScreen("winScreenDialog", canvas);
+  SceneLayout::AddImage(win.dialog, nullptr, {0.05f, 0.08f, 0.2f, 0.45f});
   // The photo's sky behind the frame's window, which sits in the frame's upper part.
-  AddImage(Place("cameraShotBackdrop", win.dialog, {0.5f, 0.5f}, {0, 108}, {495, 501}), nullptr,
-           {0.85f, 0.94f, 1, 1});
-  SceneObject* shot = Place("cameraShotImage", win.dialog, {0.5f, 0.5f}, {0, 60}, {600, 696});
-  win.cameraShot = AddImage(shot, UISprite("camera_frame.png"));
-  SceneObject* pimbo = Place("pimboWinImage", win.dialog, {0.5f, 0.5f}, {0, 108}, {440, 440});
-  win.pimboWin = AddImage(pimbo, nullptr);
-  win.restart =
-      AddButton(Place("restartButton", win.dialog, {0.5f, 0}, {-170, 150}, {kButtonSize, kButtonSize}),
-                UISprite("button_restart.png"));
-  win.next = AddButton(Place("nextButton", win.dialog, {0.5f, 0}, {170, 150}, {kButtonSize, kButtonSize}),
-                       UISprite("button_next.png"));
-  win.block = FullScreen("blockImage", win.dialog);
-  AddImage(win.block, nullptr, Color::Clear());
-  SceneObject* flash = FullScreen("flashScreenImage", win.dialog);
-  win.flash = AddImage(flash, nullptr, {1, 1, 1, 0.9f});
+  SceneLayout::AddImage(
+      SceneLayout::Place("cameraShotBackdrop", win.dialog, {0.5f, 0.5f}, {0, 108}, {495, 501}), nullptr,
+      {0.85f, 0.94f, 1, 1});
+  SceneObject* shot = SceneLayout::Place("cameraShotImage", win.dialog, {0.5f, 0.5f}, {0, 60}, {600, 696});
+  win.cameraShot = SceneLayout::AddImage(shot, SceneLayout::UISprite("camera_frame.png"));
+  SceneObject* pimbo = SceneLayout::Place("pimboWinImage", win.dialog, {0.5f, 0.5f}, {0, 108}, {440, 440});
+  win.pimboWin = SceneLayout::AddImage(pimbo, nullptr);
+  win.restart = SceneLayout::AddButton(
+      SceneLayout::Place("restartButton", win.dialog, {0.5f, 0}, {-170, 150}, {kButtonSize, kButtonSize}),
+      SceneLayout::UISprite("button_restart.png"));
+  win.next = SceneLayout::AddButton(
+      SceneLayout::Place("nextButton", win.dialog, {0.5f, 0}, {170, 150}, {kButtonSize, kButtonSize}),
+      SceneLayout::UISprite("button_next.png"));
+  win.block = SceneLayout::FullScreen("blockImage", win.dialog);
+  SceneLayout::AddImage(win.block, nullptr, engine::Color::Clear());
+  SceneObject* flash = SceneLayout::FullScreen("flashScreenImage", win.dialog);
+  win.flash = SceneLayout::AddImage(flash, nullptr, {1, 1, 1, 0.9f});
   flash->SetActive(false);
   win.dialog->SetActive(false);
   return win;
 }
 
 void BuildIntro(SceneObject* canvas, const Theme* theme) {
-  SceneObject* panel = FullScreen("introPanel", canvas);
+  SceneObject* panel = SceneLayout::FullScreen("introPanel", canvas);
   // Catches every touch, so connect-the-dots beneath waits for the card.
-  AddImage(panel, nullptr, {0.55f, 0.8f, 0.95f, 1});
+  SceneLayout::AddImage(panel, nullptr, {0.55f, 0.8f, 0.95f, 1});
 
-  SceneObject* group = FullScreen("introBackgroundGroupGO", panel);
+  SceneObject* group = SceneLayout::FullScreen("introBackgroundGroupGO", panel);
   Sprite* far = theme ? theme->themeIntroBackground[0] : nullptr;
   Sprite* near = theme ? theme->themeIntroBackground[1] : nullptr;
   Image* farLayer = LandscapeLayer("introBackgroundFar", group, far);
@@ -167,34 +130,37 @@ void BuildIntro(SceneObject* canvas, const Theme* theme) {
   // The Ocean mascot swims in from above and settles lower, so it starts higher.
   Vec2 pimboAt = ocean ? Vec2{-270, kGroundY + kPimboSize / 2 + 270} : Vec2{-162, kGroundY + kPimboSize / 2};
 
-  SceneObject* ground = Place("groundTrans", panel, {0.5f, 0.5f}, {0, kGroundY}, {10, 10});
+  SceneObject* ground = SceneLayout::Place("groundTrans", panel, {0.5f, 0.5f}, {0, kGroundY}, {10, 10});
 
   Sprite* vehicleFirst = theme && theme->verhicleParking && !theme->verhicleParking->listSprites.empty()
                              ? theme->verhicleParking->listSprites.front()
                              : nullptr;
   Vec2 vehicleSize = vehicleFirst ? vehicleFirst->canvasSize : Vec2{320, 640};
   // The vehicle stays where it landed, so it scrolls away with the landscape.
-  SceneObject* vehicle =
-      Place("introVerhicleImage", group, {0.5f, 0.5f},
-            {pimboAt.x, (ocean ? pimboAt.y - kPimboSize / 2 : kGroundY) + vehicleSize.y / 2}, vehicleSize);
-  Image* vehicleImage = AddImage(vehicle, vehicleFirst);
+  SceneObject* vehicle = SceneLayout::Place(
+      "introVerhicleImage", group, {0.5f, 0.5f},
+      {pimboAt.x, (ocean ? pimboAt.y - kPimboSize / 2 : kGroundY) + vehicleSize.y / 2}, vehicleSize);
+  Image* vehicleImage = SceneLayout::AddImage(vehicle, vehicleFirst);
   vehicleImage->raycastTarget = false;
-  SceneObject* vehicleParticles = Place("verhicleParticleTrans", vehicle, {0.5f, 0}, {0, 40}, {10, 10});
+  SceneObject* vehicleParticles =
+      SceneLayout::Place("verhicleParticleTrans", vehicle, {0.5f, 0}, {0, 40}, {10, 10});
 
-  SceneObject* cardObject = Place("introPuzzleImage", panel, {0.5f, 0.5f}, {430, 170}, {480, 480});
-  AddImage(cardObject, nullptr);
-  cardObject->AddComponent<Button>();
-  FullScreen("introCardFrame", cardObject)->AddComponent<Image>()->sprite =
-      UISprite("level_button_frame.png");
+  SceneObject* cardObject =
+      SceneLayout::Place("introPuzzleImage", panel, {0.5f, 0.5f}, {430, 170}, {480, 480});
+  SceneLayout::AddImage(cardObject, nullptr);
+  cardObject->AddComponent<engine::Button>();
+  SceneLayout::FullScreen("introCardFrame", cardObject)->AddComponent<Image>()->sprite =
+      SceneLayout::UISprite("level_button_frame.png");
   auto* cardClip = cardObject->AddComponent<engine::Animation>();
   cardClip->AddClip(engine::AnimationClip(kCardClip).Looping().WithUniformScale(
       {{0, 1}, {0.5f, 1.08f}, {1, 1}}, engine::Interpolation::Smooth));
   cardClip->defaultClip = kCardClip;
 
-  SceneObject* pimbo = Place("introPimboImage", panel, {0.5f, 0.5f}, pimboAt, {kPimboSize, kPimboSize});
-  Image* pimboImage = AddImage(pimbo, theme ? theme->pimboComeOut : nullptr);
+  SceneObject* pimbo =
+      SceneLayout::Place("introPimboImage", panel, {0.5f, 0.5f}, pimboAt, {kPimboSize, kPimboSize});
+  Image* pimboImage = SceneLayout::AddImage(pimbo, theme ? theme->pimboComeOut : nullptr);
   pimboImage->raycastTarget = false;
-  SceneObject* sparkleAt = Place("sparkleParticle", panel, {0.5f, 0.5f}, pimboAt, {10, 10});
+  SceneObject* sparkleAt = SceneLayout::Place("sparkleParticle", panel, {0.5f, 0.5f}, pimboAt, {10, 10});
   SceneObject* sparkle = Particles(ThemeEffect(theme, "PointSparkle"), sparkleAt);
 
   auto* intro = World::CreateObject("LevelIntroManager")->AddComponent<LevelIntroManager>();
@@ -220,15 +186,15 @@ void GameplayScene::Build() {
   SceneObject* canvas = World::CreateUIObject("GameplayCanvas");
   canvas->AddComponent<engine::Canvas>();
 
-  SceneObject* background = Place("backgroundImage", canvas, {0.5f, 0.5f}, {0, 0}, {2560, 1080});
-  Image* backgroundImage = AddImage(background, nullptr);
+  SceneObject* background = SceneLayout::Place("backgroundImage", canvas, {0.5f, 0.5f}, {0, 0}, {2560, 1080});
+  Image* backgroundImage = SceneLayout::AddImage(background, nullptr);
   backgroundImage->preserveAspect = false;
 
   SceneObject* pointAndClick = BuildPointAndClickStep(canvas);
   SceneObject* coloring = BuildColoringStep(canvas);
   SceneObject* jigsaw = BuildJigsawStep(canvas);
   SceneObject* quiz = BuildQuizStep(canvas);
-  SceneObject* collection = Place("collectionImage", canvas, {1, 0}, {-150, 150}, {220, 220});
+  SceneObject* collection = SceneLayout::Place("collectionImage", canvas, {1, 0}, {-150, 150}, {220, 220});
 
   // Listeners run in the order their components woke: the next minigame starts before this
   // screen reacts to a finish, and the tutorial hand and the level's reports follow it.
@@ -238,7 +204,7 @@ void GameplayScene::Build() {
   ui->coloringGO = coloring;
   ui->jigsawGO = jigsaw;
   ui->quizGO = quiz;
-  ui->collectionImage = AddImage(collection, UISprite("sticker_book_icon.png"));
+  ui->collectionImage = SceneLayout::AddImage(collection, SceneLayout::UISprite("sticker_book_icon.png"));
   BuildTutorialHand(canvas);
 
   BuildIntro(canvas, theme);
@@ -253,10 +219,11 @@ void GameplayScene::Build() {
   ui->blockImage = win.block;
 
   ui->homeButton =
-      AddButton(Place("homeButton", canvas, {0, 1}, {120, -120}, {170, 170}), UISprite("button_home.png"));
+      SceneLayout::AddButton(SceneLayout::Place("homeButton", canvas, {0, 1}, {120, -120}, {170, 170}),
+                             SceneLayout::UISprite("button_home.png"));
 
-  SceneObject* fader = FullScreen("sceneFader", canvas);
-  Image* faderImage = AddImage(fader, nullptr, {0.04f, 0.05f, 0.12f, 1});
+  SceneObject* fader = SceneLayout::FullScreen("sceneFader", canvas);
+  Image* faderImage = SceneLayout::AddImage(fader, nullptr, {0.04f, 0.05f, 0.12f, 1});
   // Clear once faded in: it must not swallow the child's taps.
   faderImage->raycastTarget = false;
   fader->AddComponent<SceneFader>()->img = faderImage;

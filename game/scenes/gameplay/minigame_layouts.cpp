@@ -8,6 +8,7 @@
 #include "game/level/point_and_click/point_and_click_game_controller.h"
 #include "game/level/quiz/answer_button_controller.h"
 #include "game/level/quiz/quiz_game_controller.h"
+#include "game/scenes/scene_layout.h"
 #include "game/tutorial/tutorial_controller.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
@@ -34,27 +35,6 @@ namespace {
 // without the picture jumping.
 constexpr Vec2 kPictureSize{760, 760};
 
-SceneObject* Stretched(const std::string& name, SceneObject* parent) {
-  SceneObject* object = World::CreateUIObject(name, parent);
-  object->Rect().anchorMin = {0, 0};
-  object->Rect().anchorMax = {1, 1};
-  object->Rect().sizeDelta = {0, 0};
-  return object;
-}
-
-SceneObject* Placed(const std::string& name, SceneObject* parent, Vec2 position, Vec2 size) {
-  SceneObject* object = World::CreateUIObject(name, parent);
-  object->Rect().anchoredPosition = position;
-  object->Rect().sizeDelta = size;
-  return object;
-}
-
-engine::Sprite* UISprite(const std::string& file) {
-  engine::Sprite* sprite = engine::Resources::Load<engine::Sprite>("Sprites/UI/" + file);
-  if (!sprite) engine::Log::Warning("Minigame layout: no picture Sprites/UI/" + file);
-  return sprite;
-}
-
 /// A picture that never catches taps: decoration over or under what the child touches.
 Image* Decoration(SceneObject* object, engine::Sprite* sprite) {
   auto* image = object->AddComponent<Image>();
@@ -65,19 +45,21 @@ Image* Decoration(SceneObject* object, engine::Sprite* sprite) {
 }
 
 SceneObject* BuildAnswerButton(int index, SceneObject* parent, Vec2 position) {
-  SceneObject* object = Placed("answerButton" + std::to_string(index), parent, position, {260, 260});
-  object->AddComponent<Image>()->sprite = UISprite("answer_button.png");
+  SceneObject* object =
+      SceneLayout::Centred("answerButton" + std::to_string(index), parent, position, {260, 260});
+  object->AddComponent<Image>()->sprite = SceneLayout::UISprite("answer_button.png");
   auto* button = object->AddComponent<engine::Button>();
   auto* controller = object->AddComponent<AnswerButtonController>();
   controller->thisAnswerButton = button;
   // The answer's picture catches the taps too: in "Ocean" the button's own background is
   // switched off and the picture is all the child sees.
-  controller->answerImage = Decoration(Placed("answerImage", object, {0, 0}, {200, 200}), nullptr);
+  controller->answerImage =
+      Decoration(SceneLayout::Centred("answerImage", object, {0, 0}, {200, 200}), nullptr);
   controller->answerImage->raycastTarget = true;
   controller->resultCircleImage =
-      Decoration(Placed("resultCircleImage", object, {0, 0}, {290, 290}), nullptr);
+      Decoration(SceneLayout::Centred("resultCircleImage", object, {0, 0}, {290, 290}), nullptr);
   controller->resultCheckImage =
-      Decoration(Placed("resultCheckImage", object, {85, -85}, {130, 130}), nullptr);
+      Decoration(SceneLayout::Centred("resultCheckImage", object, {85, -85}, {130, 130}), nullptr);
   return object;
 }
 
@@ -94,17 +76,17 @@ engine::ParticleSystem* BuildSparkle(SceneObject* parent) {
 }  // namespace
 
 SceneObject* BuildPointAndClickStep(SceneObject* parent) {
-  SceneObject* step = Stretched("pointAndClickStep", parent);
+  SceneObject* step = SceneLayout::FullScreen("pointAndClickStep", parent);
   auto* controller = step->AddComponent<PointAndClickGameController>();
-  SceneObject* root = Placed("pointAndClickGO", step, {0, 0}, kPictureSize);
+  SceneObject* root = SceneLayout::Centred("pointAndClickGO", step, {0, 0}, kPictureSize);
   Decoration(root, nullptr);
   controller->pointAndClickGO = root;
-  controller->linesParentTrans = Stretched("lines", root);
-  controller->pointsParentTrans = Stretched("points", root);
+  controller->linesParentTrans = SceneLayout::FullScreen("lines", root);
+  controller->pointsParentTrans = SceneLayout::FullScreen("points", root);
   // A segment is trimmed from the whole picture: drawn in the picture's rectangle it
   // lands where it joins its two points.
   controller->linePrefab = engine::Template{"line", [](SceneObject* lineParent) {
-                                              SceneObject* line = Stretched("line", lineParent);
+                                              SceneObject* line = SceneLayout::FullScreen("line", lineParent);
                                               Decoration(line, nullptr)->preserveAspect = false;
                                               return line;
                                             }};
@@ -112,11 +94,11 @@ SceneObject* BuildPointAndClickStep(SceneObject* parent) {
 }
 
 SceneObject* BuildColoringStep(SceneObject* parent) {
-  SceneObject* step = Stretched("coloringStep", parent);
+  SceneObject* step = SceneLayout::FullScreen("coloringStep", parent);
   auto* controller = step->AddComponent<ColoringGameController>();
-  SceneObject* root = Placed("coloringGO", step, {0, 0}, kPictureSize);
+  SceneObject* root = SceneLayout::Centred("coloringGO", step, {0, 0}, kPictureSize);
   Decoration(root, nullptr);
-  SceneObject* cardObject = Stretched("scratchCard", root);
+  SceneObject* cardObject = SceneLayout::FullScreen("scratchCard", root);
   auto* cardImage = cardObject->AddComponent<Image>();
   auto* card = cardObject->AddComponent<scratch::ScratchCard>();
   auto* progress = cardObject->AddComponent<scratch::EraseProgress>();
@@ -131,35 +113,36 @@ SceneObject* BuildColoringStep(SceneObject* parent) {
 }
 
 SceneObject* BuildJigsawStep(SceneObject* parent) {
-  SceneObject* step = Stretched("jigsawStep", parent);
+  SceneObject* step = SceneLayout::FullScreen("jigsawStep", parent);
   auto* controller = step->AddComponent<JigsawGameColtroller>();
   step->AddComponent<DragAndDrop>();
   // Scatter places on both sides of the board, inside the area a dragged piece may reach,
   // and inside a 4:3 screen.
-  SceneObject* places = Stretched("startPositionTrans", step);
+  SceneObject* places = SceneLayout::FullScreen("startPositionTrans", step);
   const Vec2 spots[] = {{-500, 290}, {-500, 0}, {-500, -290}, {520, 290}, {520, 0}, {520, -290}};
   for (size_t i = 0; i < std::size(spots); ++i) {
-    Placed("startPosition" + std::to_string(i), places, spots[i], {10, 10});
+    SceneLayout::Centred("startPosition" + std::to_string(i), places, spots[i], {10, 10});
   }
-  SceneObject* root = Placed("jigsawGO", step, {0, 0}, kPictureSize);
+  SceneObject* root = SceneLayout::Centred("jigsawGO", step, {0, 0}, kPictureSize);
   Decoration(root, nullptr);
   controller->jigsawGO = root;
   controller->startPositionTrans = places;
-  controller->puzzlePiecesTrans = Stretched("puzzlePiecesTrans", root);
+  controller->puzzlePiecesTrans = SceneLayout::FullScreen("puzzlePiecesTrans", root);
   return root;
 }
 
 SceneObject* BuildQuizStep(SceneObject* parent) {
-  SceneObject* step = Stretched("quizStep", parent);
+  SceneObject* step = SceneLayout::FullScreen("quizStep", parent);
   auto* quiz = step->AddComponent<QuizGameController>();
-  SceneObject* root = Stretched("quizGO", step);
+  SceneObject* root = SceneLayout::FullScreen("quizGO", step);
   quiz->quizGO = root;
-  quiz->creatureImage = Decoration(Placed("creatureImage", root, {0, 0}, kPictureSize), nullptr);
+  quiz->creatureImage =
+      Decoration(SceneLayout::Centred("creatureImage", root, {0, 0}, kPictureSize), nullptr);
 
-  SceneObject* header = Placed("headerTextBackImage", root, {0, 430}, {1000, 150});
-  quiz->headerTextBackImage = Decoration(header, UISprite("header_back.png"));
+  SceneObject* header = SceneLayout::Centred("headerTextBackImage", root, {0, 430}, {1000, 150});
+  quiz->headerTextBackImage = Decoration(header, SceneLayout::UISprite("header_back.png"));
   quiz->headerTextBackImage->preserveAspect = false;
-  auto* text = Stretched("headerText", header)->AddComponent<engine::Text>();
+  auto* text = SceneLayout::FullScreen("headerText", header)->AddComponent<engine::Text>();
   text->fontSize = 56;
   text->bold = true;
   text->color = {0.16f, 0.2f, 0.45f, 1};
@@ -170,14 +153,14 @@ SceneObject* BuildQuizStep(SceneObject* parent) {
   quiz->answerButton = {BuildAnswerButton(0, root, {-560, -120})->GetComponent<engine::Button>(),
                         BuildAnswerButton(1, root, {560, -120})->GetComponent<engine::Button>()};
 
-  quiz->giftBoxImage =
-      Decoration(Placed("giftBoxImage", root, {0, -80}, {340, 340}), UISprite("gift_box.png"));
-  SceneObject* sticker = Placed("stickerImage", root, {0, -80}, {340, 340});
+  quiz->giftBoxImage = Decoration(SceneLayout::Centred("giftBoxImage", root, {0, -80}, {340, 340}),
+                                  SceneLayout::UISprite("gift_box.png"));
+  SceneObject* sticker = SceneLayout::Centred("stickerImage", root, {0, -80}, {340, 340});
   quiz->stickerImage = Decoration(sticker, nullptr);
-  quiz->sparkParticle = BuildSparkle(Placed("sparkParticle", root, {0, -80}, {10, 10}));
+  quiz->sparkParticle = BuildSparkle(SceneLayout::Centred("sparkParticle", root, {0, -80}, {10, 10}));
 
   // Over everything of the quiz: while an answer's feedback plays nothing else may be tapped.
-  SceneObject* blocker = Stretched("quizBlockImage", step);
+  SceneObject* blocker = SceneLayout::FullScreen("quizBlockImage", step);
   blocker->AddComponent<Image>()->color = engine::Color::Clear();
   quiz->blockImage = blocker;
   return root;
@@ -185,10 +168,10 @@ SceneObject* BuildQuizStep(SceneObject* parent) {
 
 SceneObject* BuildTutorialHand(SceneObject* parent) {
   // The hand starts at the picture's upper right; the rubbing hint sweeps left across it.
-  SceneObject* root = Placed("tutorialHand", parent, {340, 160}, {200, 200});
+  SceneObject* root = SceneLayout::Centred("tutorialHand", parent, {340, 160}, {200, 200});
   auto* controller = root->AddComponent<TutorialController>();
   // The fingertip, near the picture's top left corner, is what points at the place.
-  SceneObject* hand = Placed("tutorialHandImage", root, {55, -80}, {200, 200});
-  controller->tutorialHandImage = Decoration(hand, UISprite("tutorial_hand.png"));
+  SceneObject* hand = SceneLayout::Centred("tutorialHandImage", root, {55, -80}, {200, 200});
+  controller->tutorialHandImage = Decoration(hand, SceneLayout::UISprite("tutorial_hand.png"));
   return root;
 }

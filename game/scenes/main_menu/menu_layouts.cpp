@@ -13,6 +13,7 @@
 #include "game/menu/select_level_panel.h"
 #include "game/menu/select_theme_button.h"
 #include "game/menu/select_theme_panel.h"
+#include "game/scenes/scene_layout.h"
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/animation/animation_clip.h"
 #include "platform/engine/core/log.h"
@@ -32,7 +33,6 @@ using engine::Button;
 using engine::Color;
 using engine::Image;
 using engine::SceneObject;
-using engine::Sprite;
 using engine::Vec2;
 using engine::World;
 
@@ -52,57 +52,16 @@ constexpr Color kInk{0.16f, 0.2f, 0.45f, 1};
 constexpr Color kBackdrop{0.05f, 0.05f, 0.15f, 0.6f};
 constexpr const char* kCurrentThemeClip = "CurrentThemePulse";
 
-Sprite* UISprite(const char* file) {
-  std::string path = std::string("Sprites/UI/") + file;
-  Sprite* sprite = engine::Resources::Load<Sprite>(path);
-  if (!sprite) engine::Log::Warning("Main menu: no sprite " + path);
-  return sprite;
-}
-
-SceneObject* Place(const char* name, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-  SceneObject* object = World::CreateUIObject(name, parent);
-  object->Rect().anchorMin = object->Rect().anchorMax = anchor;
-  object->Rect().anchoredPosition = position;
-  object->Rect().sizeDelta = size;
-  return object;
-}
-
-SceneObject* Centred(const char* name, SceneObject* parent, Vec2 position, Vec2 size) {
-  return Place(name, parent, {0.5f, 0.5f}, position, size);
-}
-
-/// Covers the parent's rectangle, `margin` canvas units beyond each edge.
-SceneObject* FullScreen(const char* name, SceneObject* parent, float margin = 0) {
-  SceneObject* object = World::CreateUIObject(name, parent);
-  object->Rect().anchorMin = {0, 0};
-  object->Rect().anchorMax = {1, 1};
-  object->Rect().sizeDelta = {2 * margin, 2 * margin};
-  return object;
-}
-
-Image* AddImage(SceneObject* object, Sprite* sprite, Color color = Color::White()) {
-  auto* image = object->AddComponent<Image>();
-  image->sprite = sprite;
-  image->color = color;
-  image->preserveAspect = sprite != nullptr;
-  return image;
-}
-
-Button* AddButton(SceneObject* object, Sprite* sprite) {
-  AddImage(object, sprite);
-  return object->AddComponent<Button>();
-}
-
 Button* CornerButton(const char* name, SceneObject* parent, bool left, const char* sprite) {
   SceneObject* object =
-      Place(name, parent, left ? Vec2{0, 1} : Vec2{1, 1}, left ? kTopLeftCorner : kTopRightCorner,
-            {kCornerButtonSize, kCornerButtonSize});
-  return AddButton(object, UISprite(sprite));
+      SceneLayout::Place(name, parent, left ? Vec2{0, 1} : Vec2{1, 1},
+                         left ? kTopLeftCorner : kTopRightCorner, {kCornerButtonSize, kCornerButtonSize});
+  return SceneLayout::AddButton(object, SceneLayout::UISprite(sprite));
 }
 
 engine::Text* AddLabel(const char* name, SceneObject* parent, const std::string& words, Vec2 position,
                        Vec2 size, float fontSize, Color color = kInk) {
-  auto* text = Centred(name, parent, position, size)->AddComponent<engine::Text>();
+  auto* text = SceneLayout::Centred(name, parent, position, size)->AddComponent<engine::Text>();
   text->text = words;
   text->fontSize = fontSize;
   text->bold = true;
@@ -128,7 +87,7 @@ engine::Template LevelButtonTemplate() {
   return {"selectLevelButtonPrefab", [](SceneObject* parent) {
             SceneObject* button = World::CreateUIObject("SelectLevelButton", parent);
             button->Rect().sizeDelta = {300, 300};
-            AddButton(button, nullptr);
+            SceneLayout::AddButton(button, nullptr);
             button->AddComponent<SelectLevelButton>();
             return button;
           }};
@@ -137,9 +96,9 @@ engine::Template LevelButtonTemplate() {
 SceneObject* BuildThemeButton(SceneObject* row, Theme* theme) {
   SceneObject* object = World::CreateUIObject(theme->name, row);
   object->Rect().sizeDelta = {380, 380};
-  AddButton(object, theme->themeThumbnail);
-  SceneObject* badge = Place("lockImage", object, {1, 1}, {-60, -60}, {140, 140});
-  auto* lock = AddImage(badge, nullptr);
+  SceneLayout::AddButton(object, theme->themeThumbnail);
+  SceneObject* badge = SceneLayout::Place("lockImage", object, {1, 1}, {-60, -60}, {140, 140});
+  auto* lock = SceneLayout::AddImage(badge, nullptr);
   lock->preserveAspect = true;
   lock->raycastTarget = false;
   auto* button = object->AddComponent<SelectThemeButton>();
@@ -151,22 +110,23 @@ SceneObject* BuildThemeButton(SceneObject* row, Theme* theme) {
 }  // namespace
 
 Button* BuildTitleScreen(SceneObject* parent) {
-  SceneObject* title = FullScreen("titleScreen", parent);
-  AddImage(Centred("titleBackground", title, {0, 0}, {2560, 1080}), UISprite("title_background.png"))
+  SceneObject* title = SceneLayout::FullScreen("titleScreen", parent);
+  SceneLayout::AddImage(SceneLayout::Centred("titleBackground", title, {0, 0}, {2560, 1080}),
+                        SceneLayout::UISprite("title_background.png"))
       ->raycastTarget = false;
   auto* motion = title->AddComponent<MainMenuAnimation>();
-  SceneObject* planet1 = Place("planet1", title, {0, 1}, {260, -250}, {280, 280});
-  AddImage(planet1, UISprite("title_planet1.png"))->raycastTarget = false;
-  SceneObject* planet2 = Place("planet2", title, {1, 1}, {-250, -210}, {240, 240});
-  AddImage(planet2, UISprite("title_planet2.png"))->raycastTarget = false;
-  SceneObject* rocket = Place("rocket", title, {1, 0.5f}, {-330, -60}, {300, 300});
-  AddImage(rocket, UISprite("title_rocket.png"))->raycastTarget = false;
+  SceneObject* planet1 = SceneLayout::Place("planet1", title, {0, 1}, {260, -250}, {280, 280});
+  SceneLayout::AddImage(planet1, SceneLayout::UISprite("title_planet1.png"))->raycastTarget = false;
+  SceneObject* planet2 = SceneLayout::Place("planet2", title, {1, 1}, {-250, -210}, {240, 240});
+  SceneLayout::AddImage(planet2, SceneLayout::UISprite("title_planet2.png"))->raycastTarget = false;
+  SceneObject* rocket = SceneLayout::Place("rocket", title, {1, 0.5f}, {-330, -60}, {300, 300});
+  SceneLayout::AddImage(rocket, SceneLayout::UISprite("title_rocket.png"))->raycastTarget = false;
   // Pivot near the feet: Pimbo rocks on the ground rather than spinning about the middle.
-  SceneObject* pimbo = Centred("pimbo", title, {-360, -330}, {480, 480});
+  SceneObject* pimbo = SceneLayout::Centred("pimbo", title, {-360, -330}, {480, 480});
   pimbo->Rect().pivot = {0.5f, 0.1f};
-  Sprite* pose = engine::Resources::Load<Sprite>("Sprites/Animations/Poses/PimboWave.png");
+  engine::Sprite* pose = engine::Resources::Load<engine::Sprite>("Sprites/Animations/Poses/PimboWave.png");
   if (!pose) engine::Log::Warning("Main menu: no sprite for Pimbo");
-  AddImage(pimbo, pose)->raycastTarget = false;
+  SceneLayout::AddImage(pimbo, pose)->raycastTarget = false;
   AddLabel("titleText", title, "Pimbo", {0, 330}, {1000, 200}, 170, {1, 0.93f, 0.55f, 1});
 
   motion->planet1 = planet1;
@@ -174,34 +134,36 @@ Button* BuildTitleScreen(SceneObject* parent) {
   motion->rocket = rocket;
   motion->pimbo = pimbo;
 
-  return AddButton(Centred("playButton", title, {140, -220}, {280, 280}), UISprite("button_play.png"));
+  return SceneLayout::AddButton(SceneLayout::Centred("playButton", title, {140, -220}, {280, 280}),
+                                SceneLayout::UISprite("button_play.png"));
 }
 
 void BuildThemeSelection(SceneObject* parent, const std::vector<Theme*>& themes, Theme* firstTheme) {
   // The controller sits outside the panel: it must hear the play button while the panel is hidden.
   auto* selection = World::CreateUIObject("ThemeSelection", parent)->AddComponent<SelectThemePanel>();
-  SceneObject* panel = FullScreen("selectThemePanel", parent);
-  AddImage(FullScreen("backdrop", panel), nullptr, kBackdrop);
-  AddImage(Centred("frame", panel, {0, -20}, {1240, 700}), UISprite("panel_frame.png"))->raycastTarget =
-      false;
+  SceneObject* panel = SceneLayout::FullScreen("selectThemePanel", parent);
+  SceneLayout::AddImage(SceneLayout::FullScreen("backdrop", panel), nullptr, kBackdrop);
+  SceneLayout::AddImage(SceneLayout::Centred("frame", panel, {0, -20}, {1240, 700}),
+                        SceneLayout::UISprite("panel_frame.png"))
+      ->raycastTarget = false;
   AddLabel("title", panel, "Pick a world!", {0, 260}, {1000, 120}, 80);
 
-  SceneObject* row = Centred("themeButtons", panel, {0, 20}, {0, 380});
+  SceneObject* row = SceneLayout::Centred("themeButtons", panel, {0, 20}, {0, 380});
   auto* layout = row->AddComponent<engine::LayoutGroup>();
   layout->spacing = 70;
   for (Theme* theme : themes) {
     if (theme) BuildThemeButton(row, theme);
   }
 
-  SceneObject* current = Centred("currentThemeButton", panel, {0, -250}, {190, 190});
-  Button* currentButton = AddButton(current, UISprite("button_play.png"));
+  SceneObject* current = SceneLayout::Centred("currentThemeButton", panel, {0, -250}, {190, 190});
+  Button* currentButton = SceneLayout::AddButton(current, SceneLayout::UISprite("button_play.png"));
   auto* pulse = current->AddComponent<engine::Animation>();
   pulse->AddClip(engine::AnimationClip(kCurrentThemeClip)
                      .Looping()
                      .WithUniformScale({{0, 1}, {0.6f, 1.1f}, {1.2f, 1}}, engine::Interpolation::Smooth));
   pulse->defaultClip = kCurrentThemeClip;
-  SceneObject* badge = Place("currentThemeLockImage", current, {1, 1}, {-30, -30}, {100, 100});
-  auto* lock = AddImage(badge, nullptr);
+  SceneObject* badge = SceneLayout::Place("currentThemeLockImage", current, {1, 1}, {-30, -30}, {100, 100});
+  auto* lock = SceneLayout::AddImage(badge, nullptr);
   lock->raycastTarget = false;
   badge->SetActive(false);
 
@@ -215,13 +177,14 @@ void BuildThemeSelection(SceneObject* parent, const std::vector<Theme*>& themes,
 
 SceneObject* BuildLevelSelection(SceneObject* parent) {
   auto* selection = World::CreateUIObject("LevelSelection", parent)->AddComponent<SelectLevelPanel>();
-  SceneObject* panel = FullScreen("selectLevelPanel", parent);
-  Image* background = AddImage(
-      Centred("selectLevelBackground", panel, {0, 0}, CoverSize({kReferenceWidth, kReferenceHeight})),
-      nullptr);
+  SceneObject* panel = SceneLayout::FullScreen("selectLevelPanel", parent);
+  Image* background =
+      SceneLayout::AddImage(SceneLayout::Centred("selectLevelBackground", panel, {0, 0},
+                                                 CoverSize({kReferenceWidth, kReferenceHeight})),
+                            nullptr);
   background->preserveAspect = false;
 
-  SceneObject* grid = Centred("selectLevelButtonsDialogTrans", panel, {0, -30}, {1400, 700});
+  SceneObject* grid = SceneLayout::Centred("selectLevelButtonsDialogTrans", panel, {0, -30}, {1400, 700});
   auto* layout = grid->AddComponent<engine::LayoutGroup>();
   layout->kind = engine::LayoutGroup::Kind::Grid;
   layout->columns = 4;
@@ -241,18 +204,18 @@ SceneObject* BuildLevelSelection(SceneObject* parent) {
 void BuildPopup(SceneObject* parent) {
   auto* popup = World::CreateUIObject("Popups", parent)->AddComponent<PopupPanel>();
   // The backdrop reaches past the screen's edges so the opening scale never shows them.
-  SceneObject* layer = FullScreen("popupPanel", parent);
-  AddImage(FullScreen("backdrop", layer, 200), nullptr, kBackdrop);
-  SceneObject* frame = Centred("popupFrame", layer, {0, 0}, {1000, 700});
-  AddImage(frame, UISprite("popup_frame.png"));
+  SceneObject* layer = SceneLayout::FullScreen("popupPanel", parent);
+  SceneLayout::AddImage(SceneLayout::FullScreen("backdrop", layer, 200), nullptr, kBackdrop);
+  SceneObject* frame = SceneLayout::Centred("popupFrame", layer, {0, 0}, {1000, 700});
+  SceneLayout::AddImage(frame, SceneLayout::UISprite("popup_frame.png"));
 
-  SceneObject* dialog = FullScreen("loadAdsFailDialog", frame);
+  SceneObject* dialog = SceneLayout::FullScreen("loadAdsFailDialog", frame);
   AddLabel("message", dialog, "No video right now.\nPlease try again later!", {0, 40}, {800, 300}, 64);
-  SceneObject* close = Place("loadAdsFailCloseButton", dialog, {1, 1}, {-40, -40}, {170, 170});
+  SceneObject* close = SceneLayout::Place("loadAdsFailCloseButton", dialog, {1, 1}, {-40, -40}, {170, 170});
 
   popup->popupPanel = layer;
   popup->loadAdsFailDialog = dialog;
-  popup->loadAdsFailCloseButton = AddButton(close, UISprite("button_close.png"));
+  popup->loadAdsFailCloseButton = SceneLayout::AddButton(close, SceneLayout::UISprite("button_close.png"));
 }
 
 namespace {
@@ -270,9 +233,9 @@ void AddLetterbox(SceneObject* video) {
   bool sideBars = screenWidth > clipWidth;
   for (float edge : {0.0f, 1.0f}) {
     Vec2 anchor = sideBars ? Vec2{edge, 0.5f} : Vec2{0.5f, edge};
-    SceneObject* object = Place("letterbox", video, anchor, {0, 0}, bar);
+    SceneObject* object = SceneLayout::Place("letterbox", video, anchor, {0, 0}, bar);
     object->Rect().pivot = anchor;
-    AddImage(object, nullptr, kBar)->raycastTarget = false;
+    SceneLayout::AddImage(object, nullptr, kBar)->raycastTarget = false;
   }
 }
 
@@ -280,7 +243,7 @@ void AddLetterbox(SceneObject* video) {
 
 SceneObject* BuildIntroVideo() {
   SceneObject* canvas = CanvasRoot("IntroVideoCanvas", kVideoCanvasOrder);
-  SceneObject* video = FullScreen("introVideoPlayerGO", canvas);
+  SceneObject* video = SceneLayout::FullScreen("introVideoPlayerGO", canvas);
   video->SetActive(false);
   AddLetterbox(video);
   auto* player = video->AddComponent<engine::VideoPlayer>();
@@ -294,8 +257,8 @@ SceneObject* BuildIntroVideo() {
 
 SceneObject* BuildSceneFader() {
   SceneObject* canvas = CanvasRoot("FaderCanvas", kFaderCanvasOrder);
-  SceneObject* fader = FullScreen("sceneFader", canvas);
-  Image* overlay = AddImage(fader, nullptr, {0.04f, 0.05f, 0.12f, 1});
+  SceneObject* fader = SceneLayout::FullScreen("sceneFader", canvas);
+  Image* overlay = SceneLayout::AddImage(fader, nullptr, {0.04f, 0.05f, 0.12f, 1});
   // Clear once faded in: it must not swallow the child's taps.
   overlay->raycastTarget = false;
   fader->AddComponent<SceneFader>()->img = overlay;
@@ -306,17 +269,18 @@ SceneObject* BuildSceneFader() {
 void BuildInternetChecker() {
   SceneObject* canvas = CanvasRoot("InternetCheckerCanvas", kNoticeCanvasOrder);
   auto* notice = canvas->AddComponent<InternetCheckerCanvas>();
-  SceneObject* block = FullScreen("blockImage", canvas);
-  Image* blockImage = AddImage(block, nullptr, {0.05f, 0.05f, 0.15f, 0.75f});
+  SceneObject* block = SceneLayout::FullScreen("blockImage", canvas);
+  Image* blockImage = SceneLayout::AddImage(block, nullptr, {0.05f, 0.05f, 0.15f, 0.75f});
 
-  SceneObject* dialog = Centred("dialogTrans", canvas, {0, 0}, {1000, 700});
-  AddImage(dialog, UISprite("popup_frame.png"));
-  AddImage(Centred("noInternetImage", dialog, {0, 120}, {280, 280}), UISprite("no_internet.png"))
+  SceneObject* dialog = SceneLayout::Centred("dialogTrans", canvas, {0, 0}, {1000, 700});
+  SceneLayout::AddImage(dialog, SceneLayout::UISprite("popup_frame.png"));
+  SceneLayout::AddImage(SceneLayout::Centred("noInternetImage", dialog, {0, 120}, {280, 280}),
+                        SceneLayout::UISprite("no_internet.png"))
       ->raycastTarget = false;
   AddLabel("message", dialog, "No internet connection", {0, -70}, {860, 100}, 60);
-  SceneObject* tryAgain = Centred("tryAgainButton", dialog, {0, -205}, {150, 150});
+  SceneObject* tryAgain = SceneLayout::Centred("tryAgainButton", dialog, {0, -205}, {150, 150});
 
   notice->blockImage = blockImage;
   notice->dialogTrans = dialog;
-  notice->tryAgainButton = AddButton(tryAgain, UISprite("button_try_again.png"));
+  notice->tryAgainButton = SceneLayout::AddButton(tryAgain, SceneLayout::UISprite("button_try_again.png"));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/scene_layout.h"
 #include "game/stickers/collection_panel.h"
 #include "game/stickers/sticker_controller.h"
 #include "platform/engine/core/log.h"
@@ -19,11 +20,8 @@
 #include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/scroll_rect.h"
 
-using engine::Button;
 using engine::Color;
-using engine::Image;
 using engine::SceneObject;
-using engine::Sprite;
 using engine::Vec2;
 using engine::World;
 
@@ -41,40 +39,6 @@ constexpr float kStripSpacing = 30;
 constexpr float kArrowSize = 130;
 constexpr float kBackButtonSize = 150;
 
-Sprite* LoadSprite(const std::string& path) {
-  Sprite* sprite = engine::Resources::Load<Sprite>(path);
-  if (!sprite) engine::Log::Warning("Sticker book: no sprite " + path);
-  return sprite;
-}
-
-SceneObject* Place(const char* name, SceneObject* parent, Vec2 position, Vec2 size) {
-  SceneObject* object = World::CreateUIObject(name, parent);
-  object->Rect().anchoredPosition = position;
-  object->Rect().sizeDelta = size;
-  return object;
-}
-
-SceneObject* FullScreen(const char* name, SceneObject* parent) {
-  SceneObject* object = World::CreateUIObject(name, parent);
-  object->Rect().anchorMin = {0, 0};
-  object->Rect().anchorMax = {1, 1};
-  object->Rect().sizeDelta = {0, 0};
-  return object;
-}
-
-Image* AddImage(SceneObject* object, Sprite* sprite, Color color = Color::White()) {
-  auto* image = object->AddComponent<Image>();
-  image->sprite = sprite;
-  image->color = color;
-  image->preserveAspect = sprite != nullptr;
-  return image;
-}
-
-Button* AddButton(SceneObject* object, const char* sprite) {
-  AddImage(object, LoadSprite(std::string("Sprites/UI/") + sprite));
-  return object->AddComponent<Button>();
-}
-
 engine::ParticleSystem* DropEffect(const char* name, SceneObject* parent) {
   const std::string path = std::string("Templates/StickerBook/") + name;
   auto* effect = engine::Resources::Load<engine::ParticleEffect>(path);
@@ -88,8 +52,9 @@ engine::ParticleSystem* DropEffect(const char* name, SceneObject* parent) {
 
 /// One sticker of the strip or the board; the book sizes and dresses it once it is spawned.
 SceneObject* BuildSticker(SceneObject* parent) {
-  SceneObject* sticker = Place("sticker", parent, {0, 0}, {kStripStickerSize, kStripStickerSize});
-  auto* image = AddImage(sticker, nullptr);
+  SceneObject* sticker =
+      SceneLayout::Centred("sticker", parent, {0, 0}, {kStripStickerSize, kStripStickerSize});
+  auto* image = SceneLayout::AddImage(sticker, nullptr);
   image->preserveAspect = true;
   sticker->AddComponent<engine::EventTrigger>();
   sticker->AddComponent<StickerController>();
@@ -100,17 +65,18 @@ struct Strip {
   SceneObject* dialog;
   engine::ScrollRect* scroll;
   SceneObject* content;
-  Button* left;
-  Button* right;
+  engine::Button* left;
+  engine::Button* right;
 };
 
 Strip BuildStrip(SceneObject* panel) {
   Strip strip{};
-  strip.dialog = Place("stickerCollectedDialog", panel, kStripCentre, kStripSize);
-  AddImage(strip.dialog, nullptr, Color{1, 1, 1, 0.85f});
-  SceneObject* view = Place("stickerCollectedScrollView", strip.dialog, {0, 0}, kStripViewSize);
+  strip.dialog = SceneLayout::Centred("stickerCollectedDialog", panel, kStripCentre, kStripSize);
+  SceneLayout::AddImage(strip.dialog, nullptr, Color{1, 1, 1, 0.85f});
+  SceneObject* view =
+      SceneLayout::Centred("stickerCollectedScrollView", strip.dialog, {0, 0}, kStripViewSize);
   // Nearly clear, but a target: a drag between stickers scrolls the strip.
-  AddImage(view, nullptr, Color{1, 1, 1, 0.01f});
+  SceneLayout::AddImage(view, nullptr, Color{1, 1, 1, 0.01f});
   view->AddComponent<engine::Mask>();
   strip.content = World::CreateUIObject("stickerCollectedContent", view);
   strip.content->Rect().anchorMin = strip.content->Rect().anchorMax = {0, 0.5f};
@@ -125,10 +91,12 @@ Strip BuildStrip(SceneObject* panel) {
   strip.scroll = view->AddComponent<engine::ScrollRect>();
   strip.scroll->content = strip.content;
   const float arrowX = kStripSize.x / 2 - kArrowSize / 2 - 5;
-  strip.left =
-      AddButton(Place("leftButton", strip.dialog, {-arrowX, 0}, {kArrowSize, kArrowSize}), "button_left.png");
-  strip.right = AddButton(Place("rightButton", strip.dialog, {arrowX, 0}, {kArrowSize, kArrowSize}),
-                          "button_right.png");
+  strip.left = SceneLayout::AddButton(
+      SceneLayout::Centred("leftButton", strip.dialog, {-arrowX, 0}, {kArrowSize, kArrowSize}),
+      SceneLayout::UISprite("button_left.png"));
+  strip.right = SceneLayout::AddButton(
+      SceneLayout::Centred("rightButton", strip.dialog, {arrowX, 0}, {kArrowSize, kArrowSize}),
+      SceneLayout::UISprite("button_right.png"));
   return strip;
 }
 
@@ -136,15 +104,15 @@ Strip BuildStrip(SceneObject* panel) {
 
 SceneObject* BuildStickerBook(SceneObject* parent) {
   // The book's component sits above the panel, so it hears the events while the panel is hidden.
-  SceneObject* book = FullScreen("stickerBook", parent);
+  SceneObject* book = SceneLayout::FullScreen("stickerBook", parent);
   auto* controller = book->AddComponent<CollectionPanel>();
-  SceneObject* panel = FullScreen("collectionPanel", book);
+  SceneObject* panel = SceneLayout::FullScreen("collectionPanel", book);
   // Covers the screen so that no touch reaches the level panel underneath.
-  AddImage(panel, nullptr, Color{0.55f, 0.8f, 0.95f, 1});
-  SceneObject* background = Place("stickerBoardBackground", panel, {0, 0}, {1920, 1080});
-  Image* backgroundImage = AddImage(background, nullptr);
+  SceneLayout::AddImage(panel, nullptr, Color{0.55f, 0.8f, 0.95f, 1});
+  SceneObject* background = SceneLayout::Centred("stickerBoardBackground", panel, {0, 0}, {1920, 1080});
+  engine::Image* backgroundImage = SceneLayout::AddImage(background, nullptr);
   backgroundImage->preserveAspect = false;
-  SceneObject* board = Place("stickerOnBoard", panel, kBoardCentre, kBoardSize);
+  SceneObject* board = SceneLayout::Centred("stickerOnBoard", panel, kBoardCentre, kBoardSize);
   Strip strip = BuildStrip(panel);
   SceneObject* back = World::CreateUIObject("backButton", panel);
   back->Rect().anchorMin = back->Rect().anchorMax = {0, 1};
@@ -153,7 +121,7 @@ SceneObject* BuildStickerBook(SceneObject* parent) {
 
   controller->collectionPanel = panel;
   controller->canvas = parent ? parent->GetComponentInParent<engine::Canvas>() : nullptr;
-  controller->backButton = AddButton(back, "button_back.png");
+  controller->backButton = SceneLayout::AddButton(back, SceneLayout::UISprite("button_back.png"));
   controller->stickerOnBoardParentTrans = board;
   controller->boardBackground = backgroundImage;
   controller->stickerCollectedDialogTrans = strip.dialog;
