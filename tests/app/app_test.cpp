@@ -9,34 +9,18 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PlayResult {
-  int exitCode = -1;
-  fs::path record;
-  std::string output;
-};
+using test_support::ProgramRun;
 
-PlayResult Play(const std::string& script, const std::string& extraArgs, const std::string& name) {
-  PlayResult run;
-  fs::path dir = fs::temp_directory_path() / ("pimbo_app_test_" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  run.record = dir / "record";
-  fs::path scriptFile = dir / "script.txt";
-  std::ofstream(scriptFile) << script;
-  std::string command = std::string(PIMBO_EXECUTABLE) + " " + extraArgs + " --script " + scriptFile.string() +
-                        " --record " + run.record.string() + " --data-dir " + (dir / "data").string() +
-                        " > " + (dir / "out.txt").string() + " 2>&1";
-  int status = std::system(command.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream out(dir / "out.txt");
-  std::stringstream text;
-  text << out.rdbuf();
-  run.output = text.str();
-  return run;
+ProgramRun Play(const std::string& script, const std::string& extraArgs, const std::string& name) {
+  fs::path dir = test_support::FreshRunDir("pimbo_app_test_" + name);
+  std::ofstream(dir / "script.txt") << script;
+  return test_support::PlayIn(dir, extraArgs, dir / "script.txt");
 }
 
 struct Pixel {
@@ -64,7 +48,7 @@ screenshot shot.png
 )";
 
 TEST(Program, HeadlessDemoPlaysAndRecords) {
-  PlayResult run = Play(kDemoScript, "--headless --scene Demo", "headless");
+  ProgramRun run = Play(kDemoScript, "--headless --scene Demo", "headless");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("\"text\":\"2\""), std::string::npos) << "two taps count two";
   ASSERT_TRUE(fs::exists(run.record / "shot.png"));
@@ -96,7 +80,7 @@ TEST(Program, DemoScriptRubsTheScratchCardOffItsPicture) {
   std::stringstream script;
   script << file.rdbuf();
   ASSERT_FALSE(script.str().empty());
-  PlayResult run = Play(script.str(), "--headless --scene Demo", "demo_script");
+  ProgramRun run = Play(script.str(), "--headless --scene Demo", "demo_script");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const fs::path swiped = run.record / "demo_rubbing.png", rubbed = run.record / "demo_later.png";
   ASSERT_TRUE(fs::exists(swiped) && fs::exists(rubbed)) << run.output;
@@ -112,8 +96,8 @@ TEST(Program, DemoScriptRubsTheScratchCardOffItsPicture) {
 }
 
 TEST(Program, SameScriptAndSeedGiveTheSameFrame) {
-  PlayResult a = Play(kDemoScript, "--headless --scene Demo --seed 7", "repeat_a");
-  PlayResult b = Play(kDemoScript, "--headless --scene Demo --seed 7", "repeat_b");
+  ProgramRun a = Play(kDemoScript, "--headless --scene Demo --seed 7", "repeat_a");
+  ProgramRun b = Play(kDemoScript, "--headless --scene Demo --seed 7", "repeat_b");
   ASSERT_EQ(a.exitCode, 0);
   ASSERT_EQ(b.exitCode, 0);
   std::ifstream fa(a.record / "shot.png", std::ios::binary), fb(b.record / "shot.png", std::ios::binary);
@@ -123,7 +107,7 @@ TEST(Program, SameScriptAndSeedGiveTheSameFrame) {
 }
 
 TEST(Program, FailingCommandExitsWithOneAndNamesTheLine) {
-  PlayResult run = Play("wait 0.1\ntap NoSuchThing\n", "--headless", "failing");
+  ProgramRun run = Play("wait 0.1\ntap NoSuchThing\n", "--headless", "failing");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("NoSuchThing"), std::string::npos);

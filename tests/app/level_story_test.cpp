@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,19 +20,13 @@ namespace fs = std::filesystem;
 // Plays a script of tests/scripts (with extra lines after it, if any); returns the run's folder.
 fs::path PlayScript(const std::string& script, const std::string& arguments, const std::string& extra = "",
                     const std::string& runName = "") {
-  fs::path dir = fs::temp_directory_path() / ("pimbo_story_" + (runName.empty() ? script : runName));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  fs::path dir = test_support::FreshRunDir("pimbo_story_" + (runName.empty() ? script : runName));
   fs::path scriptFile = dir / "script.txt";
-  {
-    std::ifstream in(std::string(PIMBO_SOURCE_DIR) + "/tests/scripts/" + script + ".script");
-    std::ofstream out(scriptFile);
-    out << in.rdbuf() << "\n" << extra;
-  }
-  std::string command = std::string(PIMBO_EXECUTABLE) + " --headless " + arguments + " --script " +
-                        scriptFile.string() + " --record " + (dir / "record").string() + " --data-dir " +
-                        (dir / "data").string() + " > " + dir.string() + "/out.log 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0) << "see " << dir.string() << "/out.log";
+  std::ofstream(scriptFile) << test_support::ReadText(test_support::ScriptFile(script)) << "\n" << extra;
+  EXPECT_EQ(test_support::RunProgram("--headless " + arguments, scriptFile, dir / "record", dir / "data",
+                                     dir / "out.log"),
+            0)
+      << "see " << dir.string() << "/out.log";
   return dir;
 }
 

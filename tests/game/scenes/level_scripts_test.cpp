@@ -11,34 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ScriptRun {
-  int exitCode = -1;
-  fs::path dir;
-  fs::path record;
-  std::string output;
-};
+using ScriptRun = test_support::ProgramRun;
 
 ScriptRun PlayScript(const std::string& script, const std::string& args, const std::string& label) {
-  ScriptRun run;
-  fs::path& dir = run.dir;
-  dir = fs::temp_directory_path() / ("pimbo_level_scripts_" + label + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  run.record = dir / "record";
-  fs::path script_path = fs::path(PIMBO_SOURCE_DIR) / "tests" / "scripts" / script;
-  std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Gameplay " + args +
-                        " --script " + script_path.string() + " --record " + run.record.string() +
-                        " --data-dir " + (dir / "data").string() + " > " + (dir / "out.txt").string() +
-                        " 2>&1";
-  int status = std::system(command.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream out(dir / "out.txt");
-  run.output.assign(std::istreambuf_iterator<char>(out), {});
-  return run;
+  const fs::path dir =
+      test_support::FreshRunDir("pimbo_level_scripts_" + label + "_" + std::to_string(::getpid()));
+  return test_support::PlayIn(dir, "--headless --scene Gameplay " + args,
+                              fs::path(PIMBO_SOURCE_DIR) / "tests" / "scripts" / script);
 }
 
 struct Heard {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/storage/prefs.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -32,17 +33,11 @@ class StickerBookScripts : public ::testing::Test {
 
   /// Plays tests/scripts/<script>.script on this test's data folder; the record goes to dir/<script>.
   int Play(const std::string& script, const std::string& args) {
-    const fs::path file = fs::path(PIMBO_SOURCE_DIR) / "tests" / "scripts" / (script + ".script");
-    const std::string command = std::string(PIMBO_EXECUTABLE) + " --headless " + args + " --script " +
-                                file.string() + " --record " + (dir / script).string() + " --data-dir " +
-                                (dir / "data").string() + " > " + (dir / (script + ".txt")).string() +
-                                " 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test_support::RunProgram("--headless " + args, test_support::ScriptFile(script), dir / script,
+                                    dir / "data", dir / (script + ".txt"));
   }
   std::string Output(const std::string& script) const {
-    std::ifstream out(dir / (script + ".txt"));
-    return {std::istreambuf_iterator<char>(out), {}};
+    return test_support::ReadText(dir / (script + ".txt"));
   }
 
   fs::path dir;

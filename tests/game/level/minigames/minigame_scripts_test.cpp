@@ -12,33 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ScriptRun {
-  int exitCode = -1;
-  fs::path dir;
-  fs::path record;
-  std::string output;
-};
+using ScriptRun = test_support::ProgramRun;
 
 ScriptRun Play(const std::string& script, const std::string& args) {
-  ScriptRun run;
-  run.dir = fs::temp_directory_path() / ("pimbo_minigame_" + script + "_" + std::to_string(::getpid()));
-  fs::remove_all(run.dir);
-  fs::create_directories(run.dir);
-  run.record = run.dir / "record";
-  const fs::path file = fs::path(PIMBO_SOURCE_DIR) / "tests" / "scripts" / (script + ".script");
-  const std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Gameplay --seed 1 " +
-                              args + " --script " + file.string() + " --record " + run.record.string() +
-                              " --data-dir " + (run.dir / "data").string() + " > " +
-                              (run.dir / "out.txt").string() + " 2>&1";
-  const int status = std::system(command.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream out(run.dir / "out.txt");
-  run.output.assign(std::istreambuf_iterator<char>(out), {});
-  return run;
+  const fs::path dir =
+      test_support::FreshRunDir("pimbo_minigame_" + script + "_" + std::to_string(::getpid()));
+  return test_support::PlayIn(dir, "--headless --scene Gameplay --seed 1 " + args,
+                              test_support::ScriptFile(script));
 }
 
 int TimesPlayed(const fs::path& record, const std::string& sound) {

@@ -10,32 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ScriptRun {
-  int exitCode = -1;
-  fs::path record;
-  std::string output;
-};
+using ScriptRun = test_support::ProgramRun;
 
 ScriptRun PlayScript(const std::string& script, const std::string& size) {
-  ScriptRun run;
-  fs::path dir = fs::temp_directory_path() / ("pimbo_" + script + "_" + size);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  run.record = dir / "record";
-  std::string command = std::string(PIMBO_EXECUTABLE) + " --headless --scene Start --size " + size +
-                        " --script " + PIMBO_SOURCE_DIR "/tests/scripts/" + script + ".script --record " +
-                        run.record.string() + " --data-dir " + (dir / "data").string() + " > " +
-                        (dir / "out.txt").string() + " 2>&1";
-  int status = std::system(command.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::stringstream text;
-  text << std::ifstream(dir / "out.txt").rdbuf();
-  run.output = text.str();
-  return run;
+  const fs::path dir = test_support::FreshRunDir("pimbo_" + script + "_" + size);
+  return test_support::PlayIn(dir, "--headless --scene Start --size " + size,
+                              test_support::ScriptFile(script));
 }
 
 std::vector<nlohmann::json> Lines(const fs::path& file) {
