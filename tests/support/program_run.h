@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace test_support {
@@ -60,6 +61,17 @@ inline ProgramRun PlayIn(const std::filesystem::path& dir, const std::string& ar
   run.exitCode = RunProgram(arguments, script, run.record, dir / "data", dir / "out.txt");
   run.output = ReadText(dir / "out.txt");
   return run;
+}
+
+/// How many times the run's record says `sound` was played.
+inline int TimesPlayed(const std::filesystem::path& record, const std::string& sound) {
+  int count = 0;
+  std::ifstream file(record / "sounds.jsonl");
+  for (std::string line; std::getline(file, line);) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object() && j.value("event", "") == "play" && j.value("sound", "") == sound) ++count;
+  }
+  return count;
 }
 
 }  // namespace test_support

@@ -43,15 +43,7 @@ class StickerBookScripts : public ::testing::Test {
   fs::path dir;
 };
 
-int TimesPlayed(const fs::path& record, const std::string& sound) {
-  int count = 0;
-  std::ifstream file(record / "sounds.jsonl");
-  for (std::string line; std::getline(file, line);) {
-    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-    if (j.is_object() && j.value("event", "") == "play" && j.value("sound", "") == sound) ++count;
-  }
-  return count;
-}
+using test_support::TimesPlayed;
 
 /// The x of every dump of the strip's content, in order.
 std::vector<float> StripPositions(const fs::path& record) {

@@ -27,15 +27,7 @@ ScriptRun Play(const std::string& script, const std::string& args) {
                               test_support::ScriptFile(script));
 }
 
-int TimesPlayed(const fs::path& record, const std::string& sound) {
-  int count = 0;
-  std::ifstream file(record / "sounds.jsonl");
-  for (std::string line; std::getline(file, line);) {
-    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-    if (j.is_object() && j.value("event", "") == "play" && j.value("sound", "") == sound) ++count;
-  }
-  return count;
-}
+using test_support::TimesPlayed;
 
 struct Case {
   const char* script;
