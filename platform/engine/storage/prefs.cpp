@@ -316,6 +316,9 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
+  // The game writes its flags again and again (a theme opened on every launch); a value
+  // already stored is durable already, and skipping the write spares a disk sync.
+  if (HasKey(key) && GetInt(key, ~value) == value) return;
   sqlite3_stmt* statement = Active().set.get();
   if (statement == nullptr) return;
   StatementUse use(statement);
