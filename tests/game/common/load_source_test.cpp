@@ -8,7 +8,7 @@
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/resources/resources.h"
 #include "tests/game/common/log_capture.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace JVT::Common {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/engine/resources/resources.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 /// Points the content root at a copy of the good catalogue fixture, optionally with one of
 /// the broken overlays laid over it, so each case shows one fault against sound content.

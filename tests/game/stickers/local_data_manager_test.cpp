@@ -11,7 +11,7 @@
 #include "platform/engine/device/application.h"
 #include "platform/engine/resources/resources.h"
 #include "tests/game/common/log_capture.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/world_fixture.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "platform/engine/storage/prefs.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/tween/tween_manager.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/world_fixture.h"
 
 /// The name of the sticker an object shows; "" when it shows none.

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "platform/engine/core/log.h"
-#include "tests/platform/services/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace services {
 namespace {
+
+using engine::TempFolder;
 
 std::vector<nlohmann::json> ReadLines(const std::filesystem::path& path) {
   std::vector<nlohmann::json> lines;

@@ -7,10 +7,12 @@
 #include <optional>
 #include <thread>
 
-#include "tests/platform/services/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace services {
 namespace {
+
+using engine::TempFolder;
 
 struct Outcome {
   std::optional<DependencyStatus> status;

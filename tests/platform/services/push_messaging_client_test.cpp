@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/engine/core/log.h"
-#include "tests/platform/services/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace services {
 namespace {
+
+using engine::TempFolder;
 
 std::optional<std::string> RequestToken(const std::filesystem::path& folder) {
   std::optional<std::string> token;

@@ -12,7 +12,7 @@
 #include "platform/engine/resources/resources.h"
 #include "tests/game/common/log_capture.h"
 #include "tests/platform/engine/audio/wav_file.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/world_fixture.h"
 
 namespace {

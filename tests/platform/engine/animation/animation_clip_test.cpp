@@ -7,7 +7,7 @@
 
 #include "platform/engine/resources/resources.h"
 #include "tests/platform/engine/storage/log_capture.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {

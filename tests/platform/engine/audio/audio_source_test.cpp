@@ -9,7 +9,7 @@
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/time.h"
 #include "tests/platform/engine/audio/wav_file.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/world_fixture.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,58 @@ TEST(Event, RaiseWithoutListenersDoesNothing) {
   Event<> event;
   event.Raise();
   EXPECT_TRUE(event.Empty());
+}
+
+TEST(Event, ASubscriptionRemovesItsListenerWhenItGoes) {
+  std::vector<std::string> log;
+  Event<int> event;
+  Listener a{&log, "a"}, b{&log, "b"};
+  Subscription kept = event.Subscribe(&a, &Listener::OnValue);
+  {
+    Subscription gone = event.Subscribe(&b, &Listener::OnValue);
+    event.Raise(1);
+  }
+  event.Raise(2);
+  Subscription moved = std::move(kept);
+  EXPECT_FALSE(kept.Active());
+  event.Raise(3);
+  moved.Reset();
+  event.Raise(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a2", "a3"}));
+  EXPECT_TRUE(event.Empty());
+}
+
+TEST(Event, ASubscriptionMayOutliveItsEventOrEndDuringARaise) {
+  std::vector<std::string> log;
+  Subscription outlives;
+  {
+    Event<int> event;
+    outlives = event.Subscribe([&log](int v) { log.push_back("x" + std::to_string(v)); });
+    Subscription self;
+    self = event.Subscribe([&](int v) {
+      log.push_back("self" + std::to_string(v));
+      self.Reset();
+    });
+    event.Raise(1);
+    event.Raise(2);
+    EXPECT_TRUE(outlives.Active());
+  }
+  EXPECT_FALSE(outlives.Active());
+  outlives.Reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"x1", "self1", "x2"}));
+}
+
+TEST(Event, AnEventMayBeDestroyedByItsOwnListener) {
+  auto event = std::make_unique<Event<>>();
+  int calls = 0;
+  Subscription first = event->Subscribe([&] {
+    ++calls;
+    event.reset();
+  });
+  Subscription second = event->Subscribe([&] { ++calls; });
+  event->Raise();
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(first.Active());
 }
 
 }  // namespace

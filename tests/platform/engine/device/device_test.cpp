@@ -9,7 +9,7 @@
 #include "platform/engine/device/application.h"
 #include "platform/engine/device/sha256.h"
 #include "platform/engine/resources/resources.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/engine/render/texture.h"
 #include "platform/engine/resources/resources.h"
 #include "tests/platform/engine/storage/log_capture.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/world_fixture.h"
 
 namespace engine {

@@ -15,7 +15,7 @@
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/texture.h"
 #include "platform/engine/runtime/main_loop.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/world_fixture.h"
 
 namespace engine {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/resources/resources.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -15,16 +16,8 @@ namespace fs = std::filesystem;
 
 class SpriteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / "pimbo_sprite_test";
-    fs::remove_all(root);
-    fs::create_directories(root);
-    Resources::SetContentRoot(root);
-  }
-  void TearDown() override {
-    Resources::UnloadAll();
-    fs::remove_all(root);
-  }
+  void SetUp() override { Resources::SetContentRoot(root); }
+  void TearDown() override { Resources::UnloadAll(); }
   void WritePng(const std::string& name, int w, int h, uint8_t alpha) {
     std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 200);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = alpha;
@@ -32,7 +25,8 @@ class SpriteTest : public ::testing::Test {
     std::ofstream(root / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
-  fs::path root;
+  TempFolder folder;
+  fs::path root = folder.path;
 };
 
 TEST_F(SpriteTest, KnowsItsSizeAtOnceAndReadsPixelsWhenFirstUsed) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/render/renderer.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 class TextureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file = fs::temp_directory_path() / "pimbo_texture_test.png";
+    file = folder.path / "texture_test.png";
     std::vector<uint8_t> rgba(4 * 2 * 4, 100);
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 4; ++x) rgba[(y * 4 + x) * 4 + 3] = x < 2 ? 255 : 0;
@@ -30,6 +31,7 @@ class TextureTest : public ::testing::Test {
     Renderer::Shutdown();
     fs::remove(file);
   }
+  TempFolder folder;
   fs::path file;
 };
 

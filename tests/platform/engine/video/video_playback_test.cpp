@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/platform/engine/storage/log_capture.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/platform/engine/video/colour_clip.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/texture.h"
 #include "tests/platform/engine/storage/log_capture.h"
-#include "tests/platform/engine/storage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/platform/engine/video/colour_clip.h"
 #include "tests/support/world_fixture.h"
 

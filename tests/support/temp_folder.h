@@ -1,7 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,23 +10,23 @@
 
 namespace engine {
 
-/// A fresh folder per test, removed afterwards. Named after the test and the process, since
-/// ctest runs every test in its own process side by side.
+/// A fresh folder per test, removed with everything in it afterwards. Its name is made
+/// unique by mkdtemp, since ctest runs every test in its own process side by side.
 class TempFolder {
  public:
   TempFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("pimbo-") + info->test_suite_name() + "-" + info->name() + "-" +
-                       std::to_string(::getpid());
+    std::string name = info ? std::string("pimbo-") + info->test_suite_name() + "-" + info->name() : "pimbo";
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    path = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
+    std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+    path = mkdtemp(pattern.data()) ? pattern : std::string();
   }
   ~TempFolder() {
     std::error_code ignored;
+    // A test may have made the folder read-only.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
     std::filesystem::remove_all(path, ignored);
   }
   TempFolder(const TempFolder&) = delete;
