@@ -1,13 +1,15 @@
 #include "game/common/data_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
+
+#include "platform/engine/resources/file_reader.h"
 
 namespace JVT::Common {
 namespace {
@@ -74,32 +76,10 @@ bool DataFile::Exists(const std::filesystem::path& path) {
 }
 
 Expected<std::vector<std::uint8_t>> DataFile::Read(const std::filesystem::path& path) {
-  // Non-blocking, so that a pipe standing at the path is refused instead of waited on.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.Get() < 0) return SystemFailure("cannot open", path);
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) return SystemFailure("cannot inspect", path);
-  if (!S_ISREG(info.st_mode)) return Failure{path.string() + " is not a regular file"};
-  if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadSize) {
-    return Failure{path.string() + " is " + std::to_string(info.st_size) +
-                   " bytes, more than a saved file can be"};
-  }
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[16384];
-  for (;;) {
-    ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return SystemFailure("cannot read", path);
-    }
-    if (got == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(got) > kMaxReadSize) {
-      return Failure{path.string() + " grew past " + std::to_string(kMaxReadSize) +
-                     " bytes while being read"};
-    }
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  }
-  return bytes;
+  std::string error;
+  std::optional<std::string> text = engine::FileReader::ReadText(path, error, kMaxReadSize);
+  if (!text) return Failure{path.string() + " " + error};
+  return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
 Expected<void> DataFile::WriteAtomically(const std::filesystem::path& path,

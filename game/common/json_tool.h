@@ -2,11 +2,13 @@
 
 #include <cassert>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "game/common/expected.h"
+#include "platform/engine/resources/file_reader.h"
 
 namespace JVT::Common {
 
@@ -32,10 +34,14 @@ class JsonTool {
   /// A new T read from st, or why st is not one (bad JSON, a value of the wrong type).
   template <typename T>
   static Expected<T> DeserializeObject(std::string_view st) {
+    std::string error;
+    std::optional<nlohmann::ordered_json> json =
+        engine::FileReader::ParseJson<nlohmann::ordered_json>(st, error);
+    if (!json) return Failure{error};
     try {
-      return nlohmann::ordered_json::parse(st).template get<T>();
-    } catch (const nlohmann::ordered_json::exception& error) {
-      return Failure{error.what()};
+      return json->template get<T>();
+    } catch (const nlohmann::ordered_json::exception& wrongType) {
+      return Failure{engine::FileReader::WithoutErrorId(wrongType.what())};
     }
   }
 

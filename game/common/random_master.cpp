@@ -1,8 +1,9 @@
 #include "game/common/random_master.h"
 
-#include <algorithm>
-#include <cassert>
 #include <set>
+#include <string>
+
+#include "platform/engine/core/log.h"
 
 namespace JVT::Common {
 
@@ -29,16 +30,20 @@ int RandomMaster::RateBucket(std::span<const float> listRate, float draw) {
 }
 
 int RandomMaster::RandomRangeExcept(int start, int end, std::span<const int> excepts) {
-  assert([&] {
-    std::set<int> excluded;
-    for (int value : excepts) {
-      if (value >= start && value < end) excluded.insert(value);
-    }
-    return static_cast<long long>(excluded.size()) < static_cast<long long>(end) - start;
-  }() && "RandomRangeExcept needs an integer of [start, end) outside excepts");
+  std::set<int> excluded;
+  for (int value : excepts) {
+    if (value >= start && value < end) excluded.insert(value);
+  }
+  // Drawing on would never end.
+  if (static_cast<long long>(excluded.size()) >= static_cast<long long>(end) - start) {
+    engine::Log::Error("RandomRangeExcept: no integer of [" + std::to_string(start) + ", " +
+                       std::to_string(end) + ") lies outside the exclusions; answering " +
+                       std::to_string(start));
+    return start;
+  }
   for (;;) {
     const int value = engine::Random::Range(start, end);
-    if (std::ranges::find(excepts, value) == excepts.end()) return value;
+    if (!excluded.contains(value)) return value;
   }
 }
 

@@ -35,7 +35,8 @@ class RandomMaster {
   static bool RateHit(float rate, float draw);
   static int RateBucket(std::span<const float> listRate, float draw);
 
-  /// A uniform integer in [start, end) that is not in excepts; at least one must be left.
+  /// A uniform integer in [start, end) that is not in excepts; start, with an error logged,
+  /// when none is left.
   static int RandomRangeExcept(int start, int end, std::span<const int> excepts);
 
  private:

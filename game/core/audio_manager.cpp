@@ -1,6 +1,5 @@
 #include "game/core/audio_manager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -10,23 +9,23 @@
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/resources/file_reader.h"
 #include "platform/engine/resources/resources.h"
 
 namespace {
 
-constexpr std::string_view kSoundList = "Sounds/sounds.json";
+bool OptionalNumber(const nlohmann::json& entry, std::string_view key) {
+  auto found = entry.find(key);
+  return found == entry.end() || found->is_number();
+}
 
-std::optional<Sound> ReadSound(const nlohmann::json& entry) {
-  if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
-      !entry.contains("clip") || !entry["clip"].is_string()) {
-    return std::nullopt;
-  }
-  std::string output = entry.value("output", "effects");
-  if (output != "music" && output != "effects") return std::nullopt;
+Sound ReadSound(const nlohmann::json& entry) {
+  const std::string output = entry.value("output", "effects");
   Sound sound;
   sound.name = entry["name"].get<std::string>();
-  std::string clipPath = (engine::Resources::ContentRoot() / entry["clip"].get<std::string>()).string();
-  sound.clip = engine::AudioClip::Load(engine::AudioSystem::Device(), clipPath);
+  sound.clip =
+      engine::AudioClip::Load(engine::AudioSystem::Device(),
+                              (engine::Resources::ContentRoot() / AudioManager::ClipOf(entry)).string());
   sound.output = output == "music" ? engine::MixerGroup::Music : engine::MixerGroup::Effects;
   sound.volume = entry.value("volume", 1.0f);
   sound.pitch = entry.value("pitch", 1.0f);
@@ -36,26 +35,47 @@ std::optional<Sound> ReadSound(const nlohmann::json& entry) {
 
 }  // namespace
 
+std::filesystem::path AudioManager::SoundListPath() {
+  return engine::Resources::ContentRoot() / kSoundList;
+}
+
+std::optional<nlohmann::json> AudioManager::ReadSoundList(std::string& error) {
+  std::optional<nlohmann::json> json = engine::FileReader::ReadJson(SoundListPath(), error);
+  if (json && !json->is_array()) {
+    error = "is not a JSON array of sounds";
+    return std::nullopt;
+  }
+  return json;
+}
+
+bool AudioManager::IsSoundEntry(const nlohmann::json& entry) {
+  if (!entry.is_object()) return false;
+  auto name = entry.find("name"), clip = entry.find("clip"), output = entry.find("output"),
+       loop = entry.find("loop");
+  return name != entry.end() && name->is_string() && clip != entry.end() && clip->is_string() &&
+         (output == entry.end() || *output == "music" || *output == "effects") &&
+         (loop == entry.end() || loop->is_boolean()) && OptionalNumber(entry, "volume") &&
+         OptionalNumber(entry, "pitch");
+}
+
+std::string AudioManager::ClipOf(const nlohmann::json& entry) {
+  return entry["clip"].get<std::string>();
+}
+
 std::vector<Sound> AudioManager::LoadSounds() {
   std::vector<Sound> list;
-  std::filesystem::path path = engine::Resources::ContentRoot() / kSoundList;
-  std::ifstream file(path);
-  nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
-  if (!file || json.is_discarded() || !json.is_array()) {
-    engine::Log::Error("Sound list " + path.string() + " cannot be read; the game plays silently");
+  std::string error;
+  std::optional<nlohmann::json> json = ReadSoundList(error);
+  if (!json) {
+    engine::Log::Error("Sound list " + SoundListPath().string() + " " + error + "; the game plays silently");
     return list;
   }
-  for (size_t i = 0; i < json.size(); ++i) {
-    try {
-      if (std::optional<Sound> sound = ReadSound(json[i])) {
-        list.push_back(std::move(*sound));
-        continue;
-      }
-    } catch (const nlohmann::json::exception&) {
-      // a field of the wrong type: reported below like any other bad entry
+  for (size_t i = 0; i < json->size(); ++i) {
+    if (IsSoundEntry((*json)[i])) {
+      list.push_back(ReadSound((*json)[i]));
+    } else {
+      engine::Log::Warning("Sound list entry " + std::to_string(i) + " " + std::string(kEntryRule));
     }
-    engine::Log::Warning("Sound list entry " + std::to_string(i) +
-                         " needs a name, a clip and output music or effects");
   }
   return list;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +21,20 @@ class AudioManager : public engine::Component {
   std::vector<Sound> sounds;
 
   /// The sounds listed in the content's Sounds/sounds.json; an entry that cannot be read
-  /// is logged and left out, a missing list gives none.
+  /// is logged and left out, a list that cannot be read gives none.
   static std::vector<Sound> LoadSounds();
+
+  /// Where the sound list lies under the content root.
+  static constexpr std::string_view kSoundList = "Sounds/sounds.json";
+  static std::filesystem::path SoundListPath();
+  /// The entries of Sounds/sounds.json, or why the file is not a JSON array.
+  static std::optional<nlohmann::json> ReadSoundList(std::string& error);
+  /// What a playable entry of the list must be.
+  static constexpr std::string_view kEntryRule =
+      "needs a name, a clip and output music or effects; volume and pitch are numbers, loop true or false";
+  static bool IsSoundEntry(const nlohmann::json& entry);
+  /// The clip's path under the content root, of an entry that IsSoundEntry.
+  static std::string ClipOf(const nlohmann::json& entry);
 
   /// From the beginning, cutting a playback that is still going.
   void Play(std::string_view name);

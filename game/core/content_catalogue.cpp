@@ -1,12 +1,17 @@
 #include "game/core/content_catalogue.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "game/animation/sprite_sheet_so.h"
 #include "game/core/answer.h"
+#include "game/core/audio_manager.h"
 #include "game/core/level.h"
 #include "game/core/sticker.h"
 #include "game/core/theme.h"
+#include "platform/engine/resources/file_reader.h"
 #include "platform/engine/resources/resources.h"
 
 namespace {
@@ -42,6 +47,23 @@ nlohmann::ordered_json LevelJson(const Theme& theme, size_t id) {
   return json;
 }
 
+// The packaged settings are content too: each must hold a JSON object.
+void AddUnreadableSettings(std::vector<engine::Resources::LoadFailure>& unreadable) {
+  const std::filesystem::path folder = engine::Resources::ContentRoot() / "Settings";
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::filesystem::path& file : files) {
+    std::string reason;
+    std::optional<nlohmann::json> json = engine::FileReader::ReadJson(file, reason);
+    if (json && !json->is_object()) reason = "is not a JSON object";
+    if (!reason.empty()) unreadable.push_back({"Settings/" + file.filename().string(), reason});
+  }
+}
+
 }  // namespace
 
 ContentCatalogue ContentCatalogue::Load() {
@@ -68,6 +90,14 @@ ContentCatalogue ContentCatalogue::Load() {
     AddAllOnce(catalogue.answers, level->correctAnswer);
     AddAllOnce(catalogue.answers, level->wrongAnswer);
   }
+  catalogue.unreadable = Resources::Failures();
+  std::string error;
+  if (std::optional<nlohmann::json> sounds = AudioManager::ReadSoundList(error)) {
+    catalogue.sounds = std::move(*sounds);
+  } else {
+    catalogue.unreadable.push_back({std::string(AudioManager::kSoundList), error});
+  }
+  AddUnreadableSettings(catalogue.unreadable);
   return catalogue;
 }
 

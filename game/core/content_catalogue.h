@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/engine/resources/resources.h"
+
 namespace AnimationSheet {
 class SpriteSheetSO;
 }
@@ -15,7 +17,8 @@ class Theme;
 class ContentCatalogue {
  public:
   /// Loads ThemesData, LevelsData, StickerData, AnswersData and Sheets under the content
-  /// root, together with whatever the themes and levels reference from elsewhere.
+  /// root, together with whatever the themes and levels reference from elsewhere, and the
+  /// sound list.
   static ContentCatalogue Load();
 
   /// The listing of `pimbo content list`: each theme with its levels in play order (id,
@@ -28,4 +31,8 @@ class ContentCatalogue {
   std::vector<Sticker*> stickers;
   std::vector<Answer*> answers;
   std::vector<AnimationSheet::SpriteSheetSO*> sheets;
+  /// The entries of Sounds/sounds.json; empty when it could not be read.
+  nlohmann::json sounds = nlohmann::json::array();
+  /// Every file that was found but could not be read, the sound list and settings among them.
+  std::vector<engine::Resources::LoadFailure> unreadable;
 };

@@ -1,28 +1,37 @@
 #include "game/core/content_checker.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "game/animation/sprite_sheet_so.h"
 #include "game/core/answer.h"
+#include "game/core/audio_manager.h"
 #include "game/core/content_catalogue.h"
 #include "game/core/jigsaw_template.h"
 #include "game/core/level.h"
 #include "game/core/points_template.h"
 #include "game/core/sticker.h"
 #include "game/core/theme.h"
+#include "platform/engine/resources/file_reader.h"
+#include "platform/engine/resources/resources.h"
 
 namespace {
 
 /// Collects the problems of one asset at a time.
 class ProblemList {
  public:
-  void Begin(std::string_view kind, const engine::Asset& asset) {
+  void Begin(std::string_view kind, std::string name) {
     kind_ = kind;
-    asset_ = &asset;
+    name_ = std::move(name);
   }
+  void Begin(std::string_view kind, const engine::Asset& asset) { Begin(kind, asset.name); }
 
   void Add(ContentRule rule, std::string message) {
-    problems.push_back({std::string(kind_), asset_->name, rule, std::move(message)});
+    problems.push_back({std::string(kind_), name_, rule, std::move(message)});
   }
 
   void Require(const void* reference, std::string_view field) {
@@ -41,8 +50,88 @@ class ProblemList {
 
  private:
   std::string_view kind_;
-  const engine::Asset* asset_ = nullptr;
+  std::string name_;
 };
+
+// The quiz asks this theme's levels at random which answer is bigger or which is smaller;
+// the smaller question makes a level's wrong answers the right ones.
+constexpr std::string_view kReversingTheme = "Ocean";
+
+// NaN lies nowhere.
+bool OnPicture(engine::Vec2 point) {
+  return point.x >= -0.5f && point.x <= 0.5f && point.y >= -0.5f && point.y <= 0.5f;
+}
+
+std::string Shown(engine::Vec2 point) {
+  std::ostringstream text;
+  text << "(" << point.x << ", " << point.y << ")";
+  return text.str();
+}
+
+// The quiz draws min(buttons, answers) of the level's answers without putting any back; a
+// draw without a right answer can be lost whatever the child taps.
+void CheckQuestion(const Level& level, std::string_view question, const std::vector<Answer*>& right,
+                   ProblemList& list) {
+  std::vector<const Answer*> pool(level.correctAnswer.begin(), level.correctAnswer.end());
+  pool.insert(pool.end(), level.wrongAnswer.begin(), level.wrongAnswer.end());
+  const size_t rightCount = static_cast<size_t>(std::ranges::count_if(pool, [&](const Answer* answer) {
+    return answer != nullptr && std::ranges::find(right, answer) != right.end();
+  }));
+  const size_t drawn = std::min(pool.size(), static_cast<size_t>(ContentChecker::kAnswerButtons));
+  if (pool.size() - rightCount < drawn) return;
+  list.Add(ContentRule::QuizRightAnswer,
+           "under the " + std::string(question) + " question " + std::to_string(rightCount) + " of " +
+               std::to_string(pool.size()) + " answers are right, so a draw of " + std::to_string(drawn) +
+               " can hold none");
+}
+
+void CheckJigsaw(const JigsawTemplate& jigsaw, ProblemList& list) {
+  if (jigsaw.pieces.empty()) list.Add(ContentRule::JigsawPieces, "jigsawLevelPrefab has no pieces");
+  for (size_t i = 0; i < jigsaw.pieces.size(); ++i) {
+    const JigsawPiece& piece = jigsaw.pieces[i];
+    const std::string where = "jigsawLevelPrefab pieces[" + std::to_string(i) + "]";
+    if (!OnPicture(piece.home)) {
+      list.Add(ContentRule::JigsawPieces, where + ".home " + Shown(piece.home) + " lies off the picture");
+    }
+    if (!(piece.size.x > 0 && piece.size.y > 0 && std::isfinite(piece.size.x) &&
+          std::isfinite(piece.size.y))) {
+      list.Add(ContentRule::JigsawPieces, where + ".size " + Shown(piece.size) + " is not positive");
+    }
+  }
+}
+
+void CheckPoints(const PointsTemplate& points, ProblemList& list) {
+  if (points.points.size() < 2) {
+    list.Add(ContentRule::DotPoints, "pointLevelPrefab has " + std::to_string(points.points.size()) +
+                                         " points; connect-the-dots needs at least 2");
+  }
+  for (size_t i = 0; i < points.points.size(); ++i) {
+    if (!OnPicture(points.points[i])) {
+      list.Add(ContentRule::DotPoints, "pointLevelPrefab points[" + std::to_string(i) + "] " +
+                                           Shown(points.points[i]) + " lies off the picture");
+    }
+  }
+}
+
+void CheckSounds(const nlohmann::json& sounds, ProblemList& list) {
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    const nlohmann::json& entry = sounds[i];
+    const bool named = entry.is_object() && entry.contains("name") && entry["name"].is_string();
+    list.Begin("sound", named ? entry["name"].get<std::string>() : "entry " + std::to_string(i));
+    if (!AudioManager::IsSoundEntry(entry)) {
+      list.Add(ContentRule::SoundList, std::string(AudioManager::kSoundList) + " entry " + std::to_string(i) +
+                                           " " + std::string(AudioManager::kEntryRule));
+      continue;
+    }
+    const std::filesystem::path clip = std::filesystem::path(AudioManager::ClipOf(entry)).lexically_normal();
+    std::string error;
+    if (clip.is_absolute() || (!clip.empty() && *clip.begin() == "..")) {
+      list.Add(ContentRule::SoundList, "clip " + clip.generic_string() + " lies outside the content root");
+    } else if (!engine::FileReader::IsRegularFile(engine::Resources::ContentRoot() / clip, error)) {
+      list.Add(ContentRule::SoundList, "clip " + clip.generic_string() + " " + error);
+    }
+  }
+}
 
 void CheckTheme(const Theme& theme, const std::vector<Level*>& levels, ProblemList& list) {
   list.Begin("theme", theme);
@@ -71,7 +160,7 @@ void CheckTheme(const Theme& theme, const std::vector<Level*>& levels, ProblemLi
   }
 }
 
-void CheckLevel(const Level& level, int scatterPlaces, ProblemList& list) {
+void CheckLevel(const Level& level, int scatterPlaces, bool reversible, ProblemList& list) {
   list.Begin("level", level);
   list.Require(level.levelThumbnail, "levelThumbnail");
   list.Require(level.levelGrayThumbnail, "levelGrayThumbnail");
@@ -93,7 +182,9 @@ void CheckLevel(const Level& level, int scatterPlaces, ProblemList& list) {
                                                  " segments; needs " +
                                                  std::to_string(level.linesSprite.size() + 1));
   }
+  if (const PointsTemplate* points = level.pointLevelPrefab) CheckPoints(*points, list);
   if (const JigsawTemplate* jigsaw = level.jigsawLevelPrefab) {
+    CheckJigsaw(*jigsaw, list);
     for (size_t i = 0; i < jigsaw->pieces.size(); ++i) {
       list.Require(jigsaw->pieces[i].sprite, "jigsawLevelPrefab pieces[" + std::to_string(i) + "].sprite");
     }
@@ -108,6 +199,8 @@ void CheckLevel(const Level& level, int scatterPlaces, ProblemList& list) {
                                            std::to_string(ContentChecker::kAnswerButtons) +
                                            " answer buttons");
   }
+  CheckQuestion(level, "normal", level.correctAnswer, list);
+  if (reversible) CheckQuestion(level, "reversed", level.wrongAnswer, list);
   if (level.stickers.empty()) list.Add(ContentRule::HasSticker, "no sticker to award");
 }
 
@@ -144,8 +237,19 @@ std::string ContentProblem::Describe() const {
 
 std::vector<ContentProblem> ContentChecker::Check(const ContentCatalogue& catalogue, int scatterPlaces) {
   ProblemList list;
-  for (const Theme* theme : catalogue.themes) CheckTheme(*theme, catalogue.levels, list);
-  for (const Level* level : catalogue.levels) CheckLevel(*level, scatterPlaces, list);
+  for (const engine::Resources::LoadFailure& failure : catalogue.unreadable) {
+    list.Begin("file", failure.path);
+    list.Add(ContentRule::UnreadableFile, failure.reason);
+  }
+  std::set<const Level*> reversible;
+  for (const Theme* theme : catalogue.themes) {
+    CheckTheme(*theme, catalogue.levels, list);
+    if (theme->name != kReversingTheme) continue;
+    reversible.insert(theme->levels.begin(), theme->levels.end());
+    reversible.insert(theme->lockedLevels.begin(), theme->lockedLevels.end());
+  }
+  for (const Level* level : catalogue.levels)
+    CheckLevel(*level, scatterPlaces, reversible.contains(level), list);
   for (const Sticker* sticker : catalogue.stickers) CheckSticker(*sticker, list);
   for (const Answer* answer : catalogue.answers) {
     list.Begin("answer", *answer);
@@ -161,6 +265,7 @@ std::vector<ContentProblem> ContentChecker::Check(const ContentCatalogue& catalo
   CheckUniqueNames("sticker", catalogue.stickers, list);
   CheckUniqueNames("answer", catalogue.answers, list);
   CheckUniqueNames("sheet", catalogue.sheets, list);
+  CheckSounds(catalogue.sounds, list);
   return list.problems;
 }
 
@@ -184,6 +289,16 @@ std::string_view ContentChecker::RuleName(ContentRule rule) {
       return "empty-sheet";
     case ContentRule::StickerFolder:
       return "sticker-folder";
+    case ContentRule::QuizRightAnswer:
+      return "quiz-right-answer";
+    case ContentRule::JigsawPieces:
+      return "jigsaw-pieces";
+    case ContentRule::DotPoints:
+      return "dot-points";
+    case ContentRule::SoundList:
+      return "sound-list";
+    case ContentRule::UnreadableFile:
+      return "unreadable-file";
   }
   return "unknown";
 }

@@ -26,11 +26,21 @@ enum class ContentRule {
   EmptySheet,
   /// A sticker lies in the StickerData folder of its own theme, where the sticker book looks.
   StickerFolder,
+  /// Every question the quiz can ask a level has a right answer in every draw of answers.
+  QuizRightAnswer,
+  /// A jigsaw has pieces, each of a positive size with its home on the picture.
+  JigsawPieces,
+  /// Connect-the-dots has at least two points, each on the picture.
+  DotPoints,
+  /// The sound list reads, and each of its entries names a playable clip.
+  SoundList,
+  /// A file of the content was found but could not be read.
+  UnreadableFile,
 };
 
 /// One broken rule.
 struct ContentProblem {
-  /// "theme", "level", "sticker", "answer" or "sheet".
+  /// "theme", "level", "sticker", "answer", "sheet", "sound" or "file" (then asset is its path).
   std::string kind;
   /// The asset's name.
   std::string asset;

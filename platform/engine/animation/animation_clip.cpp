@@ -1,6 +1,8 @@
 #include "platform/engine/animation/animation_clip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/engine/resources/asset_context.h"
@@ -15,8 +17,9 @@ AnimationCurve<V> MakeCurve(std::vector<typename AnimationCurve<V>::Key> keys, I
   return AnimationCurve<V>{std::move(keys), interpolation, relative};
 }
 
+// A number too large for a float would read as infinite.
 bool ReadNumber(const nlohmann::json& value, float& out) {
-  if (!value.is_number()) return false;
+  if (!value.is_number() || std::abs(value.get<double>()) > std::numeric_limits<float>::max()) return false;
   out = value.get<float>();
   return true;
 }
@@ -24,22 +27,19 @@ bool ReadNumber(const nlohmann::json& value, float& out) {
 /// A number counts only where `uniform` allows it (scale); arrays give x, y and optionally z.
 bool ReadVector(const nlohmann::json& value, bool uniform, float missingZ, Vec3& out) {
   if (value.is_number()) {
-    if (!uniform) return false;
-    float s = value.get<float>();
+    float s = 0;
+    if (!uniform || !ReadNumber(value, s)) return false;
     out = {s, s, s};
     return true;
   }
   if (!value.is_array() || value.size() < 2 || value.size() > 3) return false;
-  for (const auto& element : value) {
-    if (!element.is_number()) return false;
-  }
-  out = {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : missingZ};
-  return true;
+  out.z = missingZ;
+  return ReadNumber(value[0], out.x) && ReadNumber(value[1], out.y) &&
+         (value.size() == 2 || ReadNumber(value[2], out.z));
 }
 
 bool ReadKey(const nlohmann::json& key, float& time, const nlohmann::json*& value) {
-  if (!key.is_array() || key.size() != 2 || !key[0].is_number()) return false;
-  time = key[0].get<float>();
+  if (!key.is_array() || key.size() != 2 || !ReadNumber(key[0], time)) return false;
   value = &key[1];
   return true;
 }

@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 
+constexpr int kMaxParticles = 10000;
+
 bool Present(const nlohmann::json& json, std::string_view key) {
   auto found = json.find(key);
   return found != json.end() && !found->is_null();
@@ -91,7 +93,10 @@ bool AssetTraits<ParticleEffect>::Read(ParticleEffect& effect, const nlohmann::j
             context.Field(json, "shapeRadius", s.shapeRadius) &&
             context.Field(json, "maxParticles", s.maxParticles);
   if (!ok) return false;
-  if (s.maxParticles < 0) context.Fail("\"maxParticles\" must not be negative");
+  // The system keeps a pool of this many particles from the start.
+  if (s.maxParticles < 0 || s.maxParticles > kMaxParticles) {
+    context.Fail("\"maxParticles\" must lie between 0 and " + std::to_string(kMaxParticles));
+  }
   if (s.duration <= 0) context.Fail("\"duration\" must be positive");
   return !context.Failed();
 }

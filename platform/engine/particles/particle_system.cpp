@@ -132,9 +132,10 @@ void ParticleSystem::EmitBetween(double from, double to, bool fromIncluded) {
   }
   pendingRate_ += std::max(0.0f, settings.rate) * (to - from);
   // The margin absorbs the rounding of many small frame steps (10 per second over 60 frames is 10, not 9).
-  int due = static_cast<int>(std::floor(pendingRate_ + 1e-4));
+  const double due = std::floor(pendingRate_ + 1e-4);
   pendingRate_ -= due;
-  Emit(due);
+  // No more than the pool holds: a huge rate must not overflow the count.
+  Emit(static_cast<int>(std::min(due, static_cast<double>(pool_.size()))));
 }
 
 void ParticleSystem::Emit(int count) {

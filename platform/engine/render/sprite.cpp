@@ -1,10 +1,15 @@
 #include "platform/engine/render/sprite.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "platform/engine/resources/asset_context.h"
+#include "platform/engine/resources/file_reader.h"
 
 namespace engine {
 
@@ -60,6 +65,36 @@ bool PngSize(const std::filesystem::path& file, int& width, int& height) {
   return width > 0 && height > 0;
 }
 
+// A number too large for a float would read as infinite.
+bool ReadNumber(const nlohmann::json& value, float& out) {
+  if (!value.is_number() || std::abs(value.get<double>()) > std::numeric_limits<float>::max()) return false;
+  out = value.get<float>();
+  return true;
+}
+
+// An absent pair keeps out.
+bool ReadPair(const nlohmann::json& json, std::string_view key, Vec2& out) {
+  auto found = json.find(key);
+  if (found == json.end() || found->is_null()) return true;
+  Vec2 pair;
+  if (!found->is_array() || found->size() != 2 || !ReadNumber((*found)[0], pair.x) ||
+      !ReadNumber((*found)[1], pair.y)) {
+    return false;
+  }
+  out = pair;
+  return true;
+}
+
+// Drawing divides by the scale: an absent one keeps out, a present one is above 0.
+bool ReadScale(const nlohmann::json& json, float& out) {
+  auto found = json.find("pixelsPerUnit");
+  if (found == json.end() || found->is_null()) return true;
+  float scale = 0;
+  if (!ReadNumber(*found, scale) || !(scale > 0)) return false;
+  out = scale;
+  return true;
+}
+
 }  // namespace
 
 bool AssetTraits<Sprite>::ReadFile(Sprite& sprite, const std::filesystem::path& file, AssetContext& context) {
@@ -83,22 +118,33 @@ bool AssetTraits<Sprite>::ReadFile(Sprite& sprite, const std::filesystem::path& 
 
   std::filesystem::path sidecar = file;
   sidecar.replace_extension(".sprite.json");
-  std::ifstream in(sidecar);
-  if (!in) return true;
-  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    context.Fail("its sidecar " + sidecar.filename().string() + " is not a JSON object");
+  std::error_code absent;
+  if (!std::filesystem::exists(sidecar, absent)) return true;
+  std::string error;
+  std::optional<nlohmann::json> json = FileReader::ReadJson(sidecar, error);
+  if (!json || !ReadSidecar(sprite, *json, error)) {
+    context.Fail("its sidecar " + sidecar.filename().string() + " " + error);
     return false;
   }
-  std::vector<float> pivot, canvas, offset;
-  bool ok = context.Field(json, "pivot", pivot) &&
-            context.Field(json, "pixelsPerUnit", sprite.pixelsPerUnit) &&
-            context.Field(json, "canvas", canvas) && context.Field(json, "offset", offset);
-  if (!ok) return false;
-  if (pivot.size() == 2) sprite.pivot = {pivot[0], pivot[1]};
-  if (canvas.size() == 2) sprite.canvasSize = {canvas[0], canvas[1]};
-  if (offset.size() == 2) sprite.offset = {offset[0], offset[1]};
   return true;
+}
+
+bool AssetTraits<Sprite>::ReadSidecar(Sprite& sprite, const nlohmann::json& json, std::string& error) {
+  error.clear();
+  if (!json.is_object()) {
+    error = "is not a JSON object";
+  } else if (!ReadPair(json, "pivot", sprite.pivot)) {
+    error = "gives 'pivot' not as [x, y]";
+  } else if (!ReadPair(json, "offset", sprite.offset)) {
+    error = "gives 'offset' not as [x, y]";
+  } else if (!ReadPair(json, "canvas", sprite.canvasSize) ||
+             !(sprite.canvasSize.x > 0 && sprite.canvasSize.y > 0)) {
+    // A trimmed piece is placed by its share of the canvas.
+    error = "gives 'canvas' not as [width, height] above 0";
+  } else if (!ReadScale(json, sprite.pixelsPerUnit)) {
+    error = "gives 'pixelsPerUnit' not as a number above 0";
+  }
+  return error.empty();
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/engine/core/math.h"
 #include "platform/engine/render/texture.h"
@@ -19,6 +21,9 @@ struct AssetTraits<Sprite> {
   /// Reads the PNG's size and its optional sidecar "<name>.sprite.json" (pivot,
   /// pixelsPerUnit, canvas, offset); the pixels are read when first needed.
   static bool ReadFile(Sprite& sprite, const std::filesystem::path& file, AssetContext& context);
+  /// The sidecar's fields over the sizes the picture gave; false, with why in error, for a
+  /// size, scale or position that cannot be drawn.
+  static bool ReadSidecar(Sprite& sprite, const nlohmann::json& json, std::string& error);
 };
 
 /// A picture to draw: a rectangle of a texture with a pivot and a scale from

@@ -9,6 +9,7 @@ namespace engine {
 AssetContext::AssetContext(std::filesystem::path file) : file(std::move(file)) {}
 
 void AssetContext::Fail(std::string_view message) {
+  if (!failed) failure = message;
   failed = true;
   Log::Error("Resources: " + file.string() + ": " + std::string(message));
 }

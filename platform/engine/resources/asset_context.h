@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -27,6 +28,8 @@ class AssetContext {
   /// Logs "Resources: <file>: <message>" as an error; the asset then counts as missing.
   void Fail(std::string_view message);
   bool Failed() const { return failed; }
+  /// The message of the first Fail; empty while none.
+  const std::string& Failure() const { return failure; }
 
   /// Reads json[key] into out. Kinds: bool, integers, floating point, std::string, and
   /// std::vector of those.
@@ -56,6 +59,7 @@ class AssetContext {
   static std::string KindName();
 
   std::filesystem::path file;
+  std::string failure;
   bool failed = false;
 };
 
@@ -75,7 +79,8 @@ bool AssetContext::HasKind(const nlohmann::json& value) {
     return value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<V>::min() &&
            value.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<V>::max());
   } else if constexpr (std::is_floating_point_v<V>) {
-    return value.is_number();
+    // A float too large would read as infinite, which no size or position can use.
+    return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<V>::max();
   } else if constexpr (std::is_same_v<V, std::string>) {
     return value.is_string();
   } else {
@@ -96,7 +101,7 @@ std::string AssetContext::KindName() {
   } else if constexpr (std::is_integral_v<V>) {
     return "an integer in range";
   } else if constexpr (std::is_floating_point_v<V>) {
-    return "a number";
+    return "a number in range";
   } else if constexpr (std::is_same_v<V, std::string>) {
     return "a string";
   } else {

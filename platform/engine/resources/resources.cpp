@@ -1,13 +1,12 @@
 #include "platform/engine/resources/resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 #include <utility>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/resources/file_reader.h"
 
 namespace engine {
 namespace {
@@ -23,6 +22,7 @@ struct ResourcesState {
   std::filesystem::path contentRoot;
   std::filesystem::path settingsOverride;
   std::map<std::pair<std::type_index, std::string>, CachedAsset> cache;
+  std::vector<Resources::LoadFailure> failures;
   bool missingRootReported = false;
 };
 
@@ -65,33 +65,9 @@ std::string NameOf(const std::string& path, std::string_view extension) {
   return file.substr(0, file.size() - extension.size());
 }
 
-// The library's messages lead with their own error id; what follows is what helps.
-std::string WithoutErrorId(std::string_view message) {
-  if (auto end = message.find("] "); message.starts_with("[") && end != std::string_view::npos) {
-    message.remove_prefix(end + 2);
-  }
-  return std::string(message);
-}
-
-// The error, when there is one, reads well after "<file>: ".
-std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return std::nullopt;
-  }
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& parseError) {
-    error = "not valid JSON: " + WithoutErrorId(parseError.what());
-    return std::nullopt;
-  }
-}
-
 std::optional<nlohmann::json> ReadSettingsFile(const std::filesystem::path& file) {
   std::string error;
-  std::optional<nlohmann::json> json = ReadJsonFile(file, error);
+  std::optional<nlohmann::json> json = FileReader::ReadJson(file, error);
   if (!json) Log::Error("Resources: " + file.string() + ": " + error);
   return json;
 }
@@ -114,6 +90,11 @@ void Resources::SetSettingsOverride(const std::filesystem::path& folder) {
 
 void Resources::UnloadAll() {
   State().cache.clear();
+  State().failures.clear();
+}
+
+const std::vector<Resources::LoadFailure>& Resources::Failures() {
+  return State().failures;
 }
 
 Asset* Resources::LoadAsset(const AssetKind& kind, std::string_view path) {
@@ -129,7 +110,7 @@ Asset* Resources::LoadAsset(const AssetKind& kind, std::string_view path) {
   }
   std::filesystem::path file = state.contentRoot / *normal;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+  if (!std::filesystem::exists(file, error)) return nullptr;
 
   // Cached before it reads its fields: a reference cycle back to this path must resolve to
   // this very object instead of starting a second copy. Map nodes stay put while the reader
@@ -142,22 +123,28 @@ Asset* Resources::LoadAsset(const AssetKind& kind, std::string_view path) {
   bool read = ReadAsset(kind, *entry.asset, context);
   if (!read && !context.Failed()) context.Fail("could not be read");
   entry.failed = context.Failed();
+  if (entry.failed) state.failures.push_back({*normal, context.Failure()});
   return entry.failed ? nullptr : entry.asset.get();
 }
 
 bool Resources::ReadAsset(const AssetKind& kind, Asset& asset, AssetContext& context) {
   // A reader that reaches for the throwing JSON accessors must not take the game down.
   try {
-    if (kind.readFile != nullptr) return kind.readFile(asset, context.File(), context);
     std::string error;
-    std::optional<nlohmann::json> json = ReadJsonFile(context.File(), error);
+    if (kind.readFile != nullptr) {
+      if (FileReader::IsRegularFile(context.File(), error))
+        return kind.readFile(asset, context.File(), context);
+      context.Fail(error);
+      return false;
+    }
+    std::optional<nlohmann::json> json = FileReader::ReadJson(context.File(), error);
     if (!json) {
       context.Fail(error);
       return false;
     }
     return kind.readJson(asset, *json, context);
   } catch (const nlohmann::json::exception& error) {
-    context.Fail(WithoutErrorId(error.what()));
+    context.Fail(FileReader::WithoutErrorId(error.what()));
     return false;
   }
 }
@@ -176,7 +163,8 @@ std::vector<std::string> Resources::FindAll(std::string_view folder, std::string
   for (; it != end; it.increment(error)) {
     if (error) break;
     const std::string file = it->path().filename().string();
-    if (it->is_regular_file(error) && file.ends_with(extension)) {
+    // A folder of that name is listed too, so that loading it says what is wrong.
+    if (file.ends_with(extension)) {
       paths.push_back(it->path().lexically_relative(root).generic_string());
     }
   }

@@ -43,6 +43,14 @@ class Resources {
   /// readable one, else <content root>/Settings/<name>.json. Empty when neither can be read.
   static std::optional<nlohmann::json> LoadSettings(std::string_view name);
 
+  /// A file that was found but could not be read as its asset, and the first reason.
+  struct LoadFailure {
+    std::string path;
+    std::string reason;
+  };
+  /// Every such file since the start (or UnloadAll), in the order they were tried.
+  static const std::vector<LoadFailure>& Failures();
+
   /// Forgets every asset; pointers handed out before dangle. For tests.
   static void UnloadAll();
 

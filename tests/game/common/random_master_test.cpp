@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/common/log_capture.h"
+
 namespace JVT::Common {
 namespace {
 
@@ -76,6 +78,19 @@ TEST(RandomMaster, RandomRangeExceptSkipsExcludedValues) {
   for (int i = 0; i < 300; ++i) seen.insert(RandomMaster::RandomRangeExcept(0, 5, excepts));
   EXPECT_EQ(seen, (std::set<int>{0, 2, 4}));
   EXPECT_EQ(RandomMaster::RandomRangeExcept(0, 3, std::vector<int>{0, 1}), 2);
+}
+
+// Drawing until a value is left would never end: the start comes back, with an error.
+TEST(RandomMaster, RandomRangeExceptWithNothingLeftAnswersTheStart) {
+  struct Case {
+    int start, end;
+    std::vector<int> excepts;
+  };
+  for (const Case& c : {Case{0, 3, {2, 0, 1, 7}}, Case{4, 4, {}}, Case{9, 2, {}}}) {
+    LogCapture log;
+    EXPECT_EQ(RandomMaster::RandomRangeExcept(c.start, c.end, c.excepts), c.start);
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "RandomRangeExcept")) << c.start << ".." << c.end;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/core/content_catalogue.h"
 #include "tests/game/core/catalogue_fixture.h"
 
@@ -31,6 +33,8 @@ struct BrokenTree {
   const char* asset;
   ContentRule rule;
   const char* message;
+  /// A file that cannot be read also leaves the fields naming it empty.
+  size_t problems = 1;
 };
 
 class BrokenTreeTest : public CatalogueTest, public ::testing::WithParamInterface<BrokenTree> {};
@@ -40,11 +44,12 @@ TEST_P(BrokenTreeTest, FailsWithTheAssetAndTheRule) {
   UseBrokenTree(tree.overlay);
   std::vector<ContentProblem> problems = ContentChecker::Check(ContentCatalogue::Load(), kScatterPlaces);
 
-  ASSERT_EQ(problems.size(), 1u) << Describe(problems);
-  EXPECT_EQ(problems[0].kind, tree.kind);
-  EXPECT_EQ(problems[0].asset, tree.asset);
-  EXPECT_EQ(problems[0].rule, tree.rule);
-  EXPECT_THAT(problems[0].message, HasSubstr(tree.message));
+  ASSERT_EQ(problems.size(), tree.problems) << Describe(problems);
+  auto found = std::ranges::find(problems, tree.rule, &ContentProblem::rule);
+  ASSERT_NE(found, problems.end()) << Describe(problems);
+  EXPECT_EQ(found->kind, tree.kind);
+  EXPECT_EQ(found->asset, tree.asset);
+  EXPECT_THAT(found->message, HasSubstr(tree.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,11 +65,40 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTree{"theme_named_like_level", "theme", "Ocean", ContentRule::ThemeNamedLikeLevel,
                    "LevelsData/Ocean/Ocean.level.json"},
         BrokenTree{"missing_picture", "level", "Dog", ContentRule::MissingReference, "puzzleWinSprite"},
-        BrokenTree{"unreadable_template", "level", "Dog", ContentRule::MissingReference, "jigsawLevelPrefab"},
+        BrokenTree{"unreadable_template", "level", "Dog", ContentRule::MissingReference, "jigsawLevelPrefab",
+                   2},
         BrokenTree{"missing_particle", "theme", "Ocean", ContentRule::MissingReference, "jigsawParticle"},
         BrokenTree{"empty_sheet", "sheet", "PimboWalk", ContentRule::EmptySheet, "no frames"},
         BrokenTree{"sticker_in_another_theme", "sticker", "DogBone", ContentRule::StickerFolder,
-                   "belongs to Ocean but lies at StickerData/Animals/DogBone.sticker.json"}),
+                   "belongs to Ocean but lies at StickerData/Animals/DogBone.sticker.json"},
+        BrokenTree{"no_right_answer", "level", "Cat", ContentRule::QuizRightAnswer,
+                   "under the normal question 0 of 2 answers are right"},
+        BrokenTree{"no_smaller_answer", "level", "Crab", ContentRule::QuizRightAnswer,
+                   "under the reversed question 0 of 2 answers are right"},
+        BrokenTree{"jigsaw_without_pieces", "level", "Cat", ContentRule::JigsawPieces, "has no pieces"},
+        BrokenTree{"piece_off_picture", "level", "Dog", ContentRule::JigsawPieces,
+                   "pieces[1].home (0.75, 0) lies off the picture"},
+        BrokenTree{"piece_without_size", "level", "Dog", ContentRule::JigsawPieces,
+                   "pieces[0].size (0.5, 0) is not positive"},
+        BrokenTree{"piece_at_infinity", "file", "Templates/Animals/Dog.jigsaw.json",
+                   ContentRule::UnreadableFile, "'home' should be an array, every element a number in range",
+                   2},
+        BrokenTree{"one_dot", "level", "Cat", ContentRule::DotPoints,
+                   "has 1 points; connect-the-dots needs at least 2"},
+        BrokenTree{"dot_off_picture", "level", "Dog", ContentRule::DotPoints,
+                   "points[2] (0.25, 2.5) lies off the picture"},
+        BrokenTree{"sounds_unparsable", "file", "Sounds/sounds.json", ContentRule::UnreadableFile,
+                   "not valid JSON: parse error at line 3"},
+        BrokenTree{"sound_clip_missing", "sound", "Drum", ContentRule::SoundList,
+                   "clip Sounds/gone.wav does not exist"},
+        BrokenTree{"number_overflow", "file", "ThemesData/Space.theme.json", ContentRule::UnreadableFile,
+                   "number overflow parsing '1e999'"},
+        BrokenTree{"settings_not_object", "file", "Settings/GA setting.json", ContentRule::UnreadableFile,
+                   "is not a JSON object"},
+        BrokenTree{"folder_as_theme", "file", "ThemesData/Space.theme.json", ContentRule::UnreadableFile,
+                   "is a folder, not a regular file"},
+        BrokenTree{"sidecar_folder", "file", "Sprites/win.png", ContentRule::UnreadableFile,
+                   "its sidecar win.sprite.json is a folder, not a regular file", 2}),
     [](const ::testing::TestParamInfo<BrokenTree>& test) { return std::string(test.param.overlay); });
 
 TEST_F(CatalogueTest, TooFewScatterPlacesFailEveryLevelWithMorePieces) {
@@ -80,6 +114,7 @@ TEST_F(CatalogueTest, TooFewScatterPlacesFailEveryLevelWithMorePieces) {
 // shows all its holes at once; the default two intro layers count as two holes.
 TEST_F(CatalogueTest, EmptyThemeReportsEveryMissingField) {
   folder.Write("ThemesData/Space.theme.json", "{}");
+  folder.Write("Sounds/sounds.json", "[]");
   engine::Resources::SetContentRoot(folder.path);
   std::vector<ContentProblem> problems = ContentChecker::Check(ContentCatalogue::Load(), kScatterPlaces);
 

@@ -60,5 +60,28 @@ TEST_F(SpriteTest, BrokenPictureOrSidecarCountsAsMissing) {
   EXPECT_EQ(Resources::Load<Sprite>("ok.png"), nullptr);
 }
 
+// Drawing divides by the scale and the canvas, and places by the pivot and offset.
+TEST_F(SpriteTest, SidecarThatCannotBeDrawnCountsAsMissing) {
+  const char* sidecars[] = {
+      R"({"pixelsPerUnit": 0})",
+      R"({"pixelsPerUnit": -100})",
+      R"({"canvas": [10, 0]})",
+      R"({"pivot": [0.5]})",
+      R"({"offset": [1e39, 0]})",
+      R"({"canvas": [10, 10, 10]})",
+      R"({"pixelsPerUnit": "a hundred"})",
+      "[]",
+  };
+  WritePng("piece.png", 2, 2, 255);
+  for (const char* sidecar : sidecars) {
+    Resources::UnloadAll();
+    std::ofstream(root / "piece.sprite.json") << sidecar;
+    EXPECT_EQ(Resources::Load<Sprite>("piece.png"), nullptr) << sidecar;
+    ASSERT_EQ(Resources::Failures().size(), 1u) << sidecar;
+    EXPECT_NE(Resources::Failures()[0].reason.find("sidecar"), std::string::npos)
+        << Resources::Failures()[0].reason;
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -234,31 +234,36 @@ TEST_P(ResourcesBrokenManifestTest, LogsOneErrorNamingTheFileAndCountsAsMissing)
   EXPECT_THAT(log.Errors()[0], HasSubstr(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Manifests, ResourcesBrokenManifestTest,
-                         ::testing::Values(BrokenManifest{"ParseError", "{\n  \"isBigSticker\": true,,\n}",
-                                                          "line 2, column 24"},
-                                           BrokenManifest{"Empty", "", "line 1, column 1"},
-                                           BrokenManifest{"WrongFieldKind", R"({"isBigSticker": "yes"})",
-                                                          "'isBigSticker' should be a boolean"},
-                                           BrokenManifest{"WrongReferenceKind", R"({"stickerTheme": 5})",
-                                                          "'stickerTheme' should be an asset path"},
-                                           BrokenManifest{"NotAnObject", "[1, 2]", "expected a JSON object"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Manifests, ResourcesBrokenManifestTest,
+    ::testing::Values(
+        BrokenManifest{"ParseError", "{\n  \"isBigSticker\": true,,\n}", "line 2, column 24"},
+        BrokenManifest{"Empty", "", "line 1, column 1"},
+        BrokenManifest{"WrongFieldKind", R"({"isBigSticker": "yes"})", "'isBigSticker' should be a boolean"},
+        BrokenManifest{"WrongReferenceKind", R"({"stickerTheme": 5})",
+                       "'stickerTheme' should be an asset path"},
+        BrokenManifest{"NotAnObject", "[1, 2]", "expected a JSON object"},
+        BrokenManifest{"NumberOverflow", R"({"isBigSticker": 1e999})", "number overflow parsing '1e999'"},
+        BrokenManifest{"TooDeep", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+                       "nested deeper than 64 levels at line 1, column 65"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ResourcesTest, FieldKindsAreCheckedInsideArraysAndAgainstRange) {
   Content("LevelData/Floats.level.json", R"({"order": 3, "dotX": [1, 2.5, -3]})");
   Content("LevelData/BadArray.level.json", R"({"dotX": [1, "two"]})");
   Content("LevelData/TooBig.level.json", R"({"order": 3000000000})");
   Content("LevelData/NotWhole.level.json", R"({"order": 1.5})");
+  Content("LevelData/BeyondFloat.level.json", R"({"dotX": [1e39]})");
 
   TestLevel* level = Resources::Load<TestLevel>("LevelData/Floats");
   ASSERT_NE(level, nullptr);
   EXPECT_THAT(level->dotX, ElementsAre(1.0f, 2.5f, -3.0f));
   LogCapture log;
-  for (const char* broken : {"LevelData/BadArray", "LevelData/TooBig", "LevelData/NotWhole"}) {
+  for (const char* broken :
+       {"LevelData/BadArray", "LevelData/TooBig", "LevelData/NotWhole", "LevelData/BeyondFloat"}) {
     EXPECT_EQ(Resources::Load<TestLevel>(broken), nullptr) << broken;
   }
-  EXPECT_EQ(log.Errors().size(), 3u);
+  EXPECT_EQ(log.Errors().size(), 4u);
 }
 
 TEST_F(ResourcesTest, ReaderThatThrowsCountsAsMissing) {
@@ -283,6 +288,27 @@ TEST_F(ResourcesTest, FileAssetsReadTheirOwnFormat) {
   EXPECT_EQ(Resources::Load<TestPicture>("Sprites/Cat.png"), cat);
   EXPECT_EQ(Resources::Load<TestPicture>("Sprites/Fake"), nullptr);
   EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr(fake.string() + ": not a PNG picture")));
+}
+
+// Reading a folder as a file throws from deep inside the standard streams.
+TEST_F(ResourcesTest, FoldersWhereFilesShouldBeAreRefusedWithAnErrorNamingThem) {
+  const std::filesystem::path theme = folder.path / "content/ThemesData/Space.theme.json";
+  const std::filesystem::path picture = folder.path / "content/Sprites/Cat.png";
+  const std::filesystem::path settings = folder.path / "content/Settings/GA setting.json";
+  for (const auto& path : {theme, picture, settings}) std::filesystem::create_directories(path);
+  Content("ThemesData/Animals.theme.json", "{}");
+  LogCapture log;
+
+  EXPECT_THAT(Names(Resources::LoadAll<TestTheme>("ThemesData")), ElementsAre("Animals"));
+  EXPECT_EQ(Resources::Load<TestPicture>("Sprites/Cat"), nullptr);
+  EXPECT_EQ(Resources::LoadSettings("GA setting"), std::nullopt);
+
+  EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr(theme.string() + ": is a folder"),
+                                        HasSubstr(picture.string() + ": is a folder"),
+                                        HasSubstr(settings.string() + ": is a folder")));
+  ASSERT_EQ(Resources::Failures().size(), 2u);
+  EXPECT_EQ(Resources::Failures()[0].path, "ThemesData/Space.theme.json");
+  EXPECT_EQ(Resources::Failures()[1].reason, "is a folder, not a regular file");
 }
 
 TEST_F(ResourcesTest, WithoutAContentRootLoadsFailWithOneError) {
