@@ -1,10 +1,13 @@
 #include "platform/services/analytics_client.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/resources/file_reader.h"
 
 namespace services {
 namespace {
@@ -79,15 +82,17 @@ bool AnalyticsClient::OpenEventsFile() {
 }
 
 void AnalyticsClient::LoadUserProperties() {
-  std::ifstream file(UserPropertiesPath());
-  if (!file) return;
-  Json json = Json::parse(file, nullptr, false);
-  if (!json.is_object()) {
-    engine::Log::Warning("Analytics: " + UserPropertiesPath().string() +
-                         " is not a JSON object; starting without user properties");
+  std::error_code absent;
+  if (!std::filesystem::exists(UserPropertiesPath(), absent)) return;
+  std::string error;
+  std::optional<Json> json = engine::FileReader::ReadJson<Json>(UserPropertiesPath(), error);
+  if (json && !json->is_object()) error = "is not a JSON object";
+  if (!json || !json->is_object()) {
+    engine::Log::Warning("Analytics: " + UserPropertiesPath().string() + " " + error +
+                         "; starting without user properties");
     return;
   }
-  for (const auto& [key, value] : json.items()) {
+  for (const auto& [key, value] : json->items()) {
     if (value.is_string()) userProperties.insert_or_assign(key, value.get<std::string>());
   }
 }

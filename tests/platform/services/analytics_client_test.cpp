@@ -135,5 +135,18 @@ TEST_F(AnalyticsClientTest, BrokenStoresAreLoggedAndSurvived) {
       << "a broken store is reported once, not per event";
 }
 
+// Reading a folder through a stream throws from inside the standard library.
+TEST_F(AnalyticsClientTest, AFolderInPlaceOfTheUserPropertiesIsLoggedAndSurvived) {
+  std::filesystem::create_directory(folder.path / AnalyticsClient::kUserPropertiesFileName);
+  std::vector<std::string> lines;
+  auto sink =
+      engine::Log::AddSink([&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+  AnalyticsClient client = MakeClient();
+  engine::Log::RemoveSink(sink);
+  EXPECT_TRUE(client.UserProperties().empty());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("is a folder"), std::string::npos) << lines[0];
+}
+
 }  // namespace
 }  // namespace services
