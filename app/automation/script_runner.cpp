@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <sstream>
 
 #include "app/automation/object_probe.h"
 #include "app/record.h"
@@ -19,24 +18,6 @@
 using namespace engine;
 
 namespace {
-
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  std::string word;
-  while (in >> word) words.push_back(word);
-  return words;
-}
-
-bool ParseNumber(const std::string& text, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size();
-  } catch (...) {
-    return false;
-  }
-}
 
 // Everything a log line said, for expect-log.
 std::vector<std::string>& SeenLog() {
@@ -74,17 +55,14 @@ void ScriptRunner::Frames(int count) {
   for (int i = 0; i < count; ++i) MainLoop::Step(kFrame);
 }
 
-bool ScriptRunner::PointAt(const std::string& what, Vec2& out, std::string& error) const {
-  if (size_t comma = what.find(','); comma != std::string::npos) {
-    double x = 0, y = 0;
-    if (ParseNumber(what.substr(0, comma), x) && ParseNumber(what.substr(comma + 1), y)) {
-      out = {static_cast<float>(x), static_cast<float>(y)};
-      return true;
-    }
+bool ScriptRunner::PointAt(const ScriptTarget& target, Vec2& out, std::string& error) const {
+  if (target.isPoint) {
+    out = target.point;
+    return true;
   }
-  SceneObject* object = World::Find(what);
+  SceneObject* object = World::Find(target.name);
   if (!object) {
-    error = "no active object '" + what + "'";
+    error = "no active object '" + target.name + "'";
     return false;
   }
   out = ObjectProbe::ScreenCentre(*object);
@@ -109,202 +87,159 @@ void ScriptRunner::ReleaseAt(Vec2 p) {
   Frames(1);
 }
 
-bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
-  std::string line = raw.substr(0, raw.find('#'));
-  std::vector<std::string> w = Split(line);
-  if (w.empty()) return true;
-  const std::string& cmd = w[0];
-  auto need = [&](size_t count) {
-    if (w.size() >= count + 1) return true;
-    error = "'" + cmd + "' needs " + std::to_string(count) + " argument(s)";
+bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
+  JVT::Common::Expected<ScriptCommand> command = ScriptParser::Parse(line);
+  if (!command) {
+    error = command.Error();
     return false;
-  };
-  auto number = [&](size_t index, double& out) {
-    if (ParseNumber(w[index], out)) return true;
-    error = "'" + w[index] + "' is not a number";
-    return false;
-  };
-  // Names may contain spaces ("Main Camera"): everything after the command.
-  auto rest = [&](size_t from) {
-    std::string joined;
-    for (size_t i = from; i < w.size(); ++i) joined += (i > from ? " " : "") + w[i];
-    return joined;
-  };
+  }
+  return RunCommand(*command, error);
+}
 
-  if (cmd == "wait") {
-    double s = 0;
-    if (!need(1) || !number(1, s)) return false;
-    Frames(FramesFor(s));
-    return true;
-  }
-  if (cmd == "wait-until") {
-    if (!need(1)) return false;
-    double timeout = 30;
-    std::string name = w[1];
-    if (w.size() >= 3 && !number(2, timeout)) return false;
-    for (int i = 0; i <= FramesFor(timeout); ++i) {
-      if (World::Find(name)) return true;
-      Frames(1);
-    }
-    error = "'" + name + "' did not appear within " + std::to_string(timeout) + " s";
-    return false;
-  }
-  if (cmd == "tap" || cmd == "tap-at") {
-    Vec2 p;
-    if (cmd == "tap") {
-      if (!need(1) || !PointAt(rest(1), p, error)) return false;
-    } else {
-      double x = 0, y = 0;
-      if (!need(2) || !number(1, x) || !number(2, y)) return false;
-      p = {static_cast<float>(x), static_cast<float>(y)};
-    }
-    PressAt(p);
-    ReleaseAt(p);
-    return true;
-  }
-  if (cmd == "press") {
-    Vec2 p;
-    if (!need(1)) return false;
-    if (w.size() >= 3) {
-      double x = 0, y = 0;
-      if (!number(1, x) || !number(2, y)) return false;
-      p = {static_cast<float>(x), static_cast<float>(y)};
-    } else if (!PointAt(w[1], p, error)) {
-      return false;
-    }
-    PressAt(p);
-    return true;
-  }
-  if (cmd == "move") {
-    double x = 0, y = 0;
-    if (!need(2) || !number(1, x) || !number(2, y)) return false;
-    MoveTo({static_cast<float>(x), static_cast<float>(y)});
-    return true;
-  }
-  if (cmd == "release") {
-    ReleaseAt(pointer_);
-    return true;
-  }
-  if (cmd == "drag") {
-    if (!need(2)) return false;
-    Vec2 from, to;
-    if (!PointAt(w[1], from, error) || !PointAt(w[2], to, error)) return false;
-    double seconds = 0.5;
-    if (w.size() >= 4 && !number(3, seconds)) return false;
-    PressAt(from);
-    int steps = std::max(1, FramesFor(seconds));
-    for (int i = 1; i <= steps; ++i)
-      MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
-    ReleaseAt(to);
-    return true;
-  }
-  if (cmd == "rub") {
-    if (!need(1)) return false;
-    double seconds = 2;
-    std::string name = w[1];
-    if (w.size() >= 3 && !number(2, seconds)) return false;
-    SceneObject* object = World::Find(name);
-    if (!object) {
-      error = "no active object '" + name + "'";
-      return false;
-    }
-    Rect r = ObjectProbe::ScreenRect(*object);
-    // Zig-zag rows from the top down, then back up between them, so the whole rectangle is covered.
-    const int rows = 8;
-    std::vector<Vec2> path;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (int i = 0; i < rows; ++i) {
-        float t = (static_cast<float>(i) + (pass ? 1.0f : 0.5f)) / static_cast<float>(rows + (pass ? 1 : 0));
-        float y = r.y + r.height * (pass ? 1 - t : t);
-        bool leftToRight = (i + pass) % 2 == 0;
-        path.push_back({leftToRight ? r.x + r.width * 0.04f : r.xMax() - r.width * 0.04f, y});
-        path.push_back({leftToRight ? r.xMax() - r.width * 0.04f : r.x + r.width * 0.04f, y});
+bool ScriptRunner::RunCommand(const ScriptCommand& command, std::string& error) {
+  using Kind = ScriptCommand::Kind;
+  switch (command.kind) {
+    case Kind::Nothing:
+      return true;
+    case Kind::Wait:
+      Frames(FramesFor(command.seconds));
+      return true;
+    case Kind::WaitUntil:
+      for (int i = 0; i <= FramesFor(command.seconds); ++i) {
+        if (World::Find(command.name)) return true;
+        Frames(1);
       }
-    }
-    int steps = std::max(static_cast<int>(path.size()), FramesFor(seconds));
-    PressAt(path.front());
-    for (int i = 1; i <= steps; ++i) {
-      float along = static_cast<float>(i) / static_cast<float>(steps) * static_cast<float>(path.size() - 1);
-      size_t k = std::min(path.size() - 2, static_cast<size_t>(along));
-      float f = along - static_cast<float>(k);
-      MoveTo(path[k] + (path[k + 1] - path[k]) * f);
-    }
-    ReleaseAt(path.back());
-    return true;
-  }
-  if (cmd == "key") {
-    if (!need(1)) return false;
-    Input::FeedKey(w[1]);
-    Frames(1);
-    return true;
-  }
-  if (cmd == "app-pause" || cmd == "app-resume") {
-    World::AppPause(cmd == "app-pause");
-    Frames(1);
-    return true;
-  }
-  if (cmd == "network") {
-    if (!need(1) || (w[1] != "on" && w[1] != "off")) {
-      error = "network takes on or off";
+      error = "'" + command.name + "' did not appear within " + std::to_string(command.seconds) + " s";
       return false;
+    case Kind::Tap: {
+      Vec2 p;
+      if (!PointAt(command.from, p, error)) return false;
+      PressAt(p);
+      ReleaseAt(p);
+      return true;
     }
-    services::Reachability::SetOverride(w[1] == "on");
-    return true;
-  }
-  if (cmd == "quit") {
-    quit_ = true;
-    return true;
-  }
-  if (cmd == "screenshot") {
-    if (!need(1)) return false;
-    // Draw the world as it stands now, without moving the clock.
-    Renderer::RequestScreenshot(Record::PathOf(w[1]));
-    Renderer::RenderFrame();
-    return true;
-  }
-  if (cmd == "dump") {
-    if (!need(1)) return false;
-    std::string name = rest(1);
-    SceneObject* object = World::FindAny(name);
-    nlohmann::ordered_json j;
-    if (object) {
-      j = ObjectProbe::Describe(*object);
-    } else {
-      j["path"] = name;
-      j["found"] = false;
+    case Kind::Press: {
+      Vec2 p;
+      if (!PointAt(command.from, p, error)) return false;
+      PressAt(p);
+      return true;
     }
-    std::cout << j.dump() << std::endl;
-    Record::Dump(j);
-    return true;
+    case Kind::Move:
+      MoveTo(command.from.point);
+      return true;
+    case Kind::Release:
+      ReleaseAt(pointer_);
+      return true;
+    case Kind::Drag:
+      return Drag(command, error);
+    case Kind::Rub:
+      return Rub(command, error);
+    case Kind::Key:
+      Input::FeedKey(command.name);
+      Frames(1);
+      return true;
+    case Kind::AppPause:
+    case Kind::AppResume:
+      World::AppPause(command.kind == Kind::AppPause);
+      Frames(1);
+      return true;
+    case Kind::Network:
+      services::Reachability::SetOverride(command.on);
+      return true;
+    case Kind::Quit:
+      quit_ = true;
+      return true;
+    case Kind::Screenshot:
+      // Draw the world as it stands now, without moving the clock.
+      Renderer::RequestScreenshot(Record::PathOf(command.name));
+      Renderer::RenderFrame();
+      return true;
+    case Kind::Dump:
+      Dump(command.name);
+      return true;
+    case Kind::ExpectActive:
+    case Kind::ExpectInactive:
+      return ExpectActive(command.name, command.kind == Kind::ExpectActive, error);
+    case Kind::ExpectPref:
+      return ExpectPref(command.name, command.text, error);
+    case Kind::ExpectLog:
+      for (const std::string& seen : SeenLog()) {
+        if (seen.find(command.text) != std::string::npos) return true;
+      }
+      error = "no log line contains '" + command.text + "'";
+      return false;
   }
-  if (cmd == "expect-active" || cmd == "expect-inactive") {
-    if (!need(1)) return false;
-    std::string name = rest(1);
-    SceneObject* object = World::FindAny(name);
-    bool active = object && object->ActiveInHierarchy();
-    if (active == (cmd == "expect-active")) return true;
-    error = object ? "'" + name + "' is " + (active ? "active" : "inactive") : "no object '" + name + "'";
+  return true;
+}
+
+bool ScriptRunner::Drag(const ScriptCommand& command, std::string& error) {
+  Vec2 from, to;
+  if (!PointAt(command.from, from, error) || !PointAt(command.to, to, error)) return false;
+  PressAt(from);
+  int steps = std::max(1, FramesFor(command.seconds));
+  for (int i = 1; i <= steps; ++i)
+    MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+  ReleaseAt(to);
+  return true;
+}
+
+bool ScriptRunner::Rub(const ScriptCommand& command, std::string& error) {
+  SceneObject* object = World::Find(command.name);
+  if (!object) {
+    error = "no active object '" + command.name + "'";
     return false;
   }
-  if (cmd == "expect-pref") {
-    if (!need(2)) return false;
-    std::string expected = rest(2);
-    std::string actual = Prefs::HasKey(w[1]) ? Prefs::GetString(w[1], "") : "";
-    if (actual.empty() && Prefs::HasKey(w[1])) actual = std::to_string(Prefs::GetInt(w[1], 0));
-    if (!Prefs::HasKey(w[1])) actual = "(absent)";
-    if (actual == expected) return true;
-    error = "pref '" + w[1] + "' is " + actual + ", not " + expected;
-    return false;
-  }
-  if (cmd == "expect-log") {
-    if (!need(1)) return false;
-    std::string text = rest(1);
-    for (const std::string& seen : SeenLog()) {
-      if (seen.find(text) != std::string::npos) return true;
+  Rect r = ObjectProbe::ScreenRect(*object);
+  // Zig-zag rows from the top down, then back up between them, so the whole rectangle is covered.
+  const int rows = 8;
+  std::vector<Vec2> path;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < rows; ++i) {
+      float t = (static_cast<float>(i) + (pass ? 1.0f : 0.5f)) / static_cast<float>(rows + (pass ? 1 : 0));
+      float y = r.y + r.height * (pass ? 1 - t : t);
+      bool leftToRight = (i + pass) % 2 == 0;
+      path.push_back({leftToRight ? r.x + r.width * 0.04f : r.xMax() - r.width * 0.04f, y});
+      path.push_back({leftToRight ? r.xMax() - r.width * 0.04f : r.x + r.width * 0.04f, y});
     }
-    error = "no log line contains '" + text + "'";
-    return false;
   }
-  error = "unknown command '" + cmd + "'";
+  int steps = std::max(static_cast<int>(path.size()), FramesFor(command.seconds));
+  PressAt(path.front());
+  for (int i = 1; i <= steps; ++i) {
+    float along = static_cast<float>(i) / static_cast<float>(steps) * static_cast<float>(path.size() - 1);
+    size_t k = std::min(path.size() - 2, static_cast<size_t>(along));
+    float f = along - static_cast<float>(k);
+    MoveTo(path[k] + (path[k + 1] - path[k]) * f);
+  }
+  ReleaseAt(path.back());
+  return true;
+}
+
+void ScriptRunner::Dump(const std::string& name) {
+  SceneObject* object = World::FindAny(name);
+  nlohmann::ordered_json j;
+  if (object) {
+    j = ObjectProbe::Describe(*object);
+  } else {
+    j["path"] = name;
+    j["found"] = false;
+  }
+  std::cout << j.dump() << std::endl;
+  Record::Dump(j);
+}
+
+bool ScriptRunner::ExpectActive(const std::string& name, bool active, std::string& error) {
+  SceneObject* object = World::FindAny(name);
+  bool isActive = object && object->ActiveInHierarchy();
+  if (isActive == active) return true;
+  error = object ? "'" + name + "' is " + (isActive ? "active" : "inactive") : "no object '" + name + "'";
+  return false;
+}
+
+bool ScriptRunner::ExpectPref(const std::string& key, const std::string& expected, std::string& error) {
+  std::string actual = Prefs::HasKey(key) ? Prefs::GetString(key, "") : "";
+  if (actual.empty() && Prefs::HasKey(key)) actual = std::to_string(Prefs::GetInt(key, 0));
+  if (!Prefs::HasKey(key)) actual = "(absent)";
+  if (actual == expected) return true;
+  error = "pref '" + key + "' is " + actual + ", not " + expected;
   return false;
 }

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/automation/script_parser.h"
 #include "platform/engine/core/math.h"
 
-/// Plays an automation script: one command a line, `#` starts a comment. It drives
+/// Plays an automation script (see ScriptParser for its lines). It drives
 /// the simulated clock itself, one 60 Hz frame at a time, and feeds the pointer
 /// and keys as a child's finger would.
 class ScriptRunner {
@@ -16,6 +17,8 @@ class ScriptRunner {
   bool Run(std::istream& script);
   /// Runs one command line; false when it fails, with the reason in `error`.
   bool RunLine(const std::string& line, std::string& error);
+  /// Runs one parsed command; false when it fails, with the reason in `error`.
+  bool RunCommand(const ScriptCommand& command, std::string& error);
   /// True once a `quit` command ran.
   bool QuitRequested() const { return quit_; }
 
@@ -24,7 +27,12 @@ class ScriptRunner {
 
  private:
   void Frames(int count);
-  bool PointAt(const std::string& what, engine::Vec2& out, std::string& error) const;
+  bool PointAt(const ScriptTarget& target, engine::Vec2& out, std::string& error) const;
+  bool Drag(const ScriptCommand& command, std::string& error);
+  bool Rub(const ScriptCommand& command, std::string& error);
+  void Dump(const std::string& name);
+  bool ExpectActive(const std::string& name, bool active, std::string& error);
+  bool ExpectPref(const std::string& key, const std::string& expected, std::string& error);
   void PressAt(engine::Vec2 p);
   void MoveTo(engine::Vec2 p);
   void ReleaseAt(engine::Vec2 p);
