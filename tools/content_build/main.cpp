@@ -1,3 +1,6 @@
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -46,5 +49,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  return content_build::ContentBuild(options).Run();
+  const int status = content_build::ContentBuild(options).Run();
+  // Cairo keeps the fonts of the contact sheets' labels, and fontconfig its configuration,
+  // until told to let them go; the leak checker of the sanitised build counts both as leaks.
+  cairo_debug_reset_static_data();
+  FcFini();
+  return status;
 }
