@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libtweeny-dev
+  # the fuzz preset: clang 19 with libFuzzer and its sanitiser runtimes
+  clang-19 libfuzzer-19-dev libclang-rt-19-dev
   # engine: window, drawing, text, audio, video, store, web, json, command line
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev

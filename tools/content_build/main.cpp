@@ -1,11 +1,9 @@
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <string>
 
 #include "platform/engine/core/log.h"
+#include "tools/content_build/contact_sheet.h"
 #include "tools/content_build/content_build.h"
 
 namespace {
@@ -50,9 +48,6 @@ int main(int argc, char** argv) {
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
   const int status = content_build::ContentBuild(options).Run();
-  // Cairo keeps the fonts of the contact sheets' labels, and fontconfig its configuration,
-  // until told to let them go; the leak checker of the sanitised build counts both as leaks.
-  cairo_debug_reset_static_data();
-  FcFini();
+  content_build::ContactSheet::ReleaseFonts();
   return status;
 }

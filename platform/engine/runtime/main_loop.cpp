@@ -18,6 +18,7 @@
 #include "platform/engine/device/application.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/font_library.h"
 #include "platform/tween/tween_manager.h"
 
 namespace engine {
@@ -160,6 +161,7 @@ void MainLoop::Shutdown() {
   // Destroy the scene while the audio device and the renderer still exist.
   World::Reset();
   AudioSystem::Shutdown();
+  FontLibrary::CloseAll();
   Renderer::Shutdown();
 }
 

@@ -43,6 +43,7 @@ void FontLibrary::CloseAll() {
     if (font) TTF_CloseFont(font);
   }
   Fonts().clear();
+  if (TTF_WasInit()) TTF_Quit();
 }
 
 }  // namespace engine

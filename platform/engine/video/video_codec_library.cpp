@@ -23,7 +23,8 @@ std::vector<std::filesystem::path> Candidates() {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) places.push_back(program.parent_path() / kModuleName);
 #ifdef PIMBO_VIDEO_CODEC_MODULE
-  if (places.empty() || places.front() != PIMBO_VIDEO_CODEC_MODULE) places.emplace_back(PIMBO_VIDEO_CODEC_MODULE);
+  if (places.empty() || places.front() != PIMBO_VIDEO_CODEC_MODULE)
+    places.emplace_back(PIMBO_VIDEO_CODEC_MODULE);
 #endif
   return places;
 }
@@ -64,6 +65,9 @@ std::shared_ptr<const VideoCodecLibrary> VideoCodecLibrary::Acquire() {
       continue;
     }
     api->setLog(ForwardLog);
+    // Pixman (FFmpeg's SVG decoder brings it in through cairo) allocates its tables once
+    // when loaded and never frees them: unloaded with the module, it would lose them per clip.
+    dlopen("libpixman-1.so.0", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     std::shared_ptr<const VideoCodecLibrary> library(new VideoCodecLibrary(handle, api));
     loaded = library;
     return library;
