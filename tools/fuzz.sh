@@ -3,12 +3,13 @@
 #
 #   tools/fuzz.sh [--merge] [SECONDS] [TARGET...]
 #
-# Each target (default: all) runs SECONDS (default 60) on JOBS parallel workers (default 6,
-# so that others can build beside it) from its kept corpus in tests/fuzz/corpora/<target>,
-# together with seeds taken from the built content, the test fixtures and the scripts. New
+# Each target (default: all) runs SECONDS (default 60; 0 only merges) on JOBS workers
+# (default 6, so that others can build beside it) from its kept corpus in
+# tests/fuzz/corpora/<target>, with seeds taken from the built content (build/release),
+# the test fixtures, the scripts and a saved-data file the sticker book writes. New
 # inputs collect in build/fuzz/work/<target>; anything that crashes, leaks or hangs is kept
 # in build/fuzz/findings/<target>/ and the run goes on. With --merge, the kept corpus is then
-# replaced by the smallest set of inputs that covers as much as it and the work folder did;
+# replaced by the smallest set of inputs that reaches every edge it and the work folder did;
 # inputs named finding-* (each once a crash, now fixed) are always kept.
 set -euo pipefail
 
@@ -69,14 +70,21 @@ for target in "${targets[@]}"; do
   seed "$target"
   dictionary=()
   if [ "$target" != script_lines ]; then dictionary=(-dict=tests/fuzz/json.dict); fi
-  echo "fuzz: $target for ${seconds}s on $jobs workers"
-  "$binary" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=10 -rss_limit_mb=2048 \
-    -max_total_time="$seconds" -close_fd_mask=2 -artifact_prefix="$findings/" "${dictionary[@]}" \
-    "$work" "$corpus" "build/fuzz/seeds/$target" 2>&1 | tee "build/fuzz/$target.log" | grep -E '^#[0-9]+: |DONE|crash-|leak-|timeout-' || true
+  # 0 seconds only merges what earlier runs found.
+  if [ "$seconds" -gt 0 ]; then
+    echo "fuzz: $target for ${seconds}s on $jobs workers"
+    "$binary" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=10 -rss_limit_mb=2048 \
+      -max_total_time="$seconds" -close_fd_mask=2 -artifact_prefix="$findings/" "${dictionary[@]}" \
+      "$work" "$corpus" "build/fuzz/seeds/$target" >"build/fuzz/$target.log" 2>&1 || true
+    grep -E '^#[0-9]+: ' "build/fuzz/$target.log" | tail -1
+  fi
   if [ "$merge" -eq 1 ]; then
-    # Inputs named finding-* showed a fault once: they stay whatever they cover.
+    # Edges alone, not how often each is taken, keep the kept corpus small; the work folder
+    # keeps everything for the next run. Inputs named finding-* showed a fault once: they
+    # stay whatever they cover.
     fresh=$(mktemp -d)
-    "$binary" -merge=1 -close_fd_mask=2 "$fresh" "$corpus" "$work" "build/fuzz/seeds/$target" >/dev/null 2>&1
+    "$binary" -merge=1 -use_counters=0 -close_fd_mask=2 "$fresh" "$corpus" "$work" "build/fuzz/seeds/$target" \
+      >/dev/null 2>&1
     cp "$corpus"/finding-* "$fresh" 2>/dev/null || true
     rm -rf "$corpus"
     mv "$fresh" "$corpus"

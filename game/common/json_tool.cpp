@@ -36,6 +36,12 @@ double JsonTool::ShortFloat(float value) {
   return value;
 }
 
+float JsonTool::FiniteOr(float value, float fallback) {
+  if (std::isfinite(value)) return value;
+  engine::Log::Warning("JsonTool: a number beyond a float's range is read as " + std::to_string(fallback));
+  return fallback;
+}
+
 Expected<std::string> JsonTool::FormatJson(std::string_view str) {
   std::string out;
   out.reserve(str.size() * 2);

@@ -49,6 +49,9 @@ class JsonTool {
   /// "0.10000000149011612") and converts back to exactly value. NaN and infinities, which
   /// JSON cannot hold, become 0 with a warning.
   static double ShortFloat(float value);
+  /// value read from a JSON number, or fallback with a warning when it is infinite: a
+  /// number beyond a float's range reads so, and would be written back as 0.
+  static float FiniteOr(float value, float fallback);
 
   /// Puts every member and array element of compact JSON on its own line, indented one
   /// INDENT_STRING per level, with one space after each colon. Whitespace already in the

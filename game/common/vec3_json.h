@@ -17,8 +17,9 @@ struct nlohmann::adl_serializer<engine::Vec3> {
 
   template <typename BasicJsonType>
   static void from_json(const BasicJsonType& json, engine::Vec3& v) {
-    v.x = json.value("x", v.x);
-    v.y = json.value("y", v.y);
-    v.z = json.value("z", v.z);
+    using JVT::Common::JsonTool;
+    v.x = JsonTool::FiniteOr(json.value("x", v.x), v.x);
+    v.y = JsonTool::FiniteOr(json.value("y", v.y), v.y);
+    v.z = JsonTool::FiniteOr(json.value("z", v.z), v.z);
   }
 };

@@ -19,6 +19,8 @@ void from_json(const nlohmann::ordered_json& json, StickerStatus& status) {
   status.stickerName = json.value("stickerName", status.stickerName);
   status.stickerThemeName = json.value("stickerThemeName", status.stickerThemeName);
   status.stickerPos = json.value("stickerPos", status.stickerPos);
-  status.stickerRotationZ = json.value("stickerRotationZ", status.stickerRotationZ);
-  status.stickerScaleX = json.value("stickerScaleX", status.stickerScaleX);
+  status.stickerRotationZ =
+      JsonTool::FiniteOr(json.value("stickerRotationZ", status.stickerRotationZ), status.stickerRotationZ);
+  status.stickerScaleX =
+      JsonTool::FiniteOr(json.value("stickerScaleX", status.stickerScaleX), status.stickerScaleX);
 }

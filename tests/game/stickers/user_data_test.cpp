@@ -35,4 +35,14 @@ TEST(UserData, MissingKeysKeepTheDeclaredDefaults) {
   EXPECT_EQ(*data, (UserData{{{"Crab", "", {0, 2, 0}, 0, 1}}}));
 }
 
+// Such a number reads as an infinite float, which the next save would write as 0.
+TEST(UserData, NumbersBeyondAFloatKeepTheDeclaredDefaults) {
+  auto data = JsonTool::DeserializeObject<UserData>(
+      R"({"savedStickerList": [{"stickerName": "Crab", "stickerPos": {"x": 1e39, "y": -2e39, "z": 3},
+          "stickerRotationZ": 1e300, "stickerScaleX": -1e39}]})");
+  ASSERT_TRUE(data) << data.Error();
+  EXPECT_EQ(*data, (UserData{{{"Crab", "", {0, 0, 3}, 0, 1}}}));
+  EXPECT_EQ(JsonTool::DeserializeObject<UserData>(JsonTool::SerializeObject(*data)).Value(), *data);
+}
+
 }  // namespace

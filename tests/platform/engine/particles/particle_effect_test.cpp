@@ -99,6 +99,7 @@ TEST_F(ParticleEffectTest, ABrokenFileLogsAnErrorNamingItAndLoadsNothing) {
       R"({"colorStart": [1, 1, 1]})", R"({"bursts": [{"time": 0, "count": "many"}]})",
       R"({"bursts": {"time": 0}})",   R"({"maxParticles": -1})",
       R"({"looping": "yes"})",        R"([1, 2])",
+      R"({"maxParticles": 20001})",   R"({"lifetime": [1, 1e39]})",
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);

@@ -155,6 +155,16 @@ TEST_F(ParticleSystemTest, ThePoolHoldsAtMostMaxParticlesAndStaysPut) {
   EXPECT_EQ(system->Particles().data(), storage) << "the pool was allocated again";
 }
 
+// A frame's share of such a rate is far beyond any int.
+TEST_F(ParticleSystemTest, AHugeRateFillsThePoolAndNoMore) {
+  ParticleSystem* system = MakeSystem();
+  system->settings.maxParticles = 5;
+  system->settings.rate = 1e30f;
+  system->Play();
+  Step();
+  EXPECT_EQ(system->ParticleCount(), 5);
+}
+
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
   auto run = [this] {
     World::Reset();
