@@ -5,7 +5,7 @@
 
 #include "app/automation/script_runner.h"
 #include "app/data_commands.h"
-#include "app/demo_scene.h"
+#include "samples/demo_scene.h"
 #include "app/program_options.h"
 #include "app/record.h"
 #include "game/scenes/start/start_scene.h"

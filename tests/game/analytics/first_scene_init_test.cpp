@@ -1,4 +1,4 @@
-#include "game/common/first_scene_init.h"
+#include "game/analytics/first_scene_init.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

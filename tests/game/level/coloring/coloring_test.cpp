@@ -5,7 +5,7 @@
 
 #include "game/scenes/gameplay/minigame_layouts.h"
 #include "platform/scratch/erase_progress.h"
-#include "tests/game/level/minigames/minigame_fixture.h"
+#include "tests/game/level/minigame_fixture.h"
 
 namespace {
 

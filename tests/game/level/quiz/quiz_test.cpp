@@ -11,7 +11,7 @@
 #include "platform/engine/storage/prefs.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "tests/game/level/minigames/minigame_fixture.h"
+#include "tests/game/level/minigame_fixture.h"
 
 using engine::SceneObject;
 

@@ -7,7 +7,7 @@
 #include "game/level/jigsaw/drag_and_drop.h"
 #include "game/level/jigsaw/pieces_controller.h"
 #include "game/scenes/gameplay/minigame_layouts.h"
-#include "tests/game/level/minigames/minigame_fixture.h"
+#include "tests/game/level/minigame_fixture.h"
 
 using engine::SceneObject;
 using engine::Vec3;

@@ -6,7 +6,7 @@
 #include "game/level/point_and_click/point_and_click_game_controller.h"
 #include "game/scenes/gameplay/minigame_layouts.h"
 #include "platform/engine/ui/image.h"
-#include "tests/game/level/minigames/minigame_fixture.h"
+#include "tests/game/level/minigame_fixture.h"
 
 using engine::SceneObject;
 

@@ -6,7 +6,7 @@
 #include "game/core/game_manager.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/ui/button.h"
-#include "tests/game/menu/menus/menu_scene_fixture.h"
+#include "tests/game/menu/menu_scene_fixture.h"
 
 namespace {
 

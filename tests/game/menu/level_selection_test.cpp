@@ -11,7 +11,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "tests/game/menu/menus/menu_scene_fixture.h"
+#include "tests/game/menu/menu_scene_fixture.h"
 
 namespace {
 

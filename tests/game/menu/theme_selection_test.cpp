@@ -9,7 +9,7 @@
 #include "game/menu/select_theme_button.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "tests/game/menu/menus/menu_scene_fixture.h"
+#include "tests/game/menu/menu_scene_fixture.h"
 
 namespace {
 

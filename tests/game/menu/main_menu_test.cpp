@@ -10,7 +10,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/video/video_player.h"
-#include "tests/game/menu/menus/menu_scene_fixture.h"
+#include "tests/game/menu/menu_scene_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/demo_scene.h"
+#include "samples/demo_scene.h"
 
 #include <cmath>
 #include <memory>
