@@ -42,10 +42,10 @@ class Component : public ObjectBase {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
-  /// Runs method, one of this component's own, at every raise of event for as long as
-  /// this component lives: the listener goes when the component is destroyed, before
-  /// its OnDestroy. A copy made by Instantiate does not carry the original's listeners;
-  /// it subscribes in its own OnCreate.
+  /// Runs method, one of this component's own, at every raise of event while this
+  /// component lives: the listener goes when the component is destroyed, just before its
+  /// OnDestroy. A copy made by Instantiate starts without the original's listeners and
+  /// subscribes in its own hooks, as the original did.
   template <typename T, typename... Args>
   void Listen(Event<Args...>& event, void (T::*method)(std::type_identity_t<Args>...)) {
     static_assert(std::is_base_of_v<Component, T>, "Listen binds a method of the listening component");
