@@ -66,6 +66,8 @@ std::optional<ServerOptions> ServerOptions::Parse(int argc, char** argv, int* ex
     *exitCode = app.exit(error) == 0 ? 0 : 2;
     return std::nullopt;
   }
+  // The list's URLs are the base, then a path that starts with a slash.
+  while (options.publicUrl.ends_with('/')) options.publicUrl.pop_back();
   options.fault = FaultMode(*FaultMode::Parse(faultName), {targets.begin(), targets.end()},
                             std::chrono::milliseconds(static_cast<int64_t>(stallSeconds * 1000)),
                             static_cast<size_t>(hugeMib * (1 << 20)));
