@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -25,12 +26,14 @@ class AdServer {
            std::string* error);
   /// Serves with `handler` until Stop(); false when serving failed.
   bool Serve(RequestHandler& handler);
-  /// Safe from any thread; stalled replies are let go first, so it returns promptly.
+  /// From another thread than Serve's, once Bind succeeded; stalled replies are let go, so the
+  /// server stops promptly. A stop that comes before serving began takes effect when it begins.
   void Stop();
 
  private:
   std::unique_ptr<httplib::SSLServer> server;
-  RequestHandler* handler = nullptr;
+  std::atomic<RequestHandler*> handler = nullptr;
+  std::atomic<bool> ended = false;
 };
 
 }  // namespace ad_server

@@ -148,6 +148,8 @@ TEST_F(AdServerTest, RefusesAWrongTokenAndABadBody) {
     EXPECT_EQ(reply.status, c.status) << c.what;
     EXPECT_EQ(reply.Json().value("code", json()), c.status) << c.what << ": " << reply.body;
   }
+  // Refused before it is read: a device record is a few hundred bytes.
+  EXPECT_EQ(Post(CommandUrl("token"), std::string(1 << 20, ' ')).status, 413);
   std::string printed;
   ASSERT_EQ(server.Stop(&printed), 0);
   EXPECT_TRUE(Query(db, "SELECT * FROM devices").empty());
