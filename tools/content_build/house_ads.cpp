@@ -78,15 +78,14 @@ bool HouseAds::Load() {
     fault("needs \"ad_count\", \"music\" and \"ads\"");
     return false;
   }
-  for (const char* name : {kWalk}) {
-    std::string error;
-    std::optional<RigClip> clip = RigClip::Parse(name, (*animations)["sheets"].value(name, json()), &error);
-    if (!clip) {
-      fault(std::string("animations.json has no usable sheet ") + name + ": " + error);
-      return false;
-    }
-    clips.emplace(name, std::move(*clip));
+  std::string walkError;
+  std::optional<RigClip> walk =
+      RigClip::Parse(kWalk, (*animations)["sheets"].value(kWalk, json()), &walkError);
+  if (!walk) {
+    fault(std::string("animations.json has no usable sheet ") + kWalk + ": " + walkError);
+    return false;
   }
+  clips.emplace(kWalk, std::move(*walk));
   rigFile = options.source / "art" / (*animations)["rigs"]["pimbo"].value("source", "");
   for (const ordered_json& entry : list["ads"]) {
     if (!entry.is_object()) {
