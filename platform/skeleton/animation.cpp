@@ -17,7 +17,7 @@ float Mix(float a, float b, float t) {
   return engine::Lerp(a, b, t);
 }
 
-/// The index of the last key at or before `time`; 0 before the first key.
+/// The index of the last key at or before `time` (which is not before the first key).
 template <typename V>
 size_t KeyAt(const std::vector<Key<V>>& keys, float time) {
   auto next = std::upper_bound(keys.begin(), keys.end(), time,
@@ -41,26 +41,36 @@ float LastTime(const std::vector<Key<V>>& keys, float soFar) {
   return keys.empty() ? soFar : std::max(soFar, keys.back().time);
 }
 
+template <typename Timeline>
+bool Started(const Timeline& timeline, float time) {
+  return time >= timeline.keys.front().time;
+}
+
 }  // namespace
 
 void Animation::Apply(Skeleton& skeleton, float time) const {
   std::vector<Bone>& bones = skeleton.Bones();
   for (const RotateTimeline& timeline : rotations) {
+    if (!Started(timeline, time)) continue;
     Bone& bone = bones[static_cast<size_t>(timeline.bone)];
     bone.rotation = bone.data->rotation + ValueAt(timeline.keys, time);
   }
   for (const Vec2Timeline& timeline : translations) {
+    if (!Started(timeline, time)) continue;
     Bone& bone = bones[static_cast<size_t>(timeline.bone)];
     bone.position = bone.data->position + ValueAt(timeline.keys, time);
   }
   for (const Vec2Timeline& timeline : scales) {
+    if (!Started(timeline, time)) continue;
     Bone& bone = bones[static_cast<size_t>(timeline.bone)];
     bone.scale = bone.data->scale * ValueAt(timeline.keys, time);
   }
   for (const ColorTimeline& timeline : colors) {
+    if (!Started(timeline, time)) continue;
     skeleton.Slots()[static_cast<size_t>(timeline.slot)].color = ValueAt(timeline.keys, time);
   }
   for (const AttachmentTimeline& timeline : attachments) {
+    if (!Started(timeline, time)) continue;
     const std::string& name = timeline.keys[KeyAt(timeline.keys, time)].value;
     Slot& slot = skeleton.Slots()[static_cast<size_t>(timeline.slot)];
     if (slot.attachmentName != name) skeleton.SetAttachment(timeline.slot, name);

@@ -56,8 +56,8 @@ class Animation {
   std::vector<ColorTimeline> colors;
 
   /// Poses what the timelines key at `time` (seconds from the start); what they leave out
-  /// keeps its current pose. Before the first key a timeline holds its first value, after
-  /// the last its last.
+  /// keeps its current pose. A timeline changes nothing before its first key and holds its
+  /// last key's value after it.
   void Apply(Skeleton& skeleton, float time) const;
   /// The time of the last key of any timeline.
   float LastKeyTime() const;

@@ -23,7 +23,8 @@ AnimationState::AnimationState(const SkeletonData& data_) : data(&data_) {}
 TrackEntry* AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
   const Animation* animation = data->FindAnimation(name);
   if (animation == nullptr) {
-    engine::Log::Warning("Skeleton " + data->name + ": no animation \"" + std::string(name) + "\"");
+    std::string skeleton = data->name.empty() ? "Skeleton" : "Skeleton " + data->name;
+    engine::Log::Warning(skeleton + ": no animation \"" + std::string(name) + "\"");
     return nullptr;
   }
   return SetAnimation(track, *animation, loop);
