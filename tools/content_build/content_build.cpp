@@ -13,6 +13,7 @@
 #include "tools/content_build/intro_clip.h"
 #include "tools/content_build/level_builder.h"
 #include "tools/content_build/manifest_writer.h"
+#include "tools/content_build/skeleton_builder.h"
 #include "tools/content_build/sprite_file.h"
 #include "tools/content_build/svg_document.h"
 #include "tools/content_build/svg_renderer.h"
@@ -192,7 +193,10 @@ bool ContentBuild::CheckThemeReferences() {
 
 Job ContentBuild::RenderJob(const std::string& id, const fs::path& svg, const std::string& output,
                             int maxHeight, double pixelsPerUnit, int maxWidth) {
-  return {id, {svg}, {}, [this, svg, output, maxHeight, pixelsPerUnit, maxWidth](std::vector<std::string>* written) {
+  return {id,
+          {svg},
+          {},
+          [this, svg, output, maxHeight, pixelsPerUnit, maxWidth](std::vector<std::string>* written) {
             return RenderArt(svg, output, maxHeight, pixelsPerUnit, maxWidth, written);
           }};
 }
@@ -222,7 +226,8 @@ std::vector<Job> ContentBuild::PlanArt() {
   std::vector<Job> jobs;
   for (const fs::path& svg : SvgFiles(options.source / "art/ui")) {
     std::string stem = svg.stem().string();
-    jobs.push_back(RenderJob("ui:" + stem, svg, P::UiSprite(stem), kBackgroundHeight, 0, kBackgroundShownWidth));
+    jobs.push_back(
+        RenderJob("ui:" + stem, svg, P::UiSprite(stem), kBackgroundHeight, 0, kBackgroundShownWidth));
   }
   for (const fs::path& svg : SvgFiles(options.source / "art/answers")) {
     std::string name = Catalogue::AssetName(svg.stem().string());
@@ -329,6 +334,27 @@ std::vector<Job> ContentBuild::PlanThemes() {
                     }
                     return ok;
                   }});
+  return jobs;
+}
+
+std::vector<Job> ContentBuild::PlanSkeletons() {
+  std::vector<Job> jobs;
+  const fs::path folder = options.source / "skeletons";
+  if (!fs::is_directory(folder)) return jobs;
+  std::vector<fs::path> descriptions;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") descriptions.push_back(entry.path());
+  }
+  std::sort(descriptions.begin(), descriptions.end());
+  for (const fs::path& file : descriptions) {
+    SkeletonBuilder builder(options.source, options.out, file);
+    jobs.push_back({"skeleton:" + file.stem().string(),
+                    builder.Inputs(),
+                    {},
+                    [this, file](std::vector<std::string>* written) {
+                      return SkeletonBuilder(options.source, options.out, file).Build(written);
+                    }});
+  }
   return jobs;
 }
 
@@ -450,7 +476,7 @@ int ContentBuild::Run() {
 
   JobRunner runner(options.out, BuildState::HashFile("/proc/self/exe"), options.threads);
   std::vector<Job> jobs = PlanArt();
-  for (std::vector<Job> more : {PlanLevels(), PlanClips(), PlanThemes()}) {
+  for (std::vector<Job> more : {PlanLevels(), PlanClips(), PlanThemes(), PlanSkeletons()}) {
     std::move(more.begin(), more.end(), std::back_inserter(jobs));
   }
   // The contact sheets read the pictures the first batch wrote.
