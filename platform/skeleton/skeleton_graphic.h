@@ -10,6 +10,9 @@ namespace skeleton {
 /// origin sits at the object's pivot. Animated on game time, posed after the frame's routines.
 class SkeletonGraphic : public engine::Cloneable<SkeletonGraphic, engine::Graphic> {
  public:
+  /// A skeleton is a picture to look at: a hint hand over a button must not take its touches.
+  SkeletonGraphic() { raycastTarget = false; }
+
   /// Canvas units per skeleton unit.
   float scale = 1;
 

@@ -98,6 +98,20 @@ TEST_F(SkeletonJsonTest, AMalformedFileIsRefusedNamingTheElement) {
   }
 }
 
+TEST_F(SkeletonJsonTest, ATrimmedSpriteLandsAtItsPlaceInItsCanvas) {
+  // The 4 x 4 pixels are the top middle of an 8 x 8 canvas, drawn 16 x 16 units about the centre.
+  picture->canvasSize = {8, 8};
+  picture->offset = {2, 0};
+  json withSprite = Chain();
+  withSprite["skins"]["default"]["hat"]["hat"] = {
+      {"sprite", "Sprites/hat.png"}, {"width", 16}, {"height", 16}};
+  SkeletonData data = Read(withSprite).Value();
+  const RegionAttachment* hat = data.FindSkin("default")->Find(1, "hat");
+  ASSERT_NE(hat, nullptr);
+  EXPECT_EQ(hat->local, (engine::Rect{-4, 0, 8, 8}));
+  EXPECT_EQ(hat->source, picture->textureRect);
+}
+
 TEST_F(SkeletonJsonTest, APictureThatDoesNotLoadIsNamed) {
   json spoilt = Chain();
   spoilt["skins"]["default"]["hat"]["hat"] = {{"sprite", "Sprites/hat.png"}};
