@@ -138,10 +138,6 @@ class Reader {
   }
 
  private:
-  struct AtlasRegion {
-    engine::Rect pixels;
-  };
-
   void ReadHeader(const Element& top) {
     std::string format = top.RequiredString("format");
     if (format != kFormat) Fail("format", "should be " + Quote(kFormat) + ", found " + Quote(format));
@@ -170,7 +166,7 @@ class Reader {
       if (r.width <= 0 || r.height <= 0 || r.xMax() > size.x || r.yMax() > size.y)
         Fail(path, "lies outside the " + std::to_string(static_cast<int>(size.x)) + " x " +
                        std::to_string(static_cast<int>(size.y)) + " atlas picture or is empty");
-      atlasRegions[name] = {r};
+      atlasRegions[name] = r;
     }
   }
 
@@ -250,7 +246,7 @@ class Reader {
       if (found == atlasRegions.end())
         Fail(element.PathOf("region"), Quote(regionName) + " is not a region of the atlas");
       attachment.sprite = atlasSprite;
-      const engine::Rect& pixels = found->second.pixels;
+      const engine::Rect& pixels = found->second;
       attachment.source = {atlasSprite->textureRect.x + pixels.x, atlasSprite->textureRect.y + pixels.y,
                            pixels.width, pixels.height};
       float w = element.Number("width", pixels.width), h = element.Number("height", pixels.height);
@@ -423,7 +419,7 @@ class Reader {
   const SkeletonJson::SpriteLoader& loadSprite;
   SkeletonData data;
   engine::Sprite* atlasSprite = nullptr;
-  std::map<std::string, AtlasRegion> atlasRegions;
+  std::map<std::string, engine::Rect> atlasRegions;  // pixels of the atlas picture
 };
 
 }  // namespace
