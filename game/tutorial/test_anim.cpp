@@ -2,6 +2,7 @@
 
 #include "game/tutorial/animation_spine_controller.h"
 #include "platform/engine/core/input.h"
+#include "platform/engine/core/scene_object.h"
 
 namespace JVT::Animation {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/tutorial/test_anim.h"
+#include "platform/engine/core/input.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/world.h"
@@ -139,6 +141,17 @@ TEST_F(AnimationSpineControllerTest, EveryStartPutsTheSkeletonBackInItsSetupPose
   controller->PlayAnimation({"one", {}}, true, false);
   EXPECT_EQ(root.position, (engine::Vec2{0, 0}));
   EXPECT_FLOAT_EQ(root.rotation, 0) << "\"one\" keys nothing: what \"two\" posed is gone";
+}
+
+TEST_F(AnimationSpineControllerTest, TestAnimPlaysItsAnimationLoopingOnItsKey) {
+  auto* test = controller->Owner()->AddComponent<TestAnim>();
+  test->anim = {"one", {0.1f}};
+  Step();
+  EXPECT_TRUE(controller->isInit) << "its first frame initialises the controller";
+  engine::Input::FeedKey("space");
+  Step();
+  StepSeconds(3);
+  EXPECT_THAT(log, ElementsAre("start one @2")) << "looping, with no events";
 }
 
 }  // namespace
