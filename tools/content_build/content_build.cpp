@@ -193,10 +193,7 @@ bool ContentBuild::CheckThemeReferences() {
 
 Job ContentBuild::RenderJob(const std::string& id, const fs::path& svg, const std::string& output,
                             int maxHeight, double pixelsPerUnit, int maxWidth) {
-  return {id,
-          {svg},
-          {},
-          [this, svg, output, maxHeight, pixelsPerUnit, maxWidth](std::vector<std::string>* written) {
+  return {id, {svg}, {}, [this, svg, output, maxHeight, pixelsPerUnit, maxWidth](std::vector<std::string>* written) {
             return RenderArt(svg, output, maxHeight, pixelsPerUnit, maxWidth, written);
           }};
 }
@@ -226,8 +223,7 @@ std::vector<Job> ContentBuild::PlanArt() {
   std::vector<Job> jobs;
   for (const fs::path& svg : SvgFiles(options.source / "art/ui")) {
     std::string stem = svg.stem().string();
-    jobs.push_back(
-        RenderJob("ui:" + stem, svg, P::UiSprite(stem), kBackgroundHeight, 0, kBackgroundShownWidth));
+    jobs.push_back(RenderJob("ui:" + stem, svg, P::UiSprite(stem), kBackgroundHeight, 0, kBackgroundShownWidth));
   }
   for (const fs::path& svg : SvgFiles(options.source / "art/answers")) {
     std::string name = Catalogue::AssetName(svg.stem().string());
