@@ -1,9 +1,13 @@
 #include "game/core/video_controller.h"
 
+#include <memory>
+
 #include "game/core/audio_manager.h"
 #include "game/core/game_manager.h"
+#include "platform/engine/core/input.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/video/video_player.h"
 #include "platform/tween/tween_manager.h"
 
@@ -14,12 +18,14 @@ constexpr double kMusicDelaySeconds = 1;
 }  // namespace
 
 void VideoController::OnCreate() {
-  if (videoPlayer) videoPlayer->onLoopPointReached.Add(this, &VideoController::HideIntroVideo);
-}
-
-void VideoController::OnDestroy() {
-  // The player may have gone first, with the object they share.
-  if (videoPlayer) videoPlayer->onLoopPointReached.Remove(this, &VideoController::HideIntroVideo);
+  if (videoPlayer) {
+    clipEnded = videoPlayer->onLoopPointReached.Subscribe(this, &VideoController::HideIntroVideo);
+  }
+  if (skipArea) {
+    auto& pressed = skipArea->triggers.emplace_back(
+        std::make_unique<engine::EventTrigger::Entry>(engine::PointerEventType::PointerDown));
+    skipTapped = pressed->callback.Subscribe([this](engine::PointerEventData&) { SkipIntroVideo(); });
+  }
 }
 
 void VideoController::OnStart() {
@@ -27,7 +33,30 @@ void VideoController::OnStart() {
   if (session && !session->isFirstInitMainMenu) Owner()->SetActive(false);
 }
 
+void VideoController::OnUpdate() {
+  if (engine::Input::AnyKeyDown()) SkipIntroVideo();
+}
+
+void VideoController::SkipIntroVideo() {
+  if (hiding) return;
+  if (videoPlayer) {
+    // A clip still opening has shown nothing, so it is closed; a shown one holds its
+    // picture through the fade, as the last picture does at the end.
+    if (videoPlayer->IsPrepared()) {
+      videoPlayer->Pause();
+    } else {
+      videoPlayer->SetEnabled(false);
+    }
+  }
+  HideIntroVideo();
+}
+
 void VideoController::HideIntroVideo() {
+  // A skip may come first, then the clip's own end during the fade.
+  if (hiding) return;
+  hiding = true;
+  // The title screen answers from the start of the fade.
+  if (skipArea) skipArea->Owner()->SetActive(false);
   tween::Sequence hide = tween::TweenManager::Instance().CreateSequence();
   hide.AppendCallback([this] { StartRoutine(FadeOut()); });
   hide.AppendInterval(kMusicDelaySeconds);

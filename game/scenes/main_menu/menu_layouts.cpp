@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/core/game_manager.h"
 #include "game/core/theme.h"
 #include "game/core/video_controller.h"
 #include "game/menu/internet_checker_canvas.h"
@@ -24,6 +25,7 @@
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/resources/resources.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/text.h"
@@ -252,13 +254,21 @@ SceneObject* BuildIntroVideo() {
   auto* controller = video->AddComponent<VideoController>();
   controller->videoPlayer = player;
   controller->introFaderCurve.keys = {{0, 0}, {1, 1}};
+  // Clear, but it takes the taps that skip the clip.
+  SceneObject* skipArea = SceneLayout::FullScreen("skipArea", video);
+  SceneLayout::AddImage(skipArea, nullptr, {0, 0, 0, 0});
+  controller->skipArea = skipArea->AddComponent<engine::EventTrigger>();
   return video;
 }
 
 SceneObject* BuildSceneFader() {
   SceneObject* canvas = CanvasRoot("FaderCanvas", kFaderCanvasOrder);
   SceneObject* fader = SceneLayout::FullScreen("sceneFader", canvas);
-  Image* overlay = SceneLayout::AddImage(fader, nullptr, {0.04f, 0.05f, 0.12f, 1});
+  // Opaque where the scene left faded out to it; clear at launch, where the start scene
+  // opens the menu directly, so the title screen shows at its first frame.
+  GameManager* session = GameManager::Instance();
+  const float startAlpha = session && session->isFirstInitMainMenu ? 0.0f : 1.0f;
+  Image* overlay = SceneLayout::AddImage(fader, nullptr, {0.04f, 0.05f, 0.12f, startAlpha});
   // Clear once faded in: it must not swallow the child's taps.
   overlay->raycastTarget = false;
   fader->AddComponent<SceneFader>()->img = overlay;
