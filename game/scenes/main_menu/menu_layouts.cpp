@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "game/core/game_manager.h"
 #include "game/core/theme.h"
 #include "game/core/video_controller.h"
 #include "game/menu/internet_checker_canvas.h"
@@ -264,11 +263,7 @@ SceneObject* BuildIntroVideo() {
 SceneObject* BuildSceneFader() {
   SceneObject* canvas = CanvasRoot("FaderCanvas", kFaderCanvasOrder);
   SceneObject* fader = SceneLayout::FullScreen("sceneFader", canvas);
-  // Opaque where the scene left faded out to it; clear at launch, where the start scene
-  // opens the menu directly, so the title screen shows at its first frame.
-  GameManager* session = GameManager::Instance();
-  const float startAlpha = session && session->isFirstInitMainMenu ? 0.0f : 1.0f;
-  Image* overlay = SceneLayout::AddImage(fader, nullptr, {0.04f, 0.05f, 0.12f, startAlpha});
+  Image* overlay = SceneLayout::AddImage(fader, nullptr, {0.04f, 0.05f, 0.12f, 1});
   // Clear once faded in: it must not swallow the child's taps.
   overlay->raycastTarget = false;
   fader->AddComponent<SceneFader>()->img = overlay;
