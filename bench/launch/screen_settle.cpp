@@ -72,19 +72,28 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       break;
     }
     if (i + 1 >= argc) return false;
-    if (arg == "--watch-ms") options.watchMs = std::atoi(argv[++i]);
-    else if (arg == "--quiet-ms") options.quietMs = std::atoi(argv[++i]);
-    else if (arg == "--idle-tail-ms") options.idleTailMs = std::atoi(argv[++i]);
-    else if (arg == "--interval-ms") options.intervalMs = std::atoi(argv[++i]);
-    else if (arg == "--frames-every-ms") options.framesEveryMs = std::atoi(argv[++i]);
-    else if (arg == "--cpu-ms") options.cpuMs = std::atoi(argv[++i]);
+    if (arg == "--watch-ms")
+      options.watchMs = std::atoi(argv[++i]);
+    else if (arg == "--quiet-ms")
+      options.quietMs = std::atoi(argv[++i]);
+    else if (arg == "--idle-tail-ms")
+      options.idleTailMs = std::atoi(argv[++i]);
+    else if (arg == "--interval-ms")
+      options.intervalMs = std::atoi(argv[++i]);
+    else if (arg == "--frames-every-ms")
+      options.framesEveryMs = std::atoi(argv[++i]);
+    else if (arg == "--cpu-ms")
+      options.cpuMs = std::atoi(argv[++i]);
     else if (arg == "--tap-when-drawn") {
       if (std::sscanf(argv[++i], "%d,%d", &options.tapX, &options.tapY) != 2) return false;
-    }
-    else if (arg == "--frames-dir") options.framesDir = argv[++i];
-    else if (arg == "--shot") options.shotPath = argv[++i];
-    else if (arg == "--timeline") options.timelinePath = argv[++i];
-    else return false;
+    } else if (arg == "--frames-dir")
+      options.framesDir = argv[++i];
+    else if (arg == "--shot")
+      options.shotPath = argv[++i];
+    else if (arg == "--timeline")
+      options.timelinePath = argv[++i];
+    else
+      return false;
   }
   for (; i < argc; ++i) options.command.push_back(argv[i]);
   options.command.push_back(nullptr);
@@ -103,8 +112,8 @@ class ScreenGrabber {
     width = DisplayWidth(display, screen);
     height = DisplayHeight(display, screen);
     if (!XShmQueryExtension(display)) return false;
-    image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
-                            ZPixmap, nullptr, &shm, width, height);
+    image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
+                            nullptr, &shm, width, height);
     if (!image) return false;
     shm.shmid = shmget(IPC_PRIVATE, image->bytes_per_line * image->height, IPC_CREAT | 0600);
     if (shm.shmid < 0) return false;
@@ -385,9 +394,10 @@ void Stop(pid_t child) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: screen_settle [--watch-ms N] [--quiet-ms N] [--idle-tail-ms N] "
-                         "[--interval-ms N] [--cpu-ms N] [--tap-when-drawn X,Y] [--shot FILE.ppm] "
-                         "[--timeline FILE] [--frames-every-ms N --frames-dir DIR] -- program args...\n");
+    std::fprintf(stderr,
+                 "usage: screen_settle [--watch-ms N] [--quiet-ms N] [--idle-tail-ms N] "
+                 "[--interval-ms N] [--cpu-ms N] [--tap-when-drawn X,Y] [--shot FILE.ppm] "
+                 "[--timeline FILE] [--frames-every-ms N --frames-dir DIR] -- program args...\n");
     return 2;
   }
   ScreenGrabber grabber;
