@@ -34,7 +34,14 @@ void VideoController::OnStart() {
 }
 
 void VideoController::OnUpdate() {
-  if (engine::Input::AnyKeyDown()) SkipIntroVideo();
+  if (hiding) return;
+  // A clip that cannot be played (its error is logged) ends at once: the menu gets its
+  // music and its taps as after any clip.
+  if (videoPlayer && !videoPlayer->IsPrepared() && !videoPlayer->IsPreparing()) {
+    HideIntroVideo();
+  } else if (engine::Input::AnyKeyDown()) {
+    SkipIntroVideo();
+  }
 }
 
 void VideoController::SkipIntroVideo() {

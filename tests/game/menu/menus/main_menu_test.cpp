@@ -106,6 +106,19 @@ TEST_P(MainMenuSkipTest, AKeyOrATapDuringTheClipEndsItAsItsEndWould) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, MainMenuSkipTest, ::testing::Values("key", "tap"));
 
+TEST_F(MainMenuTest, AClipThatCannotPlayEndsAtOnceSoTheMenuIsNotLeftSilent) {
+  engine::World::LoadScene(MainMenuScene::kName);
+  Step();  // the menu is built, its video not yet switched on
+  auto* player = Get<engine::VideoPlayer>("introVideoPlayerGO");
+  ASSERT_NE(player, nullptr);
+  player->url = "/nonexistent/intro.mp4";
+  Step();
+  heard.clear();
+  double end = engine::Time::UnscaledTime();
+  EXPECT_TRUE(Logged("/nonexistent/intro.mp4"));
+  ExpectTheClipToFadeThenTheMusic(player, end);
+}
+
 TEST_F(MainMenuTest, TitleDecorationsSwingBackAndForthOnTheirOwnClocks) {
   OpenMenu();
   auto* motion = Get<MainMenuAnimation>("titleScreen");
