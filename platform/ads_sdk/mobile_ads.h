@@ -126,7 +126,7 @@ struct FormatSettings {
   /// Repeated in turn, one entry per load; "empty" answers with neither ad nor error.
   std::vector<Outcome> fill{Outcome::Fill};
   double latency = 1;
-  std::string failureMessage = "No fill.";
+  std::string failureMessage = "No fill";
   bool failNextLoad = false;
   bool failNextShow = false;
   double rewardAmount = 1;
