@@ -55,7 +55,8 @@ void FullScreenAd::ShowScreen(std::function<void(const Reward&)> onUserEarnedRew
     } else if (state.screen) {
       failure = "Another ad is already on screen.";
     }
-    if (failure.empty()) shown = true;
+    // A show that failed spends the ad all the same: the next show needs a new one.
+    if (!destroyed) shown = true;
     look = state.network;
     pause = state.pauseOnBackground;
   }
