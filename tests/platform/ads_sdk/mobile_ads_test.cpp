@@ -20,7 +20,8 @@ using ::testing::ElementsAre;
 
 const std::filesystem::path kContent = std::filesystem::path(PIMBO_BINARY_DIR) / "content";
 const std::filesystem::path kPicture = kContent / "Sprites/UI/button_close.png";
-const std::filesystem::path kClip = std::filesystem::path(PIMBO_SOURCE_DIR) / "tests/fixtures/video/colours.mp4";
+const std::filesystem::path kClip =
+    std::filesystem::path(PIMBO_SOURCE_DIR) / "tests/fixtures/video/colours.mp4";
 
 NetworkSettings Network() {
   NetworkSettings settings;
@@ -63,11 +64,12 @@ TEST_F(MobileAdsTest, CallbacksComeOnTheWorkerInTheFrameTheyFallDue) {
   const std::thread::id main = std::this_thread::get_id();
   std::atomic<int64_t> arrived{-1};
   std::thread::id where;
-  InterstitialAd::Load("unit", AdRequest{}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-    EXPECT_TRUE(ad && !error);
-    where = std::this_thread::get_id();
-    arrived = engine::Time::FrameCount();
-  });
+  InterstitialAd::Load("unit", AdRequest{},
+                       [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+                         EXPECT_TRUE(ad && !error);
+                         where = std::this_thread::get_id();
+                         arrived = engine::Time::FrameCount();
+                       });
   Step(29);
   EXPECT_EQ(arrived, -1) << "0.5 s have not passed yet";
   Step();
@@ -118,11 +120,12 @@ TEST_F(MobileAdsTest, APictureClosesAfterItsDelayAndATapOnItOnlyRaisesClicked) {
   ad->Show();
   Step();
   EXPECT_EQ(failure, "The ad has already been shown.");
-  EXPECT_THAT(Conversation(),
-              ElementsAre("call set-app-pause-on-background", "call load interstitial", "event loaded interstitial",
-                          "call show interstitial", "event opened interstitial", "event impression interstitial",
-                          "event paid interstitial", "event clicked interstitial", "event closed interstitial",
-                          "call show interstitial", "event failed-to-show interstitial"));
+  EXPECT_THAT(
+      Conversation(),
+      ElementsAre("call set-app-pause-on-background", "call load interstitial", "event loaded interstitial",
+                  "call show interstitial", "event opened interstitial", "event impression interstitial",
+                  "event paid interstitial", "event clicked interstitial", "event closed interstitial",
+                  "call show interstitial", "event failed-to-show interstitial"));
 }
 
 TEST_F(MobileAdsTest, ATrailerRewardsOnlyOnceItHasPlayedToItsEnd) {

@@ -38,7 +38,8 @@ class SdkTest : public engine::WorldTest {
     std::lock_guard<std::mutex> guard(recordLock);
     std::vector<std::string> lines;
     for (const SdkRecord& r : records)
-      lines.push_back(std::string(r.isEvent ? "event " : "call ") + r.name + (r.kind.empty() ? "" : " " + r.kind));
+      lines.push_back(std::string(r.isEvent ? "event " : "call ") + r.name +
+                      (r.kind.empty() ? "" : " " + r.kind));
     return lines;
   }
 
