@@ -51,6 +51,8 @@ class VideoPlayer : public Drawable {
   void Stop() { playback.Stop(); }
   bool IsPlaying() const { return playback.IsPlaying(); }
   double Time() const { return playback.Time(); }
+  /// The clip's length as its file states it; 0 until prepared or when unknown.
+  double Duration() const { return playback.Info().duration; }
   /// The clip's picture size in pixels; 0 until prepared.
   int Width() const { return playback.Info().width; }
   int Height() const { return playback.Info().height; }
