@@ -22,6 +22,7 @@
 #include "platform/scratch/scratch_card.h"
 #include "platform/scratch/scratch_card_manager.h"
 #include "platform/tween/tween_manager.h"
+#include "samples/tutorial/tutorial_demo_scenes.h"
 
 using namespace engine;
 
@@ -278,10 +279,12 @@ void Build() {
   BuildParticles(canvasObject, {kColumns[0], kBottomRow});
   BuildFills(canvasObject, {kColumns[1], kBottomRow}, {kColumns[2], kBottomRow});
   BuildText(canvasObject, {kColumns[3], kBottomRow});
+  TutorialDemoScenes::AddLinks(canvasObject);
 }
 
 }  // namespace
 
 void DemoScene::Register() {
   World::RegisterScene(kName, Build);
+  TutorialDemoScenes::Register();
 }
