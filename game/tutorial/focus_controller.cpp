@@ -65,8 +65,8 @@ void FocusController::UpdateOutSize() {
   SetSizeOf(bottom, {size.x, b});
 }
 
-void FocusController::Execute(SceneObject* target, float alpha, bool hasAnim, std::function<void()> onComplete,
-                              float expand) {
+void FocusController::Execute(SceneObject* target, float alpha, bool hasAnim,
+                              std::function<void()> onComplete, float expand) {
   SceneObject* canvas = parentCanvas.Get();
   if (!target || !target->HasRect() || !canvas || !center) {
     engine::Log::Error("FocusController: nothing to focus on, or the mask is incomplete");

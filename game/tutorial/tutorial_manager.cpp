@@ -312,8 +312,9 @@ void TutorialManager::StopFocus(bool hasAnim, std::function<void()> onComplete) 
 }
 
 void TutorialManager::SetupPointer(Vec3 position, Gesture gesture, bool isRight) {
-  const engine::Ref<SceneObject>& shown =
-      UsesHand(gesture) ? pointerTrans : UsesArrow(gesture) ? spinArrowTrans : engine::Ref<SceneObject>();
+  const engine::Ref<SceneObject>& shown = UsesHand(gesture)    ? pointerTrans
+                                          : UsesArrow(gesture) ? spinArrowTrans
+                                                               : engine::Ref<SceneObject>();
   SceneObject* object = shown.Get();
   if (!object) return;
   shownPointer = object;

@@ -39,8 +39,8 @@ void TutorialMoveDirection::StartTut(Common::Orientation orientation, Gesture ge
 }
 
 void TutorialMoveDirection::StartPath(const engine::Ref<engine::SceneObject>& from,
-                                      const engine::Ref<engine::SceneObject>& to, Gesture gesture, bool isRight,
-                                      int loopType) {
+                                      const engine::Ref<engine::SceneObject>& to, Gesture gesture,
+                                      bool isRight, int loopType) {
   if (!from || !to) {
     engine::Log::Warning("TutorialMoveDirection on " + Owner()->name + ": a point is missing; no swipe hint");
     return;

@@ -62,8 +62,7 @@ bool TutorialSettings::ReadSettings(const nlohmann::json& json) {
             ReadFloat(json, "noReactTime", noReactTime, false) &&
             ReadFloat(json, "pointerScale", pointerScale, true) &&
             ReadFloat(json, "pointerVelocity", pointerVelocity, true) &&
-            ReadInt(json, "focusExpand", focusExpand) &&
-            ReadFloat(json, "focusAlpha", focusAlphaRead, false);
+            ReadInt(json, "focusExpand", focusExpand) && ReadFloat(json, "focusAlpha", focusAlphaRead, false);
   if (ok && focusAlphaRead > 1) return Refuse("focusAlpha", "between 0 and 1");
   focusAlpha = focusAlphaRead;
   return ok;

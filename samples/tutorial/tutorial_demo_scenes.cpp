@@ -6,8 +6,8 @@
 #include "game/common/do_tween_manager.h"
 #include "game/scenes/scene_layout.h"
 #include "game/tutorial/animation_spine_controller.h"
-#include "game/tutorial/tutorial_move_direction.h"
 #include "game/tutorial/tutorial_manager.h"
+#include "game/tutorial/tutorial_move_direction.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
@@ -105,7 +105,8 @@ SceneObject* Screen(const std::string& title, const std::string& hint) {
   canvas->AddComponent<engine::Canvas>();
   if (engine::Sprite* sky = engine::Resources::Load<engine::Sprite>("Sprites/Themes/Animals/sky.png")) {
     // As wide as the widest screen; a narrower one shows its middle.
-    SceneLayout::AddImage(SceneLayout::Centred("Sky", canvas, {0, 0}, {2560, 1080}), sky)->raycastTarget = false;
+    SceneLayout::AddImage(SceneLayout::Centred("Sky", canvas, {0, 0}, {2560, 1080}), sky)->raycastTarget =
+        false;
   }
   SceneObject* titleObject = SceneLayout::Place("Title", canvas, {0.5f, 1}, {0, -90}, {1400, 110});
   auto* titleText = titleObject->AddComponent<engine::Text>();
@@ -128,10 +129,21 @@ SceneObject* Screen(const std::string& title, const std::string& hint) {
 
 void BuildDemo1() {
   SceneObject* canvas = Screen("Tap hint", "Wait three seconds without touching: the hand taps the button.");
-  engine::Button* button = RoundButton("btn", canvas, "button_play.png", {0, -20}, kBigButton, "stops the hint");
+  engine::Button* button =
+      RoundButton("btn", canvas, "button_play.png", {0, -20}, kBigButton, "stops the hint");
   auto* demo = canvas->AddComponent<Demo1>();
   demo->btn = button;
-  CheerOn(button, Pimbo(canvas, {-620, -500}));
+  DemoPimbo* pimbo = Pimbo(canvas, {-620, -460});
+  CheerOn(button, pimbo);
+  // A hint that only points: at Pimbo's hand, after the next quiet spell. The pointing hand hangs
+  // below and to the right of its fingertip, clear of his face.
+  engine::Ref<SceneObject> hand(SceneLayout::Centred("PimboHand", pimbo->Owner(), {115, 95}, {10, 10}));
+  engine::Button* point =
+      RoundButton("pointButton", canvas, "button_right.png", {560, -20}, kSmallButton, "point at Pimbo");
+  point->Listen(point->onClick, [hand] {
+    TutorialManager* manager = TutorialManager::Instance();
+    if (manager && hand) manager->StartPointer(hand->Position(), Gesture::PointAt, true);
+  });
 }
 
 void BuildDemo2() {
@@ -145,8 +157,8 @@ void BuildDemo2() {
 }
 
 void BuildDemo3() {
-  SceneObject* canvas =
-      Screen("Drag and swipe hints", "The holding hand drags the apple to the present, and swipes on request.");
+  SceneObject* canvas = Screen("Drag and swipe hints",
+                               "The holding hand drags the apple to the present, and swipes on request.");
   auto* demo = canvas->AddComponent<Demo3>();
   demo->pos = {Picture("pos0", canvas, "apple.png", {-560, 170}, 190),
                Picture("pos1", canvas, "gift_box.png", {560, 170}, 240)};
@@ -179,7 +191,8 @@ void BuildDemo3() {
 }
 
 void BuildDemo4() {
-  SceneObject* canvas = Screen("Focus mask", "Space frames the first button, A starts again; press the framed one.");
+  SceneObject* canvas =
+      Screen("Focus mask", "Space frames the first button, A starts again; press the framed one.");
   engine::Button* first = RoundButton("btn0", canvas, "button_play.png", {-380, -40}, kBigButton);
   engine::Button* second = RoundButton("btn1", canvas, "button_next.png", {380, -40}, kBigButton);
   auto* demo = canvas->AddComponent<Demo4>();
@@ -191,7 +204,8 @@ void BuildDemo4() {
 }
 
 void BuildDemo5() {
-  SceneObject* canvas = Screen("Spin hints", "The arrow shows a turn; the left button lays it flat or stands it up.");
+  SceneObject* canvas =
+      Screen("Spin hints", "The arrow shows a turn; the left button lays it flat or stands it up.");
   SceneObject* moon = Picture("itemToSpin", canvas, "title_planet2.png", {0, 20}, 170);
   // The moon floats up and down, and the arrow stays on it.
   JVT::Common::DOTweenManager::TweenMoveAnchorTimeY(moon, 90.0f, 1.6f)
@@ -214,7 +228,8 @@ void TutorialDemoScenes::Register() {
 
 void TutorialDemoScenes::AddLinks(SceneObject* canvas) {
   constexpr float kSize = 92, kStep = 108, kTop = 300;
-  SceneObject* label = SceneLayout::Place("TutorialDemosCaption", canvas, {1, 0.5f}, {-70, kTop + 90}, {200, 50});
+  SceneObject* label =
+      SceneLayout::Place("TutorialDemosCaption", canvas, {1, 0.5f}, {-70, kTop + 90}, {200, 50});
   auto* caption = label->AddComponent<engine::Text>();
   caption->text = "tutorial";
   caption->fontSize = 34;

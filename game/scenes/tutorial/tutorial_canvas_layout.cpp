@@ -101,8 +101,10 @@ void BuildSpinArrow(SceneObject* root, TutorialManager* manager) {
   SceneObject* tilt = SceneLayout::Centred("Tilt", arrow, {0, 0}, {kArrowSize, kArrowSize});
   auto* clips = tilt->AddComponent<engine::Animation>();
   using engine::Interpolation;
-  clips->AddClip(engine::AnimationClip("SpinArrow").Looping().WithScale(
-      {{0, {1, 1, 1}}, {0.6f, {1.06f, 1.06f, 1}}, {1.2f, {1, 1, 1}}}, Interpolation::Smooth, false));
+  clips->AddClip(engine::AnimationClip("SpinArrow")
+                     .Looping()
+                     .WithScale({{0, {1, 1, 1}}, {0.6f, {1.06f, 1.06f, 1}}, {1.2f, {1, 1, 1}}},
+                                Interpolation::Smooth, false));
   clips->AddClip(engine::AnimationClip("SpinArrowFlat")
                      .Looping()
                      .WithScale({{0, {1.15f, 0.42f, 1}}, {0.6f, {1.2f, 0.45f, 1}}, {1.2f, {1.15f, 0.42f, 1}}},
