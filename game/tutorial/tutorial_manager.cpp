@@ -185,8 +185,8 @@ void TutorialManager::StartPointer(SceneObject* startTrans, SceneObject* endTran
 
 bool TutorialManager::ShowPath(Vec3 startPos, Vec3 endPos, Gesture gesture, bool isRight, int loopType) {
   SetupPointer(startPos, gesture, isRight);
-  SceneObject* hand = pointerTrans.Get();
-  if (!hand) return false;
+  SceneObject* pointer = shownPointer.Get();
+  if (!pointer) return false;
   if (loopType == 0) {
     RestartMove([startPos, endPos](Vec3& start, Vec3& end) {
       start = startPos;
@@ -196,7 +196,7 @@ bool TutorialManager::ShowPath(Vec3 startPos, Vec3 endPos, Gesture gesture, bool
   } else if (loopType == 1) {
     PlayParticles();
     if ((endPos - startPos).Length() >= kShortestPath) {
-      DOTweenManager::TweenMoveVelocity(hand, startPos, endPos, setting->PointerVelocity(), false)
+      DOTweenManager::TweenMoveVelocity(pointer, startPos, endPos, setting->PointerVelocity(), false)
           .SetEase(tween::Ease::Linear)
           .SetLoops(-1, tween::LoopType::Yoyo);
     }
@@ -205,16 +205,16 @@ bool TutorialManager::ShowPath(Vec3 startPos, Vec3 endPos, Gesture gesture, bool
 }
 
 void TutorialManager::RestartMove(PathEnds ends) {
-  SceneObject* hand = pointerTrans.Get();
+  SceneObject* pointer = shownPointer.Get();
   Vec3 start, end;
-  if (!hand || !ends(start, end)) {
+  if (!pointer || !ends(start, end)) {
     EndHint();
     return;
   }
-  hand->SetPosition(start);
+  pointer->SetPosition(start);
   PlayParticles();
   if ((end - start).Length() < kShortestPath) return;
-  DOTweenManager::TweenMoveVelocity(hand, start, end, setting->PointerVelocity(), false)
+  DOTweenManager::TweenMoveVelocity(pointer, start, end, setting->PointerVelocity(), false)
       .SetEase(tween::Ease::Linear)
       .OnComplete([this, ends = std::move(ends)] {
         StopParticles();
@@ -316,8 +316,8 @@ void TutorialManager::SetupPointer(Vec3 position, Gesture gesture, bool isRight)
                                           : UsesArrow(gesture) ? spinArrowTrans
                                                                : engine::Ref<SceneObject>();
   SceneObject* object = shown.Get();
-  if (!object) return;
   shownPointer = object;
+  if (!object) return;
   object->SetActive(true);
   object->SetPosition(position);
   object->SetLocalScale({isRight ? 1.0f : -1.0f, 1, 1});
@@ -345,6 +345,7 @@ void TutorialManager::SetupPointer(Vec3 position, Gesture gesture, bool isRight)
 void TutorialManager::StopPointer() {
   if (Animation::AnimationSpineController* hand = pointerAnim.Get()) hand->StopCurrentAnimation();
   DOTweenManager::KillAllTween(pointerTrans.Get());
+  DOTweenManager::KillAllTween(spinArrowTrans.Get());
   StopParticles();
   SetShown(pointerTrans, false);
   if (spinAnimation) spinAnimation->Stop();
