@@ -1,5 +1,5 @@
 #pragma once
 
-/// Registers the game's scenes with the engine, by the names the game loads them with, and the
-/// screen templates it makes its persistent screens from.
+/// Registers the game's scenes with the engine, by the names the game loads them with, and
+/// its packaged screens with the packaged templates.
 void RegisterGameScenes();
