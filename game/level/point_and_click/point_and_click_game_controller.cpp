@@ -151,8 +151,8 @@ void PointAndClickGameController::DrawLine(engine::PointerEventData& /*data*/) {
 void PointAndClickGameController::TapHint(JVT::Tutorial::TutorialManager& tutorial) {
   if (hintedPoint >= static_cast<int32_t>(points.size())) return;
   SceneObject* point = points[hintedPoint];
-  // The fingertip touches the point's lower edge: the hand hangs below it and leaves the point,
-  // and the way to it, in sight.
+  // The fingertip touches the point's lower edge: the hand hangs below and leaves the point in
+  // sight.
   const float halfHeight = point->LocalRect().height / 2 * point->Parent()->LossyScale().y;
   tutorial.StartPointer(point->Position() - engine::Vec3{0, halfHeight, 0}, JVT::Tutorial::Gesture::Click,
                         true);
