@@ -1,8 +1,7 @@
 // Bad command lines are refused before anything starts: one line that says why, exit code 2,
 // and no data or record folder made.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +35,8 @@ TEST_P(RefusedCommandLine, SaysWhyInOneLineAndExitsWithTwo) {
   std::ofstream(dir / "ok.script") << "wait 0.1\n";
   std::string arguments = c.arguments + " --record record";
   if (arguments.find("--data-dir") == std::string::npos) arguments += " --data-dir data";
-  const std::string command = "cd " + dir.string() + " && " + PIMBO_EXECUTABLE + " " + arguments + " > out.txt 2>&1";
+  const std::string command =
+      "cd " + dir.string() + " && " + PIMBO_EXECUTABLE + " " + arguments + " > out.txt 2>&1";
   const int status = std::system(command.c_str());
 
   ASSERT_TRUE(WIFEXITED(status));
@@ -59,7 +59,8 @@ const std::string kRun = "--headless --script ok.script";
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedCommandLine,
     testing::Values(
-        RefusedCase{"DataDirIsAFile", kRun + " --data-dir a_file", "--data-dir 'a_file' is a file, not a folder"},
+        RefusedCase{"DataDirIsAFile", kRun + " --data-dir a_file",
+                    "--data-dir 'a_file' is a file, not a folder"},
         RefusedCase{"DataDirBelowAFile", kRun + " --data-dir a_file/data",
                     "--data-dir 'a_file/data' cannot be created: '{dir}/a_file' is a file"},
         RefusedCase{"DataDirCannotBeMade", kRun + " --data-dir /proc/pimbo/data",
@@ -70,8 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SettingsMissing", kRun + " --settings no_such_folder",
                     "--settings 'no_such_folder' does not exist"},
         RefusedCase{"SettingsIsAFile", kRun + " --settings a_file", "--settings 'a_file' is not a folder"},
-        RefusedCase{"ScriptIsAFolder", "--headless --script a_folder", "--script 'a_folder' is a folder, not a script"},
-        RefusedCase{"ScriptMissing", "--headless --script no_such.script", "--script 'no_such.script' does not exist"},
+        RefusedCase{"ScriptIsAFolder", "--headless --script a_folder",
+                    "--script 'a_folder' is a folder, not a script"},
+        RefusedCase{"ScriptMissing", "--headless --script no_such.script",
+                    "--script 'no_such.script' does not exist"},
         RefusedCase{"HeadlessWithoutScript", "--headless", "a headless run needs a --script to play"},
         RefusedCase{"UnknownScene", kRun + " --scene gameplay",
                     "no scene named 'gameplay'; the scenes are Demo, Gameplay, MainMenu, Start"},
@@ -81,15 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "theme 'Ocean' has levels 0 to 7; there is no level 8"},
         RefusedCase{"LevelNegative", kRun + " --scene Gameplay --level -1",
                     "--level -1 is negative; levels count from 0"},
-        RefusedCase{"LevelNotANumber", kRun + " --scene Gameplay --level two", "Could not convert: --level = two"},
+        RefusedCase{"LevelNotANumber", kRun + " --scene Gameplay --level two",
+                    "Could not convert: --level = two"},
         RefusedCase{"ThemeWithoutGameplay", kRun + " --theme Ocean",
                     "--theme and --level choose what the Gameplay scene plays: add --scene Gameplay"},
         RefusedCase{"LevelInAnotherScene", kRun + " --scene MainMenu --level 2",
                     "--theme and --level choose what the Gameplay scene plays: add --scene Gameplay"},
         RefusedCase{"SeedNegative", kRun + " --seed -1",
                     "--seed: must be a whole number from 0 to 18446744073709551615, not '-1'"},
-        RefusedCase{"SeedPastTheLargest", kRun + " --seed 18446744073709551616",
-                    "--seed: must be a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+        RefusedCase{
+            "SeedPastTheLargest", kRun + " --seed 18446744073709551616",
+            "--seed: must be a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
         RefusedCase{"SizeMalformed", kRun + " --size banana", "--size: size must look like 1280x720"}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -1,8 +1,7 @@
 // `pimbo data show` and `pimbo data forget` on a data folder the demo left behind.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,8 +50,9 @@ class DataCommandTest : public testing::Test {
   }
 
   Output Run(const std::string& command, const fs::path& folder) const {
-    const std::string line = std::string(PIMBO_EXECUTABLE) + " data " + command + " --data-dir " + folder.string() +
-                             " > " + (dir / "out.txt").string() + " 2> " + (dir / "errors.txt").string();
+    const std::string line = std::string(PIMBO_EXECUTABLE) + " data " + command + " --data-dir " +
+                             folder.string() + " > " + (dir / "out.txt").string() + " 2> " +
+                             (dir / "errors.txt").string();
     const int status = std::system(line.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_support::ReadText(dir / "out.txt"),
             test_support::ReadText(dir / "errors.txt")};
@@ -76,8 +76,8 @@ TEST_F(DataCommandTest, ShowNamesTheFolderAndEveryFileWithItsPurposeAndChangesNo
   std::map<std::string, std::string> purposes;
   for (const nlohmann::json& file : report["files"]) purposes[file["name"]] = file["purpose"];
   ASSERT_EQ(purposes.size(), before.size()) << shown.out;
-  for (const char* own : {"prefs.sqlite", "pimbo_stickers.jvt", "analytics_events.jsonl", "analytics_events.1.jsonl",
-                          "push_token"}) {
+  for (const char* own : {"prefs.sqlite", "pimbo_stickers.jvt", "analytics_events.jsonl",
+                          "analytics_events.1.jsonl", "push_token"}) {
     ASSERT_TRUE(purposes.contains(own)) << own;
     EXPECT_NE(purposes[own], "not a file Pimbo makes") << own;
   }
@@ -97,7 +97,8 @@ TEST_F(DataCommandTest, ShowFailsOnAnUnreadableFileAndLeavesItWhereItIs) {
     const auto before = Snapshot(data);
     Output shown = Run("show", data);
     EXPECT_EQ(shown.exitCode, 1);
-    EXPECT_NE(shown.errors.find("pimbo: cannot read " + (data / file).string()), std::string::npos) << shown.errors;
+    EXPECT_NE(shown.errors.find("pimbo: cannot read " + (data / file).string()), std::string::npos)
+        << shown.errors;
     EXPECT_EQ(Snapshot(data), before) << "nothing set aside, repaired or added";
   }
 }

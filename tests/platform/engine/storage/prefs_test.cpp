@@ -230,7 +230,8 @@ TEST_P(PrefsBrokenStoreTest, ReadOnlyOpenRefusesItAndMovesNothing) {
 
 std::vector<std::string> Listing(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -266,7 +267,8 @@ TEST_F(PrefsTest, ReadOnlyOpenSeesWritesStillInTheLogOfARunningGame) {
   sqlite3* game = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &game), SQLITE_OK);
   Prefs::Close();
-  ASSERT_EQ(sqlite3_exec(game, "INSERT INTO prefs VALUES ('Ocean', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(game, "INSERT INTO prefs VALUES ('Ocean', 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   ASSERT_TRUE(std::filesystem::exists(file.string() + "-wal"));
 
   std::string why;
