@@ -38,14 +38,15 @@ std::string StickersFileName() {
 
 std::string OwnPurpose(std::string_view name, std::string_view stickers) {
   const std::string prefs(DataCommands::kPrefsFileName);
+  const std::string limit = std::to_string(AnalyticsClient::kDefaultMaxEventsFileBytes >> 20) + " MiB";
   if (name == prefs) return "preferences: which themes, levels and stickers are open or won";
   if (name == prefs + "-wal" || name == prefs + "-shm")
     return "the preference store's journal, there while the game runs (or after it stopped abruptly)";
   if (name == stickers) return "the sticker boards: where each won sticker was placed";
   if (name == AnalyticsClient::kEventsFileName)
-    return "analytics events kept on this computer, one JSON line each (at most 1 MiB)";
+    return "analytics events kept on this computer, one JSON line each (at most " + limit + ")";
   if (name == AnalyticsClient::kOlderEventsFileName)
-    return "older analytics events, set aside when the first file was full (at most 1 MiB)";
+    return "older analytics events, set aside when the first file was full (at most " + limit + ")";
   if (name == AnalyticsClient::kUserPropertiesFileName) return "analytics user properties";
   if (name == services::PushMessagingClient::kTokenFileName)
     return "the push-messaging token of this installation (a secret; never logged)";
