@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libtweeny-dev
+  # the HTTPS server the web request tests talk to over loopback
+  libcpp-httplib-dev libssl-dev
   # engine: window, drawing, text, audio, video, store, web, json, command line
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
