@@ -34,6 +34,9 @@ class CurlTransfer {
   /// What came of it, once curl is done with the handle and answered code.
   WebTransferOutcome Finish(CURLcode code);
 
+  /// The progress the worker last told the board of.
+  float reportedProgress = 0;
+
  private:
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);

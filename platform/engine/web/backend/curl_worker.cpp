@@ -110,11 +110,15 @@ void CurlWorker::Loop::CollectFinished() {
 }
 
 void CurlWorker::Loop::ReportProgress() {
-  if (transfers.empty()) return;
-  std::vector<std::pair<uint64_t, float>> progress;
-  progress.reserve(transfers.size());
-  for (const auto& [id, transfer] : transfers) progress.emplace_back(id, transfer->Progress());
-  board.ReportProgress(progress);
+  // Only what moved, and the board's lock not at all when nothing did: curl comes back
+  // here for every few kilobytes while the main thread reads the board every frame.
+  std::vector<std::pair<uint64_t, float>> moved;
+  for (auto& [id, transfer] : transfers) {
+    if (transfer->Progress() == transfer->reportedProgress) continue;
+    transfer->reportedProgress = transfer->Progress();
+    moved.emplace_back(id, transfer->Progress());
+  }
+  if (!moved.empty()) board.ReportProgress(moved);
 }
 
 const TrustedCertificates* CurlWorker::Loop::Trusted(const std::filesystem::path& caFile) {
