@@ -50,7 +50,7 @@ class WebRequest {
   /// Why the request failed, in plain words ("HTTP/1.1 404 Not Found"); empty on success.
   /// Never holds the URL.
   const std::string& ErrorText() const;
-  /// The final reply's HTTP status; 0 when none arrived.
+  /// The HTTP status of the last reply that arrived (a refused redirect's 302); 0 when none did.
   long ResponseCode() const;
   /// From 0 to 1 while the reply's length is known, 0 while it is not, 1 once done.
   float DownloadProgress() const;
@@ -78,7 +78,7 @@ class WebRequest {
   std::string method;
   std::string url;
   WebBodyKind kind = WebBodyKind::Text;
-  std::vector<std::pair<std::string, std::string>> headers;
+  WebHeaders headers;
   std::string body;
   std::filesystem::path saveTo;
   bool sent = false;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "platform/engine/core/log.h"
@@ -107,7 +109,13 @@ void WebRequests::Shutdown() {
 
 uint64_t WebRequests::Submit(WebTransferSpec spec) {
   WebRequestsState& state = State();
-  if (!state.worker) state.worker = std::make_unique<CurlWorker>(state.board);
+  if (!state.worker) {
+    state.worker = std::make_unique<CurlWorker>(state.board);
+    // Starting the worker set up its TLS library, which cleans itself up at exit: a worker
+    // still running then must stop first, and what is registered later runs earlier.
+    static std::once_flag stopsAtExit;
+    std::call_once(stopsAtExit, [] { std::atexit([] { Shutdown(); }); });
+  }
   state.longestTimeoutSent = std::max(state.longestTimeoutSent, spec.totalTimeoutSeconds);
   const uint64_t id = state.nextTransfer++;
   state.board.Post(id, std::move(spec));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
@@ -58,7 +59,12 @@ class TestServer {
   /// Listens from the moment it returns: the socket is bound before the thread starts.
   void Start() {
     port = server->bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0) << "no free loopback port";
     thread = std::thread([this] { server->listen_after_bind(); });
+    // The server hears stop() only once its accept loop runs; a stop before that is lost
+    // and the loop would wait for a connection forever. It starts within microseconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server->is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   }
   std::string Url(std::string_view path) const {
     return scheme + "://127.0.0.1:" + std::to_string(port) + std::string(path);
