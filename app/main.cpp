@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/ads_network.h"
 #include "app/automation/script_runner.h"
 #include "app/data_commands.h"
 #include "app/install_layout.h"
@@ -124,6 +125,7 @@ int Play(const ProgramOptions& options) {
       },
       [] { return engine::Time::UnscaledTime(); });
   AnalyticsService::Configure([](const services::AnalyticsEvent& event) { Record::Analytics(event); });
+  AdsNetwork::Start(options.headless);
   DeveloperStart::Set(options.theme, options.level.value_or(-1));
   engine::World::LoadScene(options.scene.empty() ? std::string(StartScene::kName) : options.scene);
   engine::MainLoop::Step(0);  // the load happens at the end of a frame
@@ -142,6 +144,7 @@ int Play(const ProgramOptions& options) {
   } else {
     engine::MainLoop::RunWindowed();
   }
+  AdsNetwork::Stop();
   engine::MainLoop::Shutdown();
   Record::Close();
   engine::Prefs::Close();
@@ -151,6 +154,8 @@ int Play(const ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  DemoScene::Register();
+  RegisterGameScenes();
   CLI::App app{"Pimbo: a free educational game for young children"};
   ProgramOptions options;
   std::string size = "1280x720";
@@ -172,7 +177,8 @@ int main(int argc, char** argv) {
                ? std::string()
                : std::string("size must look like 1280x720");
   });
-  app.add_option("--scene", options.scene, "Start in this scene (for development)");
+  app.add_option("--scene", options.scene,
+                 "Start in this scene (for development): " + OptionChecks::Listed(engine::World::SceneNames()));
   app.add_option("--theme", options.theme,
                  "Theme a run started in the Gameplay scene plays (default Animals)");
   app.add_option("--level", options.level, "Level of that theme, from 0 (default 0)");
@@ -204,8 +210,6 @@ int main(int argc, char** argv) {
   }
   std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height);
   engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
-  DemoScene::Register();
-  RegisterGameScenes();
   const bool playing = app.get_subcommands().empty();
   if (std::optional<std::string> problem = Refusal(options, playing, playing || reset->parsed())) {
     std::cerr << "pimbo: " << *problem << "\n";

@@ -19,12 +19,6 @@ std::string Quoted(const fs::path& path) {
   return "'" + path.string() + "'";
 }
 
-std::string Listed(const std::vector<std::string>& names) {
-  std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-  return list;
-}
-
 // A folder the program reads: it must be there and be a folder.
 std::optional<std::string> FolderProblem(const char* option, const fs::path& folder) {
   std::error_code error;
@@ -60,7 +54,7 @@ std::optional<std::string> ScriptProblem(const std::string& script) {
 std::optional<std::string> SceneProblem(const ProgramOptions& options,
                                         const std::vector<std::string>& scenes) {
   if (!options.scene.empty() && std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end())
-    return "no scene named '" + options.scene + "'; the scenes are " + Listed(scenes);
+    return "no scene named '" + options.scene + "'; the scenes are " + OptionChecks::Listed(scenes);
   const bool choosing = !options.theme.empty() || options.level.has_value();
   if (choosing && options.scene != GameplayScene::kName)
     return std::string("--theme and --level choose what the ") + GameplayScene::kName +
@@ -71,6 +65,15 @@ std::optional<std::string> SceneProblem(const ProgramOptions& options,
 }
 
 }  // namespace
+
+std::string OptionChecks::Listed(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) {
+    if (!list.empty()) list += ", ";
+    list += name.find(' ') == std::string::npos ? name : "'" + name + "'";
+  }
+  return list;
+}
 
 std::string OptionChecks::SeedProblem(const std::string& text) {
   uint64_t seed = 0;
@@ -110,7 +113,8 @@ std::optional<std::string> OptionChecks::ChoiceProblem(const ProgramOptions& opt
     if (theme->name == wanted) chosen = theme;
   }
   if (!chosen)
-    return "no theme named '" + wanted + "'; the themes are " + Listed(names) + " (names are case-sensitive)";
+    return "no theme named '" + wanted + "'; the themes are " + OptionChecks::Listed(names) +
+           " (names are case-sensitive)";
   const int count = static_cast<int>(chosen->levels.size());
   if (options.level && *options.level >= count)
     return "theme '" + chosen->name + "' has levels 0 to " + std::to_string(count - 1) +

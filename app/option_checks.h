@@ -12,6 +12,8 @@
 /// playing something else. Each check answers the problem, or nothing when there is none.
 class OptionChecks {
  public:
+  /// Names as a person reads a list of them: "Demo, 'Demo 1', Gameplay".
+  static std::string Listed(const std::vector<std::string>& names);
   /// Why `text` is no seed (to follow "--seed: "); empty when it is a whole number from 0 to
   /// 18446744073709551615.
   static std::string SeedProblem(const std::string& text);

@@ -125,6 +125,10 @@ struct FailingScript {
   const char* line;  ///< what the run reports, once
 };
 
+void PrintTo(const FailingScript& c, std::ostream* out) {
+  *out << c.line;
+}
+
 class FailingScriptTest : public testing::TestWithParam<FailingScript> {};
 
 TEST_P(FailingScriptTest, ExitsWithOneAndSaysTheLineTheCommandAndWhyOnce) {

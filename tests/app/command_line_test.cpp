@@ -20,6 +20,10 @@ struct RefusedCase {
   std::string message;  ///< the line after "pimbo: ", up to its end or (ending in "...") its start
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+  *out << c.arguments;
+}
+
 std::string WithDir(std::string text, const fs::path& dir) {
   for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir.string());
   return text;
@@ -77,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "--script 'no_such.script' does not exist"},
         RefusedCase{"HeadlessWithoutScript", "--headless", "a headless run needs a --script to play"},
         RefusedCase{"UnknownScene", kRun + " --scene gameplay",
-                    "no scene named 'gameplay'; the scenes are Demo, Gameplay, MainMenu, Start"},
+                    "no scene named 'gameplay'; the scenes are Demo, 'Demo 1', ..."},
         RefusedCase{"ThemeInTheWrongCase", kRun + " --scene Gameplay --theme animals",
                     "no theme named 'animals'; the themes are Animals, Ocean (names are case-sensitive)"},
         RefusedCase{"LevelPastTheLast", kRun + " --scene Gameplay --theme Ocean --level 8",
