@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   app.add_option("--settings", options.settingsDir,
                  "Folder of settings files that override the packaged ones");
   app.add_option("--content", options.contentDir,
-                 "Content root (default: the built content next to the program)");
+                 "Content root (default: the content beside the program)");
   app.add_option("--size", size, "Window or frame size, WxH")->check([](const std::string& s) {
     int w = 0, h = 0;
     char x = 0;
