@@ -27,16 +27,17 @@ std::optional<std::string> FolderProblem(const char* option, const fs::path& fol
   return std::string(option) + " " + Quoted(folder) + " does not exist";
 }
 
-// The data folder may be missing, but then what stands nearest above it must be a folder.
-std::optional<std::string> DataFolderProblem(const fs::path& folder) {
+// A folder the program writes may be missing, but then what stands nearest above it must be a
+// folder.
+std::optional<std::string> WrittenFolderProblem(const char* option, const fs::path& folder) {
   std::error_code error;
   if (folder.empty() || fs::is_directory(folder, error)) return std::nullopt;
-  if (fs::exists(folder, error)) return "--data-dir " + Quoted(folder) + " is a file, not a folder";
+  const std::string named = std::string(option) + " " + Quoted(folder);
+  if (fs::exists(folder, error)) return named + " is a file, not a folder";
   for (fs::path above = fs::absolute(folder, error).parent_path(); !above.empty();
        above = above.parent_path()) {
     if (fs::is_directory(above, error)) return std::nullopt;
-    if (fs::exists(above, error))
-      return "--data-dir " + Quoted(folder) + " cannot be created: " + Quoted(above) + " is a file";
+    if (fs::exists(above, error)) return named + " cannot be created: " + Quoted(above) + " is a file";
     if (above == above.root_path()) break;
   }
   return std::nullopt;
@@ -85,7 +86,8 @@ std::string OptionChecks::SeedProblem(const std::string& text) {
 
 std::optional<std::string> OptionChecks::Problem(const ProgramOptions& options,
                                                  const std::vector<std::string>& scenes) {
-  if (auto problem = DataFolderProblem(options.dataDir)) return problem;
+  if (auto problem = WrittenFolderProblem("--data-dir", options.dataDir)) return problem;
+  if (auto problem = WrittenFolderProblem("--record", options.recordDir)) return problem;
   if (options.contentDir.empty())
     return "no content found beside the program; name its folder with --content DIR";
   if (auto problem = FolderProblem("--content", options.contentDir)) return problem;

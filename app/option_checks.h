@@ -17,8 +17,10 @@ class OptionChecks {
   /// Why `text` is no seed (to follow "--seed: "); empty when it is a whole number from 0 to
   /// 18446744073709551615.
   static std::string SeedProblem(const std::string& text);
-  /// The folders and files named, the scene among `scenes`, and --theme and --level asked for
-  /// with the Gameplay scene only. No file is made or changed.
+  /// The folders and files named (a data or record folder that is a file or stands below one,
+  /// a content or settings folder or a script that is missing or of the wrong kind), the scene
+  /// among `scenes`, and --theme and --level asked for with the Gameplay scene only. No file is
+  /// made or changed.
   static std::optional<std::string> Problem(const ProgramOptions& options,
                                             const std::vector<std::string>& scenes);
   /// What a run that plays needs: a display unless headless, a script when headless.

@@ -37,7 +37,8 @@ TEST_P(RefusedCommandLine, SaysWhyInOneLineAndExitsWithTwo) {
   std::ofstream(dir / "a_file") << "not a folder\n";
   fs::create_directory(dir / "a_folder");
   std::ofstream(dir / "ok.script") << "wait 0.1\n";
-  std::string arguments = c.arguments + " --record record";
+  std::string arguments = c.arguments;
+  if (arguments.find("--record") == std::string::npos) arguments += " --record record";
   if (arguments.find("--data-dir") == std::string::npos) arguments += " --data-dir data";
   const std::string command =
       "cd " + dir.string() + " && " + PIMBO_EXECUTABLE + " " + arguments + " > out.txt 2>&1";
@@ -69,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "--data-dir 'a_file/data' cannot be created: '{dir}/a_file' is a file"},
         RefusedCase{"DataDirCannotBeMade", kRun + " --data-dir /proc/pimbo/data",
                     "--data-dir '/proc/pimbo/data' cannot be created: ..."},
+        RefusedCase{"RecordIsAFile", kRun + " --record a_file", "--record 'a_file' is a file, not a folder"},
         RefusedCase{"ContentMissing", kRun + " --content no_such_folder",
                     "--content 'no_such_folder' does not exist"},
         RefusedCase{"ContentIsAFile", kRun + " --content a_file", "--content 'a_file' is not a folder"},
