@@ -46,7 +46,7 @@ std::vector<AboutPimbo::KeptFile> AboutPimbo::KeptFiles() {
       {boards, "stickers placed on the boards"},
       {std::string(services::AnalyticsClient::kEventsFileName), "play statistics, kept here"},
       {std::string(services::AnalyticsClient::kUserPropertiesFileName), "what the statistics go with"},
-      {std::string(services::PushMessagingClient::kTokenFileName), "messaging token, sent to ads"},
+      {std::string(services::PushMessagingClient::kTokenFileName), "token sent to the ad server"},
       {std::string(ConstValue::DefaultIconPath), "house ad icon, downloaded"},
       {std::string(ConstValue::DefaultBannerPath), "house ad banner, downloaded"},
       {std::string(ConstValue::DefaultVideoClipPath), "house ad video, downloaded"},

@@ -71,10 +71,12 @@ std::string ParentalGate::Words(const Question& question) {
   return words;
 }
 
-ParentalGate::Question ParentalGate::NextQuestion(const Question& last) {
-  // A generator of its own, seeded by the last question: the chain of questions does not
-  // shift when other parts of the game draw more or fewer random numbers.
-  std::mt19937 generator(kQuestionSalt ^ static_cast<uint32_t>(last[0] * 100 + last[1] * 10 + last[2]));
+ParentalGate::Question ParentalGate::NextQuestion(const Question& last, int count) {
+  // A generator of its own, seeded by the count: the questions do not shift when other
+  // parts of the game draw more or fewer random numbers, and (unlike a chain seeded by the
+  // last question, which soon runs in a short circle) they do not come round again.
+  std::seed_seq seed{kQuestionSalt, static_cast<uint32_t>(count)};
+  std::mt19937 generator(seed);
   Question next = last;
   while (next == last) {
     std::array<int, 10> digits{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -100,10 +102,12 @@ ParentalGate::Question ParentalGate::LastQuestion() {
 }
 
 void ParentalGate::Open(std::function<void()> onPassed) {
-  question = NextQuestion(LastQuestion());
+  const int count = engine::Prefs::GetInt(kQuestionCountKey);
+  question = NextQuestion(LastQuestion(), count);
   std::string stored;
   for (int digit : question) stored += static_cast<char>('0' + digit);
   engine::Prefs::SetString(kLastQuestionKey, stored);
+  engine::Prefs::SetInt(kQuestionCountKey, count + 1);
   pending = std::move(onPassed);
   entered.clear();
   if (questionText) questionText->text = Words(question);

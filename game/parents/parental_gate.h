@@ -24,8 +24,10 @@ class ParentalGate : public engine::Component {
  public:
   static constexpr int kDigits = 3;
   using Question = std::array<int, kDigits>;
-  /// The last question asked, kept so that the next run goes on to a new one.
+  /// The last question asked and how many were asked, kept so that the next run goes on
+  /// to new ones.
   static constexpr const char* kLastQuestionKey = "parental_gate_question";
+  static constexpr const char* kQuestionCountKey = "parental_gate_asked";
 
   static ParentalGate* Instance() { return instance.Get(); }
 
@@ -39,9 +41,10 @@ class ParentalGate : public engine::Component {
 
   /// "Tap seven, then two, then nine".
   static std::string Words(const Question& question);
-  /// The question that follows `last`: three different digits, never `last` itself, and
-  /// the same for the same `last` on every run, so a headless run repeats exactly.
-  static Question NextQuestion(const Question& last);
+  /// The question asked `count` questions into the gate's life, after `last`: three
+  /// different digits, never `last` itself, and the same on every run for the same two,
+  /// so a headless run repeats exactly.
+  static Question NextQuestion(const Question& last, int count);
 
   /// Shown while asking; it covers the screen, so nothing beneath takes a tap.
   engine::Ref<engine::SceneObject> gatePanel;
