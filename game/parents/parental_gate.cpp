@@ -30,6 +30,8 @@ void ParentalGate::OnCreate() {
   }
   instance = this;
   Owner()->DontDestroyOnLoad();
+  // What asked belonged to the scene that is gone: its action must not run in the next one.
+  Listen(engine::World::OnSceneLoaded(), [this](const std::string&) { Close(); });
 }
 
 void ParentalGate::OnStart() {

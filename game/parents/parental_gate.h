@@ -34,7 +34,8 @@ class ParentalGate : public engine::Component {
   /// The one way out of the game: asks the question and runs `onPassed` once the right
   /// digits are tapped; a wrong answer or the close button runs nothing. While a grown-up
   /// is known to be there (the parents' area is open) `onPassed` runs at once. An ask
-  /// while the gate is already open is ignored: the question on screen stands.
+  /// while the gate is already open is ignored: the question on screen stands. A scene
+  /// load closes the gate, running nothing.
   static void Ask(std::function<void()> onPassed);
   /// The parents' area tells the gate while it is open.
   static void SetAdultPresent(bool present);

@@ -95,6 +95,20 @@ TEST_F(ParentalGateTest, AWrongAnswerOrTheCloseButtonRunsNothingAndTheNextOpenin
   }
 }
 
+TEST_F(ParentalGateTest, ASceneLoadClosesTheGateWithNothingRun) {
+  bool ran = false;
+  ParentalGate::Ask([&] { ran = true; });
+  engine::World::LoadScene(MainMenuScene::kName);
+  Step(2);
+  EXPECT_FALSE(Shown("parentalGate"));
+  bool second = false;
+  ParentalGate::Ask([&] { second = true; });
+  EXPECT_TRUE(Shown("parentalGate")) << "a new ask, not one ignored behind the old";
+  Answer(ParentalGate::Instance()->CurrentQuestion());
+  EXPECT_TRUE(second);
+  EXPECT_FALSE(ran);
+}
+
 TEST_F(ParentalGateTest, TheNextRunGoesOnToANewQuestion) {
   ParentalGate::Ask([] {});
   const Question asked = ParentalGate::Instance()->CurrentQuestion();
