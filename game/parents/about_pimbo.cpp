@@ -5,6 +5,7 @@
 #include "game/ads/const_value.h"
 #include "game/common/load_source.h"
 #include "game/stickers/local_data_manager.h"
+#include "platform/engine/device/device.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/push_messaging_client.h"
 
@@ -39,14 +40,19 @@ std::vector<AboutPimbo::KeptFile> AboutPimbo::KeptFiles() {
   std::unique_ptr<LocalDataManager> settings =
       JVT::Common::LoadSource::LoadObject<LocalDataManager>(LocalDataManager::AssetName);
   const std::string boards =
-      (settings ? settings->dataFileName : std::string(LocalDataManager::kDefaultDataFileName)) + ".jvt";
+      (settings ? settings->dataFileName : std::string(LocalDataManager::kDefaultDataFileName)) +
+      std::string(LocalDataManager::kFileExtension);
+  const std::string limit =
+      std::to_string(services::AnalyticsClient::kDefaultMaxEventsFileBytes >> 20) + " MiB";
   using JVT::Ads::ConstValue;
   return {
       {"prefs.sqlite", "progress, ad counters, settings"},
       {boards, "stickers placed on the boards"},
-      {std::string(services::AnalyticsClient::kEventsFileName), "play statistics, kept here"},
+      {std::string(services::AnalyticsClient::kEventsFileName), "play statistics, at most " + limit},
+      {std::string(services::AnalyticsClient::kOlderEventsFileName), "older play statistics, as much"},
       {std::string(services::AnalyticsClient::kUserPropertiesFileName), "what the statistics go with"},
       {std::string(services::PushMessagingClient::kTokenFileName), "token sent to the ad server"},
+      {std::string(engine::Device::kStoredIdFileName), "a random id, where there is no machine id"},
       {std::string(ConstValue::DefaultIconPath), "house ad icon, downloaded"},
       {std::string(ConstValue::DefaultBannerPath), "house ad banner, downloaded"},
       {std::string(ConstValue::DefaultVideoClipPath), "house ad video, downloaded"},
