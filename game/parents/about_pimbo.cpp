@@ -49,7 +49,7 @@ std::vector<AboutPimbo::KeptFile> AboutPimbo::KeptFiles() {
       {"prefs.sqlite", "progress, ad counters, settings"},
       {boards, "stickers placed on the boards"},
       {std::string(services::AnalyticsClient::kEventsFileName), "play statistics, at most " + limit},
-      {std::string(services::AnalyticsClient::kOlderEventsFileName), "older play statistics, as much"},
+      {std::string(services::AnalyticsClient::kOlderEventsFileName), "the older play statistics, as much"},
       {std::string(services::AnalyticsClient::kUserPropertiesFileName), "what the statistics go with"},
       {std::string(services::PushMessagingClient::kTokenFileName), "token sent to the ad server"},
       {std::string(engine::Device::kStoredIdFileName), "a random id, where there is no machine id"},
