@@ -54,7 +54,7 @@ void AudioChannel::Play() {
   }
   if (HasOutput() && played.Chunk() != nullptr)
     Mix_PlayChannel(mixerChannel, played.Chunk(), looping ? -1 : 0);
-  device.Record(AudioEventKind::Play, name);
+  device.Record(AudioEventKind::Play, *this);
 }
 
 void AudioChannel::Stop() {
@@ -62,21 +62,21 @@ void AudioChannel::Stop() {
   state = State::Stopped;
   time = 0.0;
   if (HasOutput()) Mix_HaltChannel(mixerChannel);
-  device.Record(AudioEventKind::Stop, name);
+  device.Record(AudioEventKind::Stop, *this);
 }
 
 void AudioChannel::Pause() {
   if (state != State::Playing) return;
   state = State::Paused;
   if (HasOutput()) Mix_Pause(mixerChannel);
-  device.Record(AudioEventKind::Pause, name);
+  device.Record(AudioEventKind::Pause, *this);
 }
 
 void AudioChannel::Resume() {
   if (state != State::Paused) return;
   state = State::Playing;
   if (HasOutput()) Mix_Resume(mixerChannel);
-  device.Record(AudioEventKind::Resume, name);
+  device.Record(AudioEventKind::Resume, *this);
 }
 
 void AudioChannel::Advance(double dt) {
