@@ -24,7 +24,7 @@ class AppLauncherTest : public ::testing::Test {
       saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
     setenv("XDG_DATA_HOME", (folder.path / "home").c_str(), 1);
-    setenv("XDG_DATA_DIRS", (folder.path / "local:" + (folder.path / "system").string()).c_str(), 1);
+    setenv("XDG_DATA_DIRS", ((folder.path / "local").string() + ":" + (folder.path / "system").string()).c_str(), 1);
     setenv("PATH", (folder.path / "bin").c_str(), 1);
   }
   void TearDown() override {
@@ -69,7 +69,6 @@ TEST_F(AppLauncherTest, AnEntryIsFoundInTheFirstFolderThatHasItAndAHiddenOneCoun
 
 TEST_F(AppLauncherTest, IdsThatCouldNameAnotherFileAreRefused) {
   Entry("home", "game");
-  folder.Write("home/game.desktop", "[Desktop Entry]\n");
   for (const char* id : {"", "../applications/game", "-game", ".game", "a/b", "a b", "game\n"})
     EXPECT_FALSE(AppLauncher::IsInstalled(id)) << id;
   EXPECT_TRUE(AppLauncher::IsInstalled("game"));
