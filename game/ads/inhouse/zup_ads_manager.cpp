@@ -20,6 +20,7 @@
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/storage/durable_file.h"
 #include "platform/engine/storage/prefs.h"
+#include "platform/engine/web/web_requests.h"
 
 namespace JVT::Ads {
 namespace {
@@ -84,13 +85,16 @@ void ZupAdsManager::Setup() {
       EnableLog());
   LoadDefaultAssets();
   AdsManager::Log(ConstValue::ZupAds, "Getting token ...", EnableLog());
+  FirebaseLib::FCM::FirebaseMessageManager* messaging = FirebaseLib::FCM::FirebaseMessageManager::Instance();
+  // The token comes from a worker thread: a run in lockstep takes it before the next frame,
+  // so that the exchange with the server starts in the same frame on every run.
+  if (engine::WebRequests::Lockstep()) messaging->JoinTokenRequest();
   // The token's routine runs on the lifecycle hub, which may outlive this manager.
-  FirebaseLib::FCM::FirebaseMessageManager::Instance()->CheckAndGetToken(
-      [self = engine::Ref<ZupAdsManager>(this)](const std::string&) {
-        if (!self) return;
-        AdsManager::Log(ConstValue::ZupAds, "Get token success: ", self->EnableLog());
-        self->RequestInforAndDownloadAdsAssets();
-      });
+  messaging->CheckAndGetToken([self = engine::Ref<ZupAdsManager>(this)](const std::string&) {
+    if (!self) return;
+    AdsManager::Log(ConstValue::ZupAds, "Get token success: ", self->EnableLog());
+    self->RequestInforAndDownloadAdsAssets();
+  });
 }
 
 void ZupAdsManager::LoadDefaultAssets() {

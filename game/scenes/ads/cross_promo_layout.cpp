@@ -52,8 +52,8 @@ SceneObject* Icon(const std::string& name, SceneObject* parent) {
 }
 
 void BuildShippedRow(SceneObject* root) {
-  Title(root, "More games", -50);
-  SceneObject* row = Row("crossPromoApps", root, -180);
+  Title(root, "More games", -80);
+  SceneObject* row = Row("crossPromoApps", root, -200);
   auto* promo = root->AddComponent<CrossPromo>();
   promo->content = row;
   for (const char* app : CrossPromoLayout::kShippedApps) {

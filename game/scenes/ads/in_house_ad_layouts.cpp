@@ -84,6 +84,7 @@ SceneObject* MakeRoot(const char* name, SceneObject* parent, float backdropMargi
 struct InterstitialPlan {
   Box frame, banner, icon, name, install, close;
   const char* frameSprite;
+  float nameFont;
 };
 
 // Landscape: a wide frame, the banner above and a row of icon, name and install button.
@@ -120,7 +121,7 @@ SceneObject* BuildInterstitial(SceneObject* parent, const char* name, const Inte
 
   format->iconImage = SceneLayout::AddImage(Put("iconImage", frame, plan.icon), nullptr);
   format->iconImage->raycastTarget = false;
-  format->nameText = AddText(Put("nameText", frame, plan.name), "", 64, kInk);
+  format->nameText = AddText(Put("nameText", frame, plan.name), "", plan.nameFont, kInk);
   format->downloadBtn = SceneLayout::AddButton(Put("downloadBtn", frame, plan.install),
                                                SceneLayout::UISprite("button_install.png"));
 
