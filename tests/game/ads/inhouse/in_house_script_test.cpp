@@ -53,7 +53,7 @@ class InHouseScriptTest : public ::testing::Test {
 
 void ExpectClean(const ProgramRun& run) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(run.output.find("failed:"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Script line"), std::string::npos) << run.output;
 }
 
 TEST_F(InHouseScriptTest, BothFormatsPlayInBothOrientationsAndALaterRunOfflineShowsTheStoredCreative) {
