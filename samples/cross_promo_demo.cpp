@@ -48,11 +48,12 @@ void Build() {
   CrossPromoLayout::Build(panel);
   auto zup = [] { return JVT::Ads::AdsManager::Instance()->ZupAdsControl(); };
   ShowButton(canvas, "zupShowInter", -170, "interstitial", [zup] {
-    if (!zup()->ShowInterstitial(nullptr)) engine::Log::Warning("Cross promo demo: no in-house ad to show");
+    if (!zup()->ShowInterstitial(nullptr))
+      engine::Log::Warning("Cross-promotion demo: no in-house ad to show");
   });
   ShowButton(canvas, "zupShowVideo", 170, "rewarded video", [zup] {
     if (!zup()->ShowRewardVideo(nullptr, nullptr))
-      engine::Log::Warning("Cross promo demo: no in-house ad to show");
+      engine::Log::Warning("Cross-promotion demo: no in-house ad to show");
   });
   SceneObject* back = SceneLayout::Place("backButton", canvas, {0, 1}, {120, -120}, {160, 160});
   engine::Button* button = SceneLayout::AddButton(back, SceneLayout::UISprite("button_back.png"));

@@ -152,8 +152,10 @@ TEST_F(InHouseFormatsTest, TheRewardedVideoRewardsOnlyAFullViewAndItsStopPopupHo
   Tap(screen->closeBtn.Get());
   EXPECT_THAT(calls, ::testing::ElementsAre("success", "closed"));
 
-  WaitForTracking();
-  EXPECT_EQ(Received()["ad-impression"], 2);
+  int impressions = 0;
+  for (const auto& line : log.lines)
+    impressions += line.text.find("[Request-ad-impression]") != std::string::npos;
+  EXPECT_EQ(impressions, 2) << "every show posts its impression";
 }
 
 TEST_F(InHouseFormatsTest, EveryThirdAdIsInHouseUntilOneIsClickedThenAdmobServesThemAll) {

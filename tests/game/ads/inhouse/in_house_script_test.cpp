@@ -41,7 +41,7 @@ class InHouseScriptTest : public ::testing::Test {
     const fs::path dir = folder.path / run;
     fs::create_directories(dir);
     return test_support::PlayIn(dir,
-                                "--headless --scene 'Cross promo' --size " + size + " --settings " +
+                                "--headless --scene 'Demo cross promo' --size " + size + " --settings " +
                                     (folder.path / "settings").string(),
                                 test_support::ScriptFile(script));
   }
