@@ -23,6 +23,7 @@
 #include "platform/scratch/scratch_card.h"
 #include "platform/scratch/scratch_card_manager.h"
 #include "platform/tween/tween_manager.h"
+#include "samples/cross_promo_demo.h"
 #include "samples/tutorial/tutorial_demo_scenes.h"
 
 using namespace engine;
@@ -283,6 +284,7 @@ void Build() {
   // The key A opens the older rewarded-ad prompt.
   World::CreateObject("TestAds")->AddComponent<JVT::Ads::TestAds>();
   TutorialDemoScenes::AddLinks(canvasObject);
+  CrossPromoDemo::AddLink(canvasObject);
 }
 
 }  // namespace
@@ -290,4 +292,5 @@ void Build() {
 void DemoScene::Register() {
   World::RegisterScene(kName, Build);
   TutorialDemoScenes::Register();
+  CrossPromoDemo::Register();
 }
