@@ -6,22 +6,20 @@
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/rect_transform.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-
 namespace engine {
 
 class Camera;
+class RenderDevice;
 class Sprite;
+struct RenderTexture;
 
 /// What a drawable needs while the frame is drawn: the renderer, the camera's
 /// world-to-screen mapping, the alpha handed down by canvas groups and the clip
 /// rectangle of the enclosing masks.
 class DrawContext {
  public:
-  DrawContext(SDL_Renderer* renderer, const Camera& camera);
+  DrawContext(RenderDevice& device, const Camera& camera);
 
-  SDL_Renderer* Renderer() const { return renderer_; }
   Vec2 WorldToScreen(Vec2 world) const;
   float PixelsPerUnit() const { return pixelsPerUnit_; }
 
@@ -36,7 +34,7 @@ class DrawContext {
 
   /// Draws `texture`'s `source` rectangle (pixels) onto the world-space parallelogram
   /// spanned by `local` under `world`, tinted by `color` (alpha multiplied by `alpha`).
-  void DrawQuad(SDL_Texture* texture, Rect source, const Affine2& world, Rect local, Color color) const;
+  void DrawQuad(RenderTexture* texture, Rect source, const Affine2& world, Rect local, Color color) const;
   /// Draws a sprite into `local` (the rectangle meant for its whole canvas), cropped to
   /// the fraction `crop` of the canvas (0..1, origin bottom left).
   void DrawSprite(Sprite& sprite, const Affine2& world, Rect local, Color color,
@@ -50,7 +48,7 @@ class DrawContext {
  private:
   void ApplyClip() const;
 
-  SDL_Renderer* renderer_;
+  RenderDevice* device_;
   Vec2 cameraCentre_;
   Vec2 screenCentre_;
   float pixelsPerUnit_;
