@@ -12,8 +12,8 @@
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/texture.h"
 #include "tests/platform/engine/storage/log_capture.h"
-#include "tests/support/temp_folder.h"
 #include "tests/platform/engine/video/colour_clip.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/world_fixture.h"
 
 namespace engine {
@@ -33,7 +33,7 @@ class VideoPlayerTest : public WorldTest {
     object->SetActive(false);
     auto* player = object->AddComponent<VideoPlayer>();
     player->url = url;
-    player->onLoopPointReached.Add([this] { ++ends; });
+    player->Listen(player->onLoopPointReached, [this] { ++ends; });
     object->SetActive(true);
     return player;
   }
