@@ -102,6 +102,9 @@ void Renderer::Shutdown() {
 bool Renderer::IsHeadless() {
   return State().device.IsHeadless();
 }
+bool Renderer::HasWindow() {
+  return State().device.HasWindow();
+}
 RenderDevice* Renderer::Device() {
   auto& state = State();
   return state.device.IsOpen() ? &state.device : nullptr;
@@ -119,7 +122,7 @@ void Renderer::SyncScreenSize() {
 }
 
 void Renderer::ToggleFullscreen() {
-  State().device.ToggleFullscreen();
+  if (HasWindow()) State().device.ToggleFullscreen();
 }
 
 void Renderer::ResizeOffscreen(int width, int height) {

@@ -21,6 +21,8 @@ class Renderer {
   static void Shutdown();
   static bool IsOpen() { return Device() != nullptr; }
   static bool IsHeadless();
+  /// Whether the frames go to a window (not offscreen, not closed).
+  static bool HasWindow();
 
   /// Clears, draws every drawable (world sprites by sorting layer and order, then
   /// the canvases), and presents. Runs in the frame's draw stage.
@@ -41,7 +43,7 @@ class Renderer {
 
   /// What the frame is drawn on; null while closed.
   static RenderDevice* Device();
-  /// Changes whenever the renderer is made anew, so textures know to remake their copies.
+  /// Changes whenever the renderer closes or is made anew, so textures know their copies went.
   static uint64_t Generation();
 };
 

@@ -56,6 +56,7 @@ class RenderDevice {
   void OutputSize(int& width, int& height) const;
   /// Copies what was drawn so far; false with the reason when it cannot be read.
   bool ReadOutput(PixelBuffer& out, std::string& why) const;
+  /// Windowed only: switches between the window and the whole screen.
   void ToggleFullscreen();
 
   /// Narrows drawing to the rectangle (an empty one lets nothing through); null draws everywhere.

@@ -111,7 +111,6 @@ bool RenderDevice::ReadOutput(PixelBuffer& out, std::string& why) const {
 }
 
 void RenderDevice::ToggleFullscreen() {
-  if (!HasWindow()) return;
   bool full = SDL_GetWindowFlags(handles->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(handles->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
