@@ -2,19 +2,11 @@
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "platform/engine/render/backend/image_codec.h"
 
 namespace engine {
 namespace {
-
-void CopyRows(const SDL_Surface& surface, PixelBuffer& out) {
-  for (int y = 0; y < surface.h; ++y) {
-    std::memcpy(out.At(0, y), static_cast<const uint8_t*>(surface.pixels) + y * surface.pitch,
-                static_cast<size_t>(out.Pitch()));
-  }
-}
 
 // Takes the loaded surface. A file already in RGBA with no colour key converts to a plain
 // copy, so its rows are copied straight; anything else goes through SDL's conversion.
@@ -32,8 +24,8 @@ std::optional<PixelBuffer> ToRgba(SDL_Surface* loaded, std::string& why) {
       return std::nullopt;
     }
   }
-  PixelBuffer pixels = PixelBuffer::Transparent(rgba->w, rgba->h);
-  CopyRows(*rgba, pixels);
+  PixelBuffer pixels =
+      PixelBuffer::FromRows(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
   SDL_FreeSurface(rgba);
   return pixels;
 }

@@ -1,8 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
-
 #include "platform/engine/core/log.h"
 #include "platform/engine/render/backend/render_device.h"
 
@@ -93,11 +91,8 @@ void RenderDevice::OutputSize(int& width, int& height) const {
 bool RenderDevice::ReadOutput(PixelBuffer& out, std::string& why) const {
   if (SDL_Surface* offscreen = handles->offscreen) {
     // The software renderer draws straight into the picture, which is RGBA already.
-    out = PixelBuffer::Transparent(offscreen->w, offscreen->h);
-    for (int y = 0; y < offscreen->h; ++y) {
-      std::memcpy(out.At(0, y), static_cast<const uint8_t*>(offscreen->pixels) + y * offscreen->pitch,
-                  static_cast<size_t>(out.Pitch()));
-    }
+    out = PixelBuffer::FromRows(static_cast<const uint8_t*>(offscreen->pixels), offscreen->w, offscreen->h,
+                                offscreen->pitch);
     return true;
   }
   int w = 0, h = 0;
