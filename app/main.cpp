@@ -3,11 +3,15 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/ads_network.h"
 #include "app/automation/script_runner.h"
 #include "app/data_commands.h"
 #include "samples/demo_scene.h"
+#include "samples/tutorial/tutorial_demo_scenes.h"
 #include "app/program_options.h"
 #include "app/record.h"
+#include "game/scenes/gameplay/gameplay_scene.h"
+#include "game/scenes/main_menu/main_menu_scene.h"
 #include "game/scenes/start/start_scene.h"
 #include "game/analytics/analytics_service.h"
 #include "game/core/content_catalogue.h"
@@ -37,6 +41,14 @@ std::filesystem::path DefaultContentRoot(const char* argv0) {
     }
   }
   return PIMBO_BUILT_CONTENT_DIR;
+}
+
+// The scenes --scene can start in, for its help.
+std::string SceneNames() {
+  std::string names = std::string(StartScene::kName) + ", " + MainMenuScene::kName + ", " +
+                      GameplayScene::kName + ", " + DemoScene::kName;
+  for (const char* demo : TutorialDemoScenes::kNames) names += ", '" + std::string(demo) + "'";
+  return names;
 }
 
 // Where the gameplay scene scatters jigsaw pieces: the scene lays out this many places.
@@ -123,6 +135,7 @@ int Play(const ProgramOptions& options, const char* argv0) {
       },
       [] { return engine::Time::UnscaledTime(); });
   AnalyticsService::Configure([](const services::AnalyticsEvent& event) { Record::Analytics(event); });
+  AdsNetwork::Start(options.headless);
   DemoScene::Register();
   RegisterGameScenes();
   DeveloperStart::Set(options.theme, options.level);
@@ -153,6 +166,7 @@ int Play(const ProgramOptions& options, const char* argv0) {
   } else {
     engine::MainLoop::RunWindowed();
   }
+  AdsNetwork::Stop();
   engine::MainLoop::Shutdown();
   Record::Close();
   engine::Prefs::Close();
@@ -183,7 +197,7 @@ int main(int argc, char** argv) {
                ? std::string()
                : std::string("size must look like 1280x720");
   });
-  app.add_option("--scene", options.scene, "Start in this scene (for development)");
+  app.add_option("--scene", options.scene, "Start in this scene (for development): " + SceneNames());
   app.add_option("--theme", options.theme,
                  "Theme a run started in the Gameplay scene plays (default Animals)");
   app.add_option("--level", options.level, "Level of that theme, from 0 (default 0)");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ads/test_ads.h"
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/animation/animation_clip.h"
 #include "platform/engine/core/camera.h"
@@ -22,6 +23,7 @@
 #include "platform/scratch/scratch_card.h"
 #include "platform/scratch/scratch_card_manager.h"
 #include "platform/tween/tween_manager.h"
+#include "samples/tutorial/tutorial_demo_scenes.h"
 
 using namespace engine;
 
@@ -278,10 +280,14 @@ void Build() {
   BuildParticles(canvasObject, {kColumns[0], kBottomRow});
   BuildFills(canvasObject, {kColumns[1], kBottomRow}, {kColumns[2], kBottomRow});
   BuildText(canvasObject, {kColumns[3], kBottomRow});
+  // The key A opens the older rewarded-ad prompt.
+  World::CreateObject("TestAds")->AddComponent<JVT::Ads::TestAds>();
+  TutorialDemoScenes::AddLinks(canvasObject);
 }
 
 }  // namespace
 
 void DemoScene::Register() {
   World::RegisterScene(kName, Build);
+  TutorialDemoScenes::Register();
 }

@@ -27,6 +27,8 @@ class Input {
   static Vec2 PointerPosition() { return pointerPosition_; }
   static const std::vector<Touch>& Touches() { return touches_; }
   static bool KeyDown(const std::string& key);
+  /// True in the frame any key went down.
+  static bool AnyKeyDown() { return !keysDown_.empty(); }
   static bool MultiTouchEnabled() { return multiTouch_; }
   static void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
 

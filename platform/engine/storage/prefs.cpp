@@ -110,16 +110,27 @@ Database OpenFile(const std::filesystem::path& path, std::string& why) {
   }
   // A data inspector may hold the file briefly; wait for it rather than drop a write.
   db.SetBusyTimeout(1000);
+  std::string pages;
+  if (!db.QueryText("PRAGMA page_count", pages, why)) return {};
+  // A new store holds nothing a crash could lose, so switching it to WAL and creating its
+  // table need not sync (that cost seven syncs on a first launch); the one sync of the file
+  // below makes its WAL header durable before the first write that counts.
+  const bool empty = pages == "0";
+  if (empty && !db.Exec("PRAGMA synchronous = OFF", why)) return {};
   std::string mode;
   if (!db.QueryText("PRAGMA journal_mode = WAL", mode, why)) return {};
   if (mode != "wal")
     Log::Warning("Prefs: " + path.string() + " runs in journal mode '" + mode + "', not WAL");
+  if (!PrepareSchema(db, why)) return {};
   // WAL with synchronous = NORMAL would survive a killed process but could lose the last
   // commits on a power cut; FULL syncs the log on every commit, so a write the game was
   // told about is on disk. That is one disk sync per write, which a handful of writes per
   // level easily affords.
   if (!db.Exec("PRAGMA synchronous = FULL", why)) return {};
-  if (!PrepareSchema(db, why)) return {};
+  if (empty && !db.SyncFile()) {
+    why = "it could not be synced to disk";
+    return {};
+  }
   return db;
 }
 

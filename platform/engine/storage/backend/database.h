@@ -63,6 +63,8 @@ class Database {
   bool IsReadOnly() const;
   /// How long a statement waits for another connection's lock before it fails.
   void SetBusyTimeout(int milliseconds);
+  /// Syncs the database file itself to disk, whatever the synchronous setting.
+  bool SyncFile();
 
   /// Runs SQL that returns no rows.
   bool Exec(const char* sql, std::string& why);

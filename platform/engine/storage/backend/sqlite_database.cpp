@@ -126,6 +126,13 @@ void Database::SetBusyTimeout(int milliseconds) {
   sqlite3_busy_timeout(Sqlite(handle), milliseconds);
 }
 
+bool Database::SyncFile() {
+  sqlite3_file* file = nullptr;
+  return sqlite3_file_control(Sqlite(handle), "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+         file != nullptr && file->pMethods != nullptr &&
+         file->pMethods->xSync(file, SQLITE_SYNC_FULL) == SQLITE_OK;
+}
+
 bool Database::Exec(const char* sql, std::string& why) {
   if (sqlite3_exec(Sqlite(handle), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
   why = ErrorText();
