@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/audio/audio_channel.h"
+#include "platform/engine/audio/backend/alsa_messages.h"
 #include "platform/engine/audio/backend/mixer_output.h"
 #include "platform/engine/core/log.h"
 
@@ -29,6 +30,7 @@ bool AudioDevice::Open(AudioOutput output) {
     Log::Warning("Audio: the speakers are already in use by another device; playing silently");
     return false;
   }
+  AlsaMessages::SendToLog();
   if (std::string why; !MixerOutput::Open(why)) {
     Log::Warning("Audio: " + why + "; playing silently");
     return false;

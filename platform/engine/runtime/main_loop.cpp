@@ -17,6 +17,7 @@
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/font_library.h"
+#include "platform/engine/web/web_requests.h"
 #include "platform/tween/tween_manager.h"
 
 namespace engine {
@@ -40,6 +41,8 @@ void UpdatePause() {
 bool MainLoop::Start(const MainLoopOptions& options) {
   headless = options.headless;
   Random::Seed(options.seed);
+  WebRequests::Configure(WebSettings::Load());
+  WebRequests::SetLockstep(options.headless);
   tween::TweenManager::Instance().Seed(options.seed);
   if (!Renderer::Init(options.headless, options.width, options.height, options.title)) return false;
   AudioSystem::Start(options.headless);
@@ -58,6 +61,7 @@ void MainLoop::InstallSystems() {
 }
 
 void MainLoop::Step(double delta) {
+  WebRequests::BeginFrame();
   Input::BeginFrame();
   World::Frame(delta);
 }
@@ -129,6 +133,7 @@ void MainLoop::Shutdown() {
   World::AppQuit();
   // Destroy the scene while the audio device and the renderer still exist.
   World::Reset();
+  WebRequests::Shutdown();
   AudioSystem::Shutdown();
   FontLibrary::CloseAll();
   Renderer::Shutdown();

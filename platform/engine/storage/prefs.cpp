@@ -1,6 +1,7 @@
 #include "platform/engine/storage/prefs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -81,21 +82,25 @@ bool PrepareSchema(Database& db, std::string& why) {
   return hasTable || db.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", why);
 }
 
-// Looks at an existing file through a read-only connection first: the last read-write
-// connection to close checkpoints and deletes the -wal file, which would destroy exactly
-// what we mean to set aside.
-bool ProbeExisting(const std::filesystem::path& path, std::string& why) {
-  Database probe = Database::Open(path, Database::Mode::ReadOnly, why);
-  if (!probe.IsOpen()) return false;
+// The file is a sound database whose preference table, if it has one, is ours.
+bool CheckStore(Database& db, bool& hasTable, std::string& why) {
   std::string check;
-  if (!probe.QueryText("PRAGMA quick_check", check, why)) return false;
+  if (!db.QueryText("PRAGMA quick_check", check, why)) return false;
   if (check != "ok") {
     std::replace(check.begin(), check.end(), '\n', ' ');  // one log line
     why = "the integrity check failed: " + check;
     return false;
   }
+  return CheckSchema(db, hasTable, why);
+}
+
+// Looks at an existing file through a read-only connection first: the last read-write
+// connection to close checkpoints and deletes the -wal file, which would destroy exactly
+// what we mean to set aside.
+bool ProbeExisting(const std::filesystem::path& path, std::string& why) {
+  Database probe = Database::Open(path, Database::Mode::ReadOnly, why);
   bool hasTable = false;
-  return CheckSchema(probe, hasTable, why);
+  return probe.IsOpen() && CheckStore(probe, hasTable, why);
 }
 
 Database OpenFile(const std::filesystem::path& path, std::string& why) {
@@ -209,6 +214,21 @@ void MoveAside(const std::filesystem::path& path, const std::string& why) {
              " and starting with empty preferences");
 }
 
+// A file URI, so that the read-only open can pass its parameters.
+std::string FileUri(const std::filesystem::path& path, std::string_view parameters) {
+  std::string uri = "file:";
+  for (char c : std::filesystem::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + std::string(parameters);
+}
+
 void BindKey(Statement& statement, std::string_view key) {
   statement.BindText(1, key);
 }
@@ -237,6 +257,25 @@ bool Prefs::Open(const std::filesystem::path& path) {
     return false;
   }
   Install(std::move(db));
+  return true;
+}
+
+bool Prefs::OpenReadOnly(const std::filesystem::path& path, std::string& why) {
+  Close();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    why = "it is not a file";
+    return false;
+  }
+  // Without a -wal file the store was closed cleanly and is read as it lies: "immutable"
+  // takes no lock and leaves no -wal or -shm behind. With one, a game is running or stopped
+  // abruptly, and its log must be read too.
+  const bool hasLog = std::filesystem::exists(WithSuffix(path, "-wal"), error);
+  Database db = Database::OpenReadOnlyUri(FileUri(path, hasLog ? "mode=ro" : "immutable=1"), why);
+  bool hasTable = false;
+  if (!db.IsOpen() || !CheckStore(db, hasTable, why)) return false;
+  // A store made but never written has no table yet: it reads as empty.
+  Install(hasTable ? std::move(db) : OpenMemory());
   return true;
 }
 

@@ -55,6 +55,8 @@ class Database {
 
   /// Not open, with the reason in `why`, when it cannot be opened.
   static Database Open(const std::filesystem::path& path, Mode mode, std::string& why);
+  /// Opens a "file:" URI read-only, so that its parameters apply ("mode=ro", "immutable=1").
+  static Database OpenReadOnlyUri(const std::string& uri, std::string& why);
   static Database OpenMemory(std::string& why);
 
   bool IsOpen() const { return handle != nullptr; }
@@ -76,6 +78,7 @@ class Database {
 
  private:
   explicit Database(DatabaseHandle* handle) : handle(handle) {}
+  static Database OpenWithFlags(const char* name, int flags, std::string& why);
 
   DatabaseHandle* handle = nullptr;
 };

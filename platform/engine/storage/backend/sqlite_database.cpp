@@ -100,9 +100,18 @@ Database& Database::operator=(Database&& other) noexcept {
 }
 
 Database Database::Open(const std::filesystem::path& path, Mode mode, std::string& why) {
+  return OpenWithFlags(
+      path.c_str(),
+      mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+}
+
+Database Database::OpenReadOnlyUri(const std::string& uri, std::string& why) {
+  return OpenWithFlags(uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+}
+
+Database Database::OpenWithFlags(const char* name, int flags, std::string& why) {
   sqlite3* raw = nullptr;
-  int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  int opened = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  int opened = sqlite3_open_v2(name, &raw, flags, nullptr);
   Database db(reinterpret_cast<DatabaseHandle*>(raw));
   if (opened == SQLITE_OK) return db;
   why = ErrorTextOf(raw);
