@@ -53,7 +53,7 @@ void AudioChannel::Play() {
     playedIsStale = false;
   }
   if (HasOutput() && played.Sound() != nullptr) MixerOutput::Play(mixerChannel, played.Sound(), looping);
-  device.Record(AudioEventKind::Play, name);
+  device.Record(AudioEventKind::Play, *this);
 }
 
 void AudioChannel::Stop() {
@@ -61,21 +61,21 @@ void AudioChannel::Stop() {
   state = State::Stopped;
   time = 0.0;
   if (HasOutput()) MixerOutput::Halt(mixerChannel);
-  device.Record(AudioEventKind::Stop, name);
+  device.Record(AudioEventKind::Stop, *this);
 }
 
 void AudioChannel::Pause() {
   if (state != State::Playing) return;
   state = State::Paused;
   if (HasOutput()) MixerOutput::Pause(mixerChannel);
-  device.Record(AudioEventKind::Pause, name);
+  device.Record(AudioEventKind::Pause, *this);
 }
 
 void AudioChannel::Resume() {
   if (state != State::Paused) return;
   state = State::Playing;
   if (HasOutput()) MixerOutput::Resume(mixerChannel);
-  device.Record(AudioEventKind::Resume, name);
+  device.Record(AudioEventKind::Resume, *this);
 }
 
 void AudioChannel::Advance(double dt) {

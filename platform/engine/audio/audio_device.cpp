@@ -54,9 +54,17 @@ void AudioDevice::Update(double dt) {
 }
 
 void AudioDevice::SetGroupVolume(MixerGroup group, float volume) {
-  groupVolumes[static_cast<std::size_t>(group)] = std::clamp(volume, 0.0f, 1.0f);
+  float& groupVolume = groupVolumes[static_cast<std::size_t>(group)];
+  const bool wasSilent = groupVolume == 0.0f;
+  groupVolume = std::clamp(volume, 0.0f, 1.0f);
+  const bool silent = groupVolume == 0.0f;
   for (AudioChannel* channel : channels) {
-    if (channel->Group() == group) channel->ApplyVolume();
+    if (channel->Group() != group) continue;
+    channel->ApplyVolume();
+    if (wasSilent != silent && channel->IsPlaying()) {
+      AudioEventKind heard = silent ? AudioEventKind::Pause : AudioEventKind::Resume;
+      if (recorder) recorder(AudioEvent{heard, channel->Name(), clock ? clock() : 0.0});
+    }
   }
 }
 
@@ -103,8 +111,9 @@ void AudioDevice::Detach(AudioChannel* channel) {
   freeChannels.push_back(channel->mixerChannel);
 }
 
-void AudioDevice::Record(AudioEventKind kind, const std::string& name) const {
-  if (recorder) recorder(AudioEvent{kind, name, clock ? clock() : 0.0});
+void AudioDevice::Record(AudioEventKind kind, const AudioChannel& channel) const {
+  if (recorder && GroupVolume(channel.Group()) > 0.0f)
+    recorder(AudioEvent{kind, channel.Name(), clock ? clock() : 0.0});
 }
 
 void AudioDevice::ApplyChannelCount() const {
