@@ -56,8 +56,21 @@ std::vector<AboutPimbo::KeptFile> AboutPimbo::KeptFiles() {
       {std::string(ConstValue::DefaultIconPath), "house ad icon, downloaded"},
       {std::string(ConstValue::DefaultBannerPath), "house ad banner, downloaded"},
       {std::string(ConstValue::DefaultVideoClipPath), "house ad video, downloaded"},
-      {ConstValue::GetVideoClipShortPath(0) + ", 1, 2...", "more house ad videos"},
+      {ConstValue::GetVideoClipShortPath(0).replace(ConstValue::GetVideoClipShortPath(0).find('0'), 1, "*"),
+       "more house ad videos"},
   };
+}
+
+bool AboutPimbo::KeptFile::Matches(std::string_view fileName) const {
+  size_t star = name.find('*');
+  if (star == std::string::npos) return fileName == name;
+  std::string_view head = std::string_view(name).substr(0, star);
+  std::string_view tail = std::string_view(name).substr(star + 1);
+  if (fileName.size() <= head.size() + tail.size() || !fileName.starts_with(head) ||
+      !fileName.ends_with(tail))
+    return false;
+  std::string_view number = fileName.substr(head.size(), fileName.size() - head.size() - tail.size());
+  return number.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::string AboutPimbo::Text(const std::filesystem::path& dataFolder) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// What the parents' area tells about Pimbo itself: its version, the folder it keeps its
@@ -9,8 +10,9 @@
 class AboutPimbo {
  public:
   struct KeptFile {
-    std::string name;
+    std::string name;  ///< the file's name; one '*' stands for a number ("temp_video_*.mp4")
     std::string purpose;
+    bool Matches(std::string_view fileName) const;
   };
 
   static std::string Version();
