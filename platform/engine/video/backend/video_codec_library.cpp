@@ -1,4 +1,4 @@
-#include "platform/engine/video/video_codec_library.h"
+#include "platform/engine/video/backend/video_codec_library.h"
 
 #include <dlfcn.h>
 
