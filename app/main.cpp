@@ -5,15 +5,14 @@
 
 #include "app/automation/script_runner.h"
 #include "app/data_commands.h"
-#include "samples/demo_scene.h"
 #include "app/program_options.h"
 #include "app/record.h"
-#include "game/scenes/start/start_scene.h"
 #include "game/analytics/analytics_service.h"
 #include "game/core/content_catalogue.h"
 #include "game/core/content_checker.h"
 #include "game/scenes/developer_start.h"
 #include "game/scenes/scene_registry.h"
+#include "game/scenes/start/start_scene.h"
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/time.h"
@@ -21,8 +20,10 @@
 #include "platform/engine/device/application.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/storage/prefs.h"
+#include "samples/demo_scene.h"
 
 namespace {
 
@@ -91,9 +92,7 @@ void OpenPersistentData(const ProgramOptions& options) {
 int RunDataCommand(const ProgramOptions& options, const char* argv0, bool reset) {
   OpenPersistentData(options);
   UseContent(options, argv0);
-  int status = reset ? DataCommands::ResetProgress(std::cout) : DataCommands::Show(std::cout);
-  engine::Prefs::Close();
-  return status;
+  return reset ? DataCommands::ResetProgress(std::cout) : DataCommands::Show(std::cout);
 }
 
 bool HasDisplay() {
@@ -155,7 +154,6 @@ int Play(const ProgramOptions& options, const char* argv0) {
   }
   engine::MainLoop::Shutdown();
   Record::Close();
-  engine::Prefs::Close();
   return status;
 }
 
@@ -209,6 +207,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height);
+  // The run's engine: it goes as main returns, the scene and assets before the devices, and
+  // leaves nothing of itself to the program's static destruction.
+  engine::EngineContext engine;
   if (check->parsed()) return CheckContent(options, argv[0]);
   if (list->parsed()) return ListContent(options, argv[0]);
   if (show->parsed()) return RunDataCommand(options, argv[0], false);

@@ -14,22 +14,14 @@
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/draw_context.h"
 #include "platform/engine/render/drawable.h"
+#include "platform/engine/render/renderer_state.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
 
-struct RendererState {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Surface* offscreen = nullptr;
-  uint64_t generation = 0;
-  std::filesystem::path pendingScreenshot;
-  bool drawOnRequestOnly = false;
-};
-
 RendererState& State() {
-  static RendererState state;
-  return state;
+  return *EngineContext::Current().renderer;
 }
 
 struct DrawItem {
@@ -120,7 +112,11 @@ bool Renderer::Init(bool headless, int width, int height, const std::string& tit
 
 void Renderer::Shutdown() {
   auto& state = State();
-  if (state.renderer) SDL_DestroyRenderer(state.renderer);
+  if (state.renderer) {
+    // Its textures go with it: a texture still holding one must not free it again.
+    ++state.generation;
+    SDL_DestroyRenderer(state.renderer);
+  }
   if (state.window) SDL_DestroyWindow(state.window);
   if (state.offscreen) SDL_FreeSurface(state.offscreen);
   state.renderer = nullptr;
@@ -158,7 +154,9 @@ void Renderer::RequestScreenshot(const std::filesystem::path& file) {
   State().pendingScreenshot = file;
 }
 
-void Renderer::SetDrawOnRequestOnly(bool onRequestOnly) { State().drawOnRequestOnly = onRequestOnly; }
+void Renderer::SetDrawOnRequestOnly(bool onRequestOnly) {
+  State().drawOnRequestOnly = onRequestOnly;
+}
 
 bool Renderer::SaveLastFrame(const std::filesystem::path& file) {
   if (!State().offscreen) return false;

@@ -15,18 +15,20 @@
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/core/world_state.h"
 #include "platform/engine/device/application.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/runtime/main_loop_state.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/tween/tween_manager.h"
 
 namespace engine {
 namespace {
 
-bool headless = true;
-bool minimised = false;
-bool focused = true;
-bool pausedByWindow = false;
+MainLoopState& State() {
+  return *EngineContext::Current().mainLoop;
+}
 
 std::string KeyName(SDL_Keycode key) {
   std::string name = SDL_GetKeyName(key);
@@ -35,9 +37,10 @@ std::string KeyName(SDL_Keycode key) {
 }
 
 void UpdatePause() {
-  bool shouldPause = minimised || !focused;
-  if (shouldPause != pausedByWindow) {
-    pausedByWindow = shouldPause;
+  MainLoopState& state = State();
+  bool shouldPause = state.minimised || !state.focused;
+  if (shouldPause != state.pausedByWindow) {
+    state.pausedByWindow = shouldPause;
     World::AppPause(shouldPause);
   }
 }
@@ -45,7 +48,7 @@ void UpdatePause() {
 }  // namespace
 
 bool MainLoop::Start(const MainLoopOptions& options) {
-  headless = options.headless;
+  State().headless = options.headless;
   Random::Seed(options.seed);
   tween::TweenManager::Instance().Seed(options.seed);
   if (!Renderer::Init(options.headless, options.width, options.height, options.title)) return false;
@@ -117,16 +120,16 @@ bool MainLoop::PumpWindowEvents() {
             Renderer::SyncScreenSize();
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
-            minimised = true;
+            State().minimised = true;
             break;
           case SDL_WINDOWEVENT_RESTORED:
-            minimised = false;
+            State().minimised = false;
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            focused = false;
+            State().focused = false;
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-            focused = true;
+            State().focused = true;
             break;
           default:
             break;
@@ -157,14 +160,12 @@ void MainLoop::RunWindowed(const std::function<bool()>& keepRunning) {
 
 void MainLoop::Shutdown() {
   World::AppQuit();
-  // Destroy the scene while the audio device and the renderer still exist.
-  World::Reset();
-  AudioSystem::Shutdown();
-  Renderer::Shutdown();
+  // Now, so that what the scene's last hooks log still reaches the program's log sinks.
+  ReleaseWorld();
 }
 
 bool MainLoop::IsHeadless() {
-  return headless;
+  return State().headless;
 }
 
 }  // namespace engine

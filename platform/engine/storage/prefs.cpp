@@ -8,19 +8,20 @@
 #include <utility>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/storage/prefs_state.h"
 
 namespace engine {
+
+void ConnectionCloser::operator()(sqlite3* db) const {
+  sqlite3_close(db);
+}
+
+void StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
 namespace {
-
-struct ConnectionCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
-
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // Statements are prepared once per connection and reused; this puts one back in its
 // unused state however the caller leaves.
@@ -37,26 +38,8 @@ class StatementUse {
   sqlite3_stmt* const statement;
 };
 
-struct Store {
-  Connection db;
-  Statement get, set, has, remove, removeAll, list;
-
-  ~Store() { Reset(); }
-  // Statements first: a connection with live statements cannot close.
-  void Reset() {
-    get.reset();
-    set.reset();
-    has.reset();
-    remove.reset();
-    removeAll.reset();
-    list.reset();
-    db.reset();
-  }
-};
-
-Store& State() {
-  static Store store;
-  return store;
+PrefsState& State() {
+  return *EngineContext::Current().prefs;
 }
 
 std::string ErrorText(sqlite3* db) {
@@ -204,7 +187,7 @@ Statement Prepare(sqlite3* db, const char* sql) {
 }
 
 void Install(Connection db) {
-  Store& store = State();
+  PrefsState& store = State();
   store.Reset();
   if (db == nullptr) return;
   sqlite3* raw = db.get();
@@ -220,8 +203,8 @@ void Install(Connection db) {
 }
 
 // Without an Open the store lives in memory, so tests and tools need no set-up.
-Store& Active() {
-  Store& store = State();
+PrefsState& Active() {
+  PrefsState& store = State();
   if (store.db == nullptr) Install(OpenMemory());
   return store;
 }

@@ -2,10 +2,11 @@
 
 #include <SDL_ttf.h>
 
-#include <map>
 #include <utility>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/ui/font_library_state.h"
 
 namespace engine {
 namespace {
@@ -13,9 +14,8 @@ namespace {
 constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-std::map<std::pair<int, bool>, TTF_Font*>& Fonts() {
-  static std::map<std::pair<int, bool>, TTF_Font*> fonts;
-  return fonts;
+FontLibraryState& State() {
+  return *EngineContext::Current().fonts;
 }
 
 }  // namespace
@@ -26,23 +26,24 @@ TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
     return nullptr;
   }
   auto key = std::make_pair(pixelSize, bold);
-  auto& fonts = Fonts();
-  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+  FontLibraryState& state = State();
+  if (auto it = state.fonts.find(key); it != state.fonts.end()) return it->second;
   TTF_Font* font = TTF_OpenFont(bold ? kBold : kRegular, pixelSize);
   if (!font) {
-    static bool reported = false;
-    if (!reported) Log::Error(std::string("Fonts: cannot open the DejaVu fonts: ") + TTF_GetError());
-    reported = true;
+    if (!state.missingReported)
+      Log::Error(std::string("Fonts: cannot open the DejaVu fonts: ") + TTF_GetError());
+    state.missingReported = true;
   }
-  fonts[key] = font;
+  state.fonts[key] = font;
   return font;
 }
 
 void FontLibrary::CloseAll() {
-  for (auto& [key, font] : Fonts()) {
+  FontLibraryState& state = State();
+  for (auto& [key, font] : state.fonts) {
     if (font) TTF_CloseFont(font);
   }
-  Fonts().clear();
+  state.fonts.clear();
 }
 
 }  // namespace engine

@@ -3,12 +3,13 @@
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/video/video_codec_library_state.h"
 
 namespace engine {
 namespace {
@@ -23,7 +24,8 @@ std::vector<std::filesystem::path> Candidates() {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) places.push_back(program.parent_path() / kModuleName);
 #ifdef PIMBO_VIDEO_CODEC_MODULE
-  if (places.empty() || places.front() != PIMBO_VIDEO_CODEC_MODULE) places.emplace_back(PIMBO_VIDEO_CODEC_MODULE);
+  if (places.empty() || places.front() != PIMBO_VIDEO_CODEC_MODULE)
+    places.emplace_back(PIMBO_VIDEO_CODEC_MODULE);
 #endif
   return places;
 }
@@ -41,14 +43,16 @@ void ForwardLog(int level, const char* line) {
   }
 }
 
-std::mutex loadMutex;
-std::weak_ptr<const VideoCodecLibrary> loaded;
+VideoCodecLibraryState& State() {
+  return *EngineContext::Current().videoCodec;
+}
 
 }  // namespace
 
 std::shared_ptr<const VideoCodecLibrary> VideoCodecLibrary::Acquire() {
-  std::lock_guard lock(loadMutex);
-  if (std::shared_ptr<const VideoCodecLibrary> library = loaded.lock()) return library;
+  VideoCodecLibraryState& state = State();
+  std::lock_guard lock(state.loadMutex);
+  if (std::shared_ptr<const VideoCodecLibrary> library = state.loaded.lock()) return library;
   std::string reasons;
   for (const std::filesystem::path& place : Candidates()) {
     void* handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -65,7 +69,7 @@ std::shared_ptr<const VideoCodecLibrary> VideoCodecLibrary::Acquire() {
     }
     api->setLog(ForwardLog);
     std::shared_ptr<const VideoCodecLibrary> library(new VideoCodecLibrary(handle, api));
-    loaded = library;
+    state.loaded = library;
     return library;
   }
   Log::Error("Video: cannot load the video decoder: " + (reasons.empty() ? "no place to look" : reasons));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/platform/engine/storage/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -33,10 +34,9 @@ void MakeDatabase(const std::filesystem::path& path, const char* sql) {
 
 class PrefsTest : public ::testing::Test {
  protected:
-  void TearDown() override { Prefs::Close(); }
-
   TempFolder folder;
   std::filesystem::path file = folder.path / "store" / "prefs.db";
+  EngineContext engine;  // goes first, closing the store before its folder
 };
 
 TEST_F(PrefsTest, ValuesSurviveCloseAndReopen) {
