@@ -159,8 +159,8 @@ void BuildButton(SceneObject* canvas, Vec2 at, const DemoSprites& sprites) {
   counterText->fontSize = 64;
   counterText->raycastTarget = false;
   auto* clicks = button->AddComponent<Button>();
-  clicks->onClick.Add(
-      [counterText] { counterText->text = std::to_string(std::stoi(counterText->text) + 1); });
+  clicks->Listen(clicks->onClick,
+                 [counterText] { counterText->text = std::to_string(std::stoi(counterText->text) + 1); });
   auto* animation = button->AddComponent<Animation>();
   animation->AddClip(AnimationClip("Pulse").Looping().WithUniformScale({{0, 1}, {0.6f, 1.08f}, {1.2f, 1}},
                                                                        Interpolation::Smooth));
@@ -189,7 +189,8 @@ void BuildScratchCard(SceneObject* canvas, Vec2 at, const DemoSprites& sprites) 
   manager->SetScratchSurfaceSprite(sprites.cover.get());
   Text* caption = Caption("ScratchCaption", canvas, "scratch card 0%", at);
   // As the colouring step does: three quarters off and the rest goes at once.
-  cardObject->AddComponent<scratch::EraseProgress>()->OnProgress.Add([card, caption](float share) {
+  auto* progress = cardObject->AddComponent<scratch::EraseProgress>();
+  progress->Listen(progress->OnProgress, [card, caption](float share) {
     if (share >= 0.75f) card->FillInstantly();
     int percent = static_cast<int>(std::lround(card->Progress() * 100));
     caption->text = percent >= 100 ? "scratch card done" : "scratch card " + std::to_string(percent) + "%";

@@ -15,6 +15,8 @@ packages=(
   fonts-dejavu-core
   # content build: vector art to sprites, sounds, the intro clip
   librsvg2-dev libcairo2-dev libpng-dev espeak-ng ffmpeg sox
+  # the in-house ad network's reference server
+  libcpp-httplib-dev libssl-dev
   # a real window without a display, and its screenshots
   xvfb xauth x11-utils
   # peers the benchmarks measure beside us

@@ -1,6 +1,8 @@
 // What the engine's core costs per frame: raising events and resuming routines.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/event.h"
 #include "platform/engine/core/input.h"
@@ -18,7 +20,8 @@ struct Receiver {
 void BM_EventRaisePerListener(benchmark::State& state) {
   engine::Event<int> event;
   std::vector<Receiver> receivers(static_cast<size_t>(state.range(0)));
-  for (auto& r : receivers) event.Add(&r, &Receiver::OnRaise);
+  std::vector<engine::Subscription> subscriptions;
+  for (auto& r : receivers) subscriptions.push_back(event.Subscribe(&r, &Receiver::OnRaise));
   for (auto _ : state) event.Raise(1);
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["ns_per_listener"] =

@@ -1,5 +1,7 @@
 #include "game/core/content_checker.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "game/animation/sprite_sheet_so.h"
@@ -10,6 +12,8 @@
 #include "game/core/points_template.h"
 #include "game/core/sticker.h"
 #include "game/core/theme.h"
+#include "platform/engine/resources/resources.h"
+#include "platform/skeleton/skeleton_data.h"
 
 namespace {
 
@@ -136,6 +140,26 @@ void CheckUniqueNames(std::string_view kind, const std::vector<T*>& assets, Prob
   }
 }
 
+// Skeletons are loaded by path when a screen needs one, so every file is tried here.
+void CheckSkeletons(ProblemList& list) {
+  const std::filesystem::path& root = engine::Resources::ContentRoot();
+  std::error_code error;
+  std::vector<std::string> files;
+  for (std::filesystem::recursive_directory_iterator it(root / "Skeletons", error), end; !error && it != end;
+       it.increment(error)) {
+    std::string relative = it->path().lexically_relative(root).generic_string();
+    if (relative.ends_with(".skeleton.json")) files.push_back(relative);
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) {
+    if (engine::Resources::Load<skeleton::SkeletonData>(file) != nullptr) continue;
+    std::string name = std::filesystem::path(file).filename().string();
+    name.resize(name.size() - std::string_view(".skeleton.json").size());
+    list.problems.push_back({"skeleton", name, ContentRule::UnreadableSkeleton,
+                             file + " does not load (the error line above says why)"});
+  }
+}
+
 }  // namespace
 
 std::string ContentProblem::Describe() const {
@@ -161,6 +185,7 @@ std::vector<ContentProblem> ContentChecker::Check(const ContentCatalogue& catalo
   CheckUniqueNames("sticker", catalogue.stickers, list);
   CheckUniqueNames("answer", catalogue.answers, list);
   CheckUniqueNames("sheet", catalogue.sheets, list);
+  CheckSkeletons(list);
   return list.problems;
 }
 
@@ -184,6 +209,8 @@ std::string_view ContentChecker::RuleName(ContentRule rule) {
       return "empty-sheet";
     case ContentRule::StickerFolder:
       return "sticker-folder";
+    case ContentRule::UnreadableSkeleton:
+      return "unreadable-skeleton";
   }
   return "unknown";
 }

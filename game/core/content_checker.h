@@ -26,11 +26,13 @@ enum class ContentRule {
   EmptySheet,
   /// A sticker lies in the StickerData folder of its own theme, where the sticker book looks.
   StickerFolder,
+  /// A skeleton file under Skeletons reads whole.
+  UnreadableSkeleton,
 };
 
 /// One broken rule.
 struct ContentProblem {
-  /// "theme", "level", "sticker", "answer" or "sheet".
+  /// "theme", "level", "sticker", "answer", "sheet" or "skeleton".
   std::string kind;
   /// The asset's name.
   std::string asset;
@@ -48,8 +50,9 @@ class ContentChecker {
   /// The quiz's answer buttons.
   static constexpr int kAnswerButtons = 2;
 
-  /// Every broken rule in the catalogue; empty when the content is sound. scatterPlaces is
-  /// the number of places the gameplay scene scatters jigsaw pieces to.
+  /// Every broken rule in the catalogue and the skeletons under the content root; empty when
+  /// the content is sound. scatterPlaces is the number of places the gameplay scene scatters
+  /// jigsaw pieces to.
   static std::vector<ContentProblem> Check(const ContentCatalogue& catalogue, int scatterPlaces);
 
   /// A short name for the command line: "points-for-segments".

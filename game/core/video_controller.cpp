@@ -14,12 +14,7 @@ constexpr double kMusicDelaySeconds = 1;
 }  // namespace
 
 void VideoController::OnCreate() {
-  if (videoPlayer) videoPlayer->onLoopPointReached.Add(this, &VideoController::HideIntroVideo);
-}
-
-void VideoController::OnDestroy() {
-  // The player may have gone first, with the object they share.
-  if (videoPlayer) videoPlayer->onLoopPointReached.Remove(this, &VideoController::HideIntroVideo);
+  if (videoPlayer) Listen(videoPlayer->onLoopPointReached, &VideoController::HideIntroVideo);
 }
 
 void VideoController::OnStart() {

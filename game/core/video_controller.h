@@ -20,7 +20,6 @@ class VideoController : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   /// The end of the clip.
   void HideIntroVideo();

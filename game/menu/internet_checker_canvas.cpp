@@ -26,7 +26,7 @@ void InternetCheckerCanvas::OnStart() {
   // A duplicate is only removed at the end of its first frame.
   if (instance != this) return;
   ShowNotice(false);
-  if (tryAgainButton) tryAgainButton->onClick.Add(this, &InternetCheckerCanvas::Start_CheckConnection);
+  if (tryAgainButton) Listen(tryAgainButton->onClick, &InternetCheckerCanvas::Start_CheckConnection);
   Start_CheckConnection();
 }
 

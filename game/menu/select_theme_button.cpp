@@ -32,13 +32,8 @@ engine::Sprite* SelectThemeButton::LockBadgeSprite(const Theme& theme) {
 }
 
 void SelectThemeButton::OnCreate() {
-  GameManager::OnShowSelectLevelPanel.Add(this, &SelectThemeButton::SetupThemeButton);
-  GameManager::OnChangeTheme.Add(this, &SelectThemeButton::ResetThemeButtonStatus);
-}
-
-void SelectThemeButton::OnDestroy() {
-  GameManager::OnShowSelectLevelPanel.Remove(this, &SelectThemeButton::SetupThemeButton);
-  GameManager::OnChangeTheme.Remove(this, &SelectThemeButton::ResetThemeButtonStatus);
+  Listen(GameManager::OnShowSelectLevelPanel, &SelectThemeButton::SetupThemeButton);
+  Listen(GameManager::OnChangeTheme, &SelectThemeButton::ResetThemeButtonStatus);
 }
 
 void SelectThemeButton::OnStart() {
@@ -50,7 +45,7 @@ void SelectThemeButton::OnStart() {
   }
   if (auto* image = GetComponent<engine::Image>()) image->sprite = theme->themeThumbnail;
   if (auto* button = GetComponent<engine::Button>())
-    button->onClick.Add(this, &SelectThemeButton::ChangeCurrentTheme);
+    Listen(button->onClick, &SelectThemeButton::ChangeCurrentTheme);
   SetupThemeButton();
 }
 

@@ -27,7 +27,6 @@ class SelectThemeButton : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   /// Shows the theme's lock state: badge and tint.
   void SetupThemeButton();

@@ -45,13 +45,11 @@ void LocalDataManager::Setup() {
   BinaryDataManager<LocalData>::SetPersistentDataPath(engine::Application::PersistentDataPath().string());
   BinaryDataManager<LocalData>::SetDataPath("/" + instance->dataFileName + ".jvt");
   instance->LoadLocalData();
-  // Setup runs again after Unload while the hub may live on: take the old listeners off
-  // first so that a pause saves once.
+  // Setup runs again after Unload while the hub may live on: the new listeners replace
+  // the old ones, so that a pause saves once.
   DDOL* hub = DDOL::Instance();
-  hub->OnApplicationPauseE.Remove(&OnApplicationPause);
-  hub->OnApplicationPauseE.Add(&OnApplicationPause);
-  hub->OnApplicationQuitE.Remove(&OnApplicationQuit);
-  hub->OnApplicationQuitE.Add(&OnApplicationQuit);
+  pauseListener = hub->OnApplicationPauseE.Subscribe(&OnApplicationPause);
+  quitListener = hub->OnApplicationQuitE.Subscribe(&OnApplicationQuit);
 }
 
 void LocalDataManager::LoadLocalData() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/stickers/user_data.h"
+#include "platform/engine/core/event.h"
 
 /// Holds the stickers placed on the boards (userData) and keeps them in the saved-data file
 /// "<persistent data folder>/<dataFileName>.jvt". Read once on first use; written when the
@@ -36,4 +37,7 @@ class LocalDataManager {
   static void OnApplicationQuit();
 
   static inline std::unique_ptr<LocalDataManager> instance;
+  // The hub's listeners outlive Unload: a pause still logs after it.
+  static inline engine::Subscription pauseListener;
+  static inline engine::Subscription quitListener;
 };

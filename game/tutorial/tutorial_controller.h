@@ -29,7 +29,6 @@ class TutorialController : public engine::Component {
   engine::Vec3 quizTutorialPos;
 
   void OnCreate() override;
-  void OnDestroy() override;
   void OnFixedUpdate() override;
 
   void ChangeToColoringTutorial();

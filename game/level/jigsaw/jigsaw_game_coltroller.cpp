@@ -65,17 +65,12 @@ SceneObject* JigsawGameColtroller::BuildPieces(const Level& level, SceneObject* 
 }
 
 void JigsawGameColtroller::OnCreate() {
-  GameManager::OnFinishColorImage.Add(this, &JigsawGameColtroller::ShowJigsawGameplay);
-  GameManager::OnCorrectPuzzlePiece.Add(this, &JigsawGameColtroller::CheckIfGameFinished);
+  Listen(GameManager::OnFinishColorImage, &JigsawGameColtroller::ShowJigsawGameplay);
+  Listen(GameManager::OnCorrectPuzzlePiece, &JigsawGameColtroller::CheckIfGameFinished);
   piecesStartPosition.clear();
   if (startPositionTrans) {
     for (SceneObject* place : startPositionTrans->Children()) piecesStartPosition.emplace_back(place);
   }
-}
-
-void JigsawGameColtroller::OnDestroy() {
-  GameManager::OnFinishColorImage.Remove(this, &JigsawGameColtroller::ShowJigsawGameplay);
-  GameManager::OnCorrectPuzzlePiece.Remove(this, &JigsawGameColtroller::CheckIfGameFinished);
 }
 
 void JigsawGameColtroller::OnStart() {

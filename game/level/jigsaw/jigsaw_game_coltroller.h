@@ -38,7 +38,6 @@ class JigsawGameColtroller : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   void ShowJigsawGameplay();
   void CheckIfGameFinished(engine::Vec3 starParticlePos);

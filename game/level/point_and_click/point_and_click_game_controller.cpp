@@ -96,9 +96,9 @@ void PointAndClickGameController::OnStart() {
     points.push_back(point);
     ImageOf(point)->sprite = theme ? theme->themePointSprite : nullptr;
     point->SetLocalScale({0.3f, 0.3f, 0.3f});
-    MasterCustom::AddEventTriggerListener(point->GetComponent<engine::EventTrigger>(),
-                                          engine::PointerEventType::PointerClick, this,
-                                          &PointAndClickGameController::DrawLine);
+    Keep(MasterCustom::AddEventTriggerListener(point->GetComponent<engine::EventTrigger>(),
+                                               engine::PointerEventType::PointerClick, this,
+                                               &PointAndClickGameController::DrawLine));
     point->SetActive(false);
     if (theme && theme->pointAndClickParticle) {
       engine::World::Instantiate(theme->pointAndClickParticle->AsTemplate(), point);

@@ -75,6 +75,7 @@ struct WorldInternals {
     Disable(c);
     World::StopRoutinesOf(c);
     c->destroyed_ = true;
+    c->subscriptions_.clear();
     if (c->awake_) c->OnDestroy();
     auto& comps = State().components;
     auto it = std::find(comps.begin(), comps.end(), c);

@@ -9,6 +9,7 @@
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/render/sprite.h"
+#include "platform/engine/render/texture.h"
 
 namespace engine {
 namespace {
@@ -167,6 +168,36 @@ void DrawContext::DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect lo
     vertices.push_back(vertexAt(edgePoint(amount * static_cast<float>(i) / steps)));
   for (int i = 1; i <= steps; ++i) indices.insert(indices.end(), {0, i, i + 1});
   SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void DrawContext::DrawQuads(Texture& texture, std::span<const TexturedQuad> quads) const {
+  SDL_Texture* handle = texture.RendererTexture();
+  if (!handle || quads.empty()) return;
+  // Kept between calls: a frame draws many batches, and this spares an allocation for each.
+  static std::vector<SDL_Vertex> vertices;
+  static std::vector<int> indices;
+  vertices.clear();
+  indices.clear();
+  float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+  for (const TexturedQuad& quad : quads) {
+    Color tint = quad.color.WithAlpha(quad.color.a * alpha);
+    if (tint.a <= 0.002f || quad.local.width == 0 || quad.local.height == 0) continue;
+    const Rect& l = quad.local;
+    const Rect& s = quad.source;
+    float u0 = s.x / tw, u1 = s.xMax() / tw, v0 = s.y / th, v1 = s.yMax() / th;
+    int first = static_cast<int>(vertices.size());
+    vertices.push_back(Vertex(WorldToScreen(quad.world.Apply({l.x, l.yMax()})), tint, u0, v0));
+    vertices.push_back(Vertex(WorldToScreen(quad.world.Apply({l.xMax(), l.yMax()})), tint, u1, v0));
+    vertices.push_back(Vertex(WorldToScreen(quad.world.Apply({l.xMax(), l.y})), tint, u1, v1));
+    vertices.push_back(Vertex(WorldToScreen(quad.world.Apply({l.x, l.y})), tint, u0, v1));
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  }
+  if (vertices.empty()) return;
+  // DrawQuad tints through the texture; here each vertex carries its own tint.
+  SDL_SetTextureColorMod(handle, 255, 255, 255);
+  SDL_SetTextureAlphaMod(handle, 255);
+  SDL_RenderGeometry(renderer_, handle, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/core/math.h"
@@ -13,6 +14,16 @@ namespace engine {
 
 class Camera;
 class Sprite;
+class Texture;
+
+/// One quad of a batch: the parallelogram spanned by `local` under `world`, showing the
+/// texture's `source` rectangle (pixels), tinted by `color`.
+struct TexturedQuad {
+  Affine2 world;
+  Rect local;
+  Rect source;
+  Color color;
+};
 
 /// What a drawable needs while the frame is drawn: the renderer, the camera's
 /// world-to-screen mapping, the alpha handed down by canvas groups and the clip
@@ -44,6 +55,9 @@ class DrawContext {
   /// Draws a sprite filled radially (clockwise from the top) up to `amount` (0..1).
   void DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect local, Color color, float amount,
                         bool clockwise) const;
+  /// Draws quads of one texture in one batch, in order, alpha multiplied by `alpha`: cheaper
+  /// than a DrawQuad each, and a turned quad costs no more than an upright one.
+  void DrawQuads(Texture& texture, std::span<const TexturedQuad> quads) const;
   /// A flat colour over the world-space rectangle.
   void FillRect(const Affine2& world, Rect local, Color color) const;
 

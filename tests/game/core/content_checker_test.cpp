@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTree{"missing_particle", "theme", "Ocean", ContentRule::MissingReference, "jigsawParticle"},
         BrokenTree{"empty_sheet", "sheet", "PimboWalk", ContentRule::EmptySheet, "no frames"},
         BrokenTree{"sticker_in_another_theme", "sticker", "DogBone", ContentRule::StickerFolder,
-                   "belongs to Ocean but lies at StickerData/Animals/DogBone.sticker.json"}),
+                   "belongs to Ocean but lies at StickerData/Animals/DogBone.sticker.json"},
+        BrokenTree{"unreadable_skeleton", "skeleton", "Hand", ContentRule::UnreadableSkeleton,
+                   "Skeletons/Hand.skeleton.json does not load"}),
     [](const ::testing::TestParamInfo<BrokenTree>& test) { return std::string(test.param.overlay); });
 
 TEST_F(CatalogueTest, TooFewScatterPlacesFailEveryLevelWithMorePieces) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "game/core/level.h"
 #include "game/core/theme.h"
 #include "platform/engine/core/camera.h"
+#include "platform/engine/core/event.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/core/scene_object.h"
@@ -39,15 +39,13 @@ class MinigameTest : public engine::WorldTest {
   }
 
   void TearDown() override {
-    for (auto& remove : removers) remove();
-    removers.clear();
+    subscriptions.clear();
     WorldTest::TearDown();
   }
 
   template <typename... Args, typename F>
   void Listen(engine::Event<Args...>& event, F&& listener) {
-    auto id = event.Add(std::forward<F>(listener));
-    removers.push_back([&event, id] { event.Remove(id); });
+    subscriptions.push_back(event.Subscribe(std::forward<F>(listener)));
   }
 
   /// Builds a step as the scene does: its components wake once the whole step exists.
@@ -83,5 +81,5 @@ class MinigameTest : public engine::WorldTest {
   GameManager* manager = nullptr;
   Theme theme;
   Level level;
-  std::vector<std::function<void()>> removers;
+  std::vector<engine::Subscription> subscriptions;
 };

@@ -37,9 +37,10 @@ TEST_F(InternetCheckerCanvasTest, TryAgainChecksAtOnceAndTheNoticeBlocksTouches)
   ASSERT_TRUE(NoticeShown());
 
   int themePanelOpened = 0;
-  auto listener = GameManager::OnShowSelectThemePanel.Add([&themePanelOpened](int) { ++themePanelOpened; });
+  engine::Subscription listener =
+      GameManager::OnShowSelectThemePanel.Subscribe([&themePanelOpened](int) { ++themePanelOpened; });
   Tap("playButton");
-  GameManager::OnShowSelectThemePanel.Remove(listener);
+  listener.Reset();
   EXPECT_EQ(themePanelOpened, 0) << "the play button lies beneath the notice";
 
   Reachability::SetOverride(true);

@@ -104,7 +104,7 @@ TEST_F(LevelSelectionTest, BackClicksAndHidesTheStickerBookButtonOnlyRaisesItsEv
   // The sticker book answers with a click of its own; the button adds none.
   GameManager::OnShowCollectionPanel.Clear();
   int opened = 0;
-  GameManager::OnShowCollectionPanel.Add([&opened] { ++opened; });
+  engine::Subscription counting = GameManager::OnShowCollectionPanel.Subscribe([&opened] { ++opened; });
   heard.clear();
   Get<engine::Button>("collectionButton")->onClick.Raise();
   GameManager::OnShowCollectionPanel.Clear();

@@ -42,9 +42,10 @@ TEST_F(MainMenuTest, ReturningFromALevelOpensItsThemesLevelsWithoutTheVideo) {
 
 TEST_F(MainMenuTest, PlayButtonRaisesTheThemeEventThenPlaysTheClick) {
   OpenMenu();
-  auto listener = GameManager::OnShowSelectThemePanel.Add([this](int) { heard.push_back("theme panel"); });
+  engine::Subscription listener =
+      GameManager::OnShowSelectThemePanel.Subscribe([this](int) { heard.push_back("theme panel"); });
   Tap("playButton");
-  GameManager::OnShowSelectThemePanel.Remove(listener);
+  listener.Reset();
   EXPECT_EQ(heard, (std::vector<std::string>{"theme panel", "play Button"}));
   EXPECT_TRUE(Shown("selectThemePanel"));
 }

@@ -27,7 +27,7 @@ class VideoPlayerTest : public WorldTest {
     object->SetActive(false);
     auto* player = object->AddComponent<VideoPlayer>();
     player->url = url;
-    player->onLoopPointReached.Add([this] { ++ends; });
+    player->Listen(player->onLoopPointReached, [this] { ++ends; });
     object->SetActive(true);
     return player;
   }
