@@ -154,9 +154,7 @@ void Renderer::RequestScreenshot(const std::filesystem::path& file) {
   State().pendingScreenshot = file;
 }
 
-void Renderer::SetDrawOnRequestOnly(bool onRequestOnly) {
-  State().drawOnRequestOnly = onRequestOnly;
-}
+void Renderer::SetDrawOnRequestOnly(bool onRequestOnly) { State().drawOnRequestOnly = onRequestOnly; }
 
 bool Renderer::SaveLastFrame(const std::filesystem::path& file) {
   if (!State().offscreen) return false;

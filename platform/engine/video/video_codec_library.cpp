@@ -24,8 +24,7 @@ std::vector<std::filesystem::path> Candidates() {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) places.push_back(program.parent_path() / kModuleName);
 #ifdef PIMBO_VIDEO_CODEC_MODULE
-  if (places.empty() || places.front() != PIMBO_VIDEO_CODEC_MODULE)
-    places.emplace_back(PIMBO_VIDEO_CODEC_MODULE);
+  if (places.empty() || places.front() != PIMBO_VIDEO_CODEC_MODULE) places.emplace_back(PIMBO_VIDEO_CODEC_MODULE);
 #endif
   return places;
 }
