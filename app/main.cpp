@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/ads_network.h"
 #include "app/automation/script_runner.h"
 #include "app/data_commands.h"
 #include "app/program_options.h"
@@ -122,6 +123,7 @@ int Play(const ProgramOptions& options, const char* argv0) {
       },
       [] { return engine::Time::UnscaledTime(); });
   AnalyticsService::Configure([](const services::AnalyticsEvent& event) { Record::Analytics(event); });
+  AdsNetwork::Start(options.headless);
   DemoScene::Register();
   RegisterGameScenes();
   DeveloperStart::Set(options.theme, options.level);
@@ -152,6 +154,7 @@ int Play(const ProgramOptions& options, const char* argv0) {
   } else {
     engine::MainLoop::RunWindowed();
   }
+  AdsNetwork::Stop();
   engine::MainLoop::Shutdown();
   Record::Close();
   return status;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ads/test_ads.h"
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/animation/animation_clip.h"
 #include "platform/engine/core/camera.h"
@@ -275,6 +276,8 @@ void Build() {
   BuildParticles(canvasObject, {kColumns[0], kBottomRow}, sprites);
   BuildFills(canvasObject, {kColumns[1], kBottomRow}, {kColumns[2], kBottomRow}, sprites);
   BuildText(canvasObject, {kColumns[3], kBottomRow});
+  // The key A opens the older rewarded-ad prompt.
+  World::CreateObject("TestAds")->AddComponent<JVT::Ads::TestAds>();
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/automation/object_probe.h"
 #include "app/record.h"
+#include "platform/ads_sdk/mobile_ads.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
@@ -47,6 +49,15 @@ std::vector<std::string>& SeenLog() {
   }();
   (void)listening;
   return lines;
+}
+
+// The formats a KIND word names: one, or all four for "all".
+std::vector<ads_sdk::AdFormat> AdFormats(const std::string& kind) {
+  if (kind == "all")
+    return {ads_sdk::AdFormat::Banner, ads_sdk::AdFormat::Interstitial, ads_sdk::AdFormat::Rewarded,
+            ads_sdk::AdFormat::AppOpen};
+  if (std::optional<ads_sdk::AdFormat> format = ads_sdk::FormatNamed(kind)) return {*format};
+  return {};
 }
 
 int FramesFor(double seconds) {
@@ -249,6 +260,31 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
       return false;
     }
     services::Reachability::SetOverride(w[1] == "on");
+    return true;
+  }
+  if (cmd == "ads") {
+    // ads fill KIND on|off, ads fail-next KIND load|show, ads latency KIND SECONDS
+    const std::string usage =
+        "ads takes fill KIND on|off, fail-next KIND load|show or latency KIND SECONDS, with KIND one of "
+        "banner, interstitial, rewarded, app-open, all";
+    std::vector<ads_sdk::AdFormat> formats =
+        w.size() == 4 ? AdFormats(w[2]) : std::vector<ads_sdk::AdFormat>{};
+    if (formats.empty()) {
+      error = usage;
+      return false;
+    }
+    double seconds = 0;
+    if (w[1] == "fill" && (w[3] == "on" || w[3] == "off")) {
+      for (ads_sdk::AdFormat format : formats) ads_sdk::MobileAds::SetFill(format, w[3] == "on");
+    } else if (w[1] == "fail-next" && (w[3] == "load" || w[3] == "show")) {
+      for (ads_sdk::AdFormat format : formats)
+        w[3] == "load" ? ads_sdk::MobileAds::FailNextLoad(format) : ads_sdk::MobileAds::FailNextShow(format);
+    } else if (w[1] == "latency" && ParseNumber(w[3], seconds) && seconds >= 0) {
+      for (ads_sdk::AdFormat format : formats) ads_sdk::MobileAds::SetLatency(format, seconds);
+    } else {
+      error = usage;
+      return false;
+    }
     return true;
   }
   if (cmd == "quit") {

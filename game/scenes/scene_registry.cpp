@@ -1,5 +1,6 @@
 #include "game/scenes/scene_registry.h"
 
+#include "game/scenes/ads/reward_prompt_layouts.h"
 #include "game/scenes/gameplay/gameplay_scene.h"
 #include "game/scenes/main_menu/main_menu_scene.h"
 #include "game/scenes/start/start_scene.h"
@@ -9,4 +10,5 @@ void RegisterGameScenes() {
   engine::World::RegisterScene(GameplayScene::kName, GameplayScene::Build);
   engine::World::RegisterScene(StartScene::kName, StartScene::Build);
   engine::World::RegisterScene(MainMenuScene::kName, MainMenuScene::Build);
+  RewardPromptLayouts::Register();
 }

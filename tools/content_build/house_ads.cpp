@@ -38,12 +38,27 @@ std::string VideoFile(const std::string& theme) {
   return theme + "_video.mp4";
 }
 
-// Paints a wide layer as tall as the frame, its left edge `offset` pixels in.
-bool DrawLayer(cairo_t* cr, const SvgDocument& layer, const std::string& source, int height, double offset) {
+std::string InterstitialFile(const std::string& theme) {
+  return theme + "_interstitial.png";
+}
+std::string TrailerFile(const std::string& theme) {
+  return theme + "_trailer.mp4";
+}
+std::string TrailerSoundFile(const std::string& theme) {
+  return theme + "_trailer.wav";
+}
+
+// A wide layer rendered once, as tall as the frame, for the frames to slide across.
+std::optional<Image> RenderLayer(const SvgDocument& layer, const std::string& source, int height) {
   std::optional<engine::Rect> box = layer.ViewBox();
-  if (!box) return false;
+  if (!box) return std::nullopt;
   double scale = height / box->height;
-  return SvgRenderer::Draw(cr, layer.Text(), source, -offset, 0, box->width * scale, height);
+  return SvgRenderer::Render(layer.Text(), source, static_cast<int>(std::ceil(box->width * scale)), height);
+}
+
+// How fast a layer may slide so that it still covers the frame at the clip's end.
+double SlideSpeed(const Image& layer, int frameWidth, double wanted, double seconds) {
+  return std::min(wanted, std::max(0.0, (layer.Width() - frameWidth) / seconds));
 }
 
 }  // namespace
@@ -148,10 +163,16 @@ std::optional<Image> HouseAds::Banner(const Ad& ad, const SvgDocument& rig) {
   return ok ? std::optional<Image>(std::move(banner)) : std::nullopt;
 }
 
-bool HouseAds::Video(const Ad& ad, const SvgDocument& rig, const Image& banner, const fs::path& output) {
-  std::optional<SvgDocument> far = ReadSvg(ThemeArt(ad, "intro_far"));
-  std::optional<SvgDocument> near = ReadSvg(ThemeArt(ad, "intro_near"));
+bool HouseAds::Video(const Ad& ad, const SvgDocument& rig, const Image& banner, const fs::path& output,
+                     VideoCut cut) {
+  std::optional<SvgDocument> farArt = ReadSvg(ThemeArt(ad, "intro_far"));
+  std::optional<SvgDocument> nearArt = ReadSvg(ThemeArt(ad, "intro_near"));
+  if (!farArt || !nearArt) return false;
+  std::optional<Image> far = RenderLayer(*farArt, ThemeArt(ad, "intro_far").string(), kVideoHeight);
+  std::optional<Image> near = RenderLayer(*nearArt, ThemeArt(ad, "intro_near").string(), kVideoHeight);
   if (!far || !near) return false;
+  const double farSpeed = SlideSpeed(*far, kVideoWidth, 60, cut.seconds);
+  const double nearSpeed = SlideSpeed(*near, kVideoWidth, 180, cut.seconds);
   const RigClip& walk = clips.at(kWalk);
   const int walkSize = 420;
   std::vector<Image> steps;
@@ -165,8 +186,8 @@ bool HouseAds::Video(const Ad& ad, const SvgDocument& rig, const Image& banner, 
   char size[32], rate[16], seconds[16], fade[64];
   std::snprintf(size, sizeof size, "%dx%d", kVideoWidth, kVideoHeight);
   std::snprintf(rate, sizeof rate, "%d", kVideoFps);
-  std::snprintf(seconds, sizeof seconds, "%g", kVideoSeconds);
-  std::snprintf(fade, sizeof fade, "afade=t=out:st=%g:d=0.7", kVideoSeconds - 0.7);
+  std::snprintf(seconds, sizeof seconds, "%g", cut.seconds);
+  std::snprintf(fade, sizeof fade, "afade=t=out:st=%g:d=0.7", cut.seconds - 0.7);
   std::optional<ChildProcess> encoder = ChildProcess::Start(
       {options.ffmpeg, "-y",           "-loglevel", "error", "-f",        "rawvideo",   "-pix_fmt",
        "bgra",         "-s",           size,        "-r",    rate,        "-i",         "-",
@@ -174,16 +195,18 @@ bool HouseAds::Video(const Ad& ad, const SvgDocument& rig, const Image& banner, 
        "libx264",      "-preset",      "veryfast",  "-crf",  "23",        "-pix_fmt",   "yuv420p",
        "-c:a",         "aac",          "-b:a",      "96k",   "-movflags", "+faststart", output.string()});
   if (!encoder) return false;
-  const int frames = static_cast<int>(kVideoSeconds * kVideoFps);
-  // The landscape scrolls past Pimbo walking on the spot; the banner fades in over the last second.
-  const double fadeFrom = frames - kVideoFps;
+  const int frames = static_cast<int>(cut.seconds * kVideoFps);
+  // The landscape scrolls past Pimbo walking on the spot; then the banner fades in over the walk.
+  const double fadeFrom = cut.pictureFrom * kVideoFps;
   bool ok = true;
   for (int frame = 0; frame < frames && ok; ++frame) {
     double t = static_cast<double>(frame) / kVideoFps;
     Image picture(kVideoWidth, kVideoHeight);
     cairo_t* cr = cairo_create(picture.Surface());
-    ok = DrawLayer(cr, *far, ThemeArt(ad, "intro_far").string(), kVideoHeight, 60 * t) &&
-         DrawLayer(cr, *near, ThemeArt(ad, "intro_near").string(), kVideoHeight, 180 * t);
+    cairo_set_source_surface(cr, far->Surface(), -farSpeed * t, 0);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, near->Surface(), -nearSpeed * t, 0);
+    cairo_paint(cr);
     const Image& step = steps[static_cast<size_t>(std::floor(t * walk.fps)) % steps.size()];
     cairo_set_source_surface(cr, step.Surface(), 380, kVideoHeight - walkSize - 40);
     cairo_paint(cr);
@@ -213,19 +236,65 @@ bool HouseAds::MakeAd(const Ad& ad, std::vector<std::string>* written) {
   *written = {IconFile(ad.theme), BannerFile(ad.theme), VideoFile(ad.theme)};
   return icon && banner && icon->Save((options.out / IconFile(ad.theme)).string()) &&
          banner->Save((options.out / BannerFile(ad.theme)).string()) &&
-         Video(ad, *rig, *banner, options.out / VideoFile(ad.theme));
+         Video(ad, *rig, *banner, options.out / VideoFile(ad.theme), {kVideoSeconds, kVideoSeconds - 1});
 }
 
-Job HouseAds::AdJob(const Ad& ad) {
+bool HouseAds::MakeSdkAd(const Ad& ad, std::vector<std::string>* written) {
+  std::optional<SvgDocument> rig = ReadSvg(rigFile);
+  if (!rig) return false;
+  std::optional<Image> icon = Icon(ad, *rig);
+  std::optional<Image> picture = Banner(ad, *rig);
+  *written = {IconFile(ad.theme), InterstitialFile(ad.theme), TrailerFile(ad.theme),
+              TrailerSoundFile(ad.theme)};
+  // The trailer walks for most of its length; its picture then stays long enough to be seen.
+  return icon && picture && icon->Save((options.sdkOut / IconFile(ad.theme)).string()) &&
+         picture->Save((options.sdkOut / InterstitialFile(ad.theme)).string()) &&
+         Video(ad, *rig, *picture, options.sdkOut / TrailerFile(ad.theme),
+               {kTrailerSeconds, kTrailerSeconds - 2.5}) &&
+         Sound(options.sdkOut / TrailerSoundFile(ad.theme), kTrailerSeconds);
+}
+
+// The video's music as a file of its own, for players that show a clip's pictures only.
+bool HouseAds::Sound(const fs::path& output, double seconds) {
+  const fs::path music = options.sounds / list["music"].get<std::string>();
+  char length[16], fade[64];
+  std::snprintf(length, sizeof length, "%g", seconds);
+  std::snprintf(fade, sizeof fade, "afade=t=out:st=%g:d=0.7", seconds - 0.7);
+  std::optional<ChildProcess> encoder =
+      ChildProcess::Start({options.ffmpeg, "-y", "-loglevel", "error", "-i", music.string(), "-t", length,
+                           "-af", fade, "-c:a", "pcm_s16le", output.string()});
+  int status = encoder ? encoder->Finish() : -1;
+  if (status != 0) {
+    engine::Log::Error("house ads: ffmpeg (" + options.ffmpeg + ") failed making " + output.string() +
+                       ", exit status " + std::to_string(status));
+    std::error_code ignored;
+    fs::remove(output, ignored);
+  }
+  return status == 0;
+}
+
+std::vector<fs::path> HouseAds::AdInputs(const Ad& ad) const {
   std::vector<fs::path> inputs{rigFile, options.sounds / list["music"].get<std::string>(),
                                options.source / "art/levels" / ad.theme / (ad.friendLevel + ".svg")};
   for (const char* stem : {"thumbnail", "select_level_background", "intro_far", "intro_near"})
     inputs.push_back(ThemeArt(ad, stem));
+  return inputs;
+}
+
+Job HouseAds::AdJob(const Ad& ad) {
   BuildState::Inputs extra{
       {"ad", BuildState::HashText(ad.entry.dump())},
       {"clips", BuildState::HashText(std::to_string(clips.at(ad.pose).frames) + ad.pose)}};
-  return {"house-ad:" + ad.theme, inputs, extra,
+  return {"house-ad:" + ad.theme, AdInputs(ad), extra,
           [this, &ad](std::vector<std::string>* written) { return MakeAd(ad, written); }};
+}
+
+Job HouseAds::SdkAdJob(const Ad& ad) {
+  BuildState::Inputs extra{
+      {"ad", BuildState::HashText(ad.entry.dump())},
+      {"clips", BuildState::HashText(std::to_string(clips.at(ad.pose).frames) + ad.pose)}};
+  return {"sdk-ad:" + ad.theme, AdInputs(ad), extra,
+          [this, &ad](std::vector<std::string>* written) { return MakeSdkAd(ad, written); }};
 }
 
 Job HouseAds::ListJob() {
@@ -257,6 +326,21 @@ int HouseAds::Run() {
   for (const Job& job : jobs) planned.push_back(job.id);
   JobRunner::Summary summary = runner.Run(jobs);
   bool saved = runner.Finish(planned);
+  if (!options.sdkOut.empty()) {
+    fs::create_directories(options.sdkOut, error);
+    JobRunner sdkRunner(options.sdkOut, BuildState::HashFile("/proc/self/exe"), options.threads);
+    std::vector<Job> sdkJobs;
+    std::vector<std::string> sdkPlanned;
+    for (const Ad& ad : ads) {
+      sdkJobs.push_back(SdkAdJob(ad));
+      sdkPlanned.push_back(sdkJobs.back().id);
+    }
+    JobRunner::Summary sdkSummary = sdkRunner.Run(sdkJobs);
+    saved = sdkRunner.Finish(sdkPlanned) && saved;
+    summary.ran += sdkSummary.ran;
+    summary.skipped += sdkSummary.skipped;
+    summary.failed += sdkSummary.failed;
+  }
   std::printf("house ads: %d jobs ran, %d up to date, %d failed\n", summary.ran, summary.skipped,
               summary.failed);
   return summary.failed == 0 && saved ? 0 : 1;

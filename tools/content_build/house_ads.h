@@ -19,18 +19,22 @@ struct HouseAdsOptions {
   std::filesystem::path data;    ///< folder of house_ads.json and animations.json
   std::filesystem::path sounds;  ///< the built sounds, for the videos' music
   std::filesystem::path out;     ///< the ad server's creatives folder
+  std::filesystem::path sdkOut;  ///< the game's own ads SDK's creatives (content root's Ads/); empty: none
   std::string ffmpeg = "ffmpeg";
   int threads = 1;
 };
 
 /// The game's own ads for the in-house ad server: per theme an icon, a banner picture and a short
-/// video of Pimbo in the theme's landscape, and the list file that names them.
+/// video of Pimbo in the theme's landscape, and the list file that names them. The same pictures
+/// make the ads SDK's creatives: per theme the icon, the picture as a full-screen interstitial and
+/// a longer trailer of the walk with its sound beside it.
 class HouseAds {
  public:
   static constexpr int kIconSize = 512;
   static constexpr int kBannerWidth = 1280, kBannerHeight = 720;
   static constexpr int kVideoWidth = 1280, kVideoHeight = 720;
   static constexpr double kVideoSeconds = 4;
+  static constexpr double kTrailerSeconds = 12;
   static constexpr int kVideoFps = 25;
 
   explicit HouseAds(HouseAdsOptions options);
@@ -48,10 +52,21 @@ class HouseAds {
   bool Load();
   Job AdJob(const Ad& ad);
   Job ListJob();
+  /// How long a video runs, and when the picture starts to fade in over the walk.
+  struct VideoCut {
+    double seconds;
+    double pictureFrom;
+  };
+
   bool MakeAd(const Ad& ad, std::vector<std::string>* written);
+  bool MakeSdkAd(const Ad& ad, std::vector<std::string>* written);
+  Job SdkAdJob(const Ad& ad);
+  std::vector<std::filesystem::path> AdInputs(const Ad& ad) const;
+  bool Sound(const std::filesystem::path& output, double seconds);
   std::optional<Image> Icon(const Ad& ad, const SvgDocument& rig);
   std::optional<Image> Banner(const Ad& ad, const SvgDocument& rig);
-  bool Video(const Ad& ad, const SvgDocument& rig, const Image& banner, const std::filesystem::path& output);
+  bool Video(const Ad& ad, const SvgDocument& rig, const Image& banner, const std::filesystem::path& output,
+             VideoCut cut);
   std::optional<SvgDocument> ReadSvg(const std::filesystem::path& file) const;
   std::filesystem::path ThemeArt(const Ad& ad, const std::string& stem) const;
 

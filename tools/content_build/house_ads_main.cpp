@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
       options.sounds = value;
     else if (arg == "--out")
       options.out = value;
+    else if (arg == "--sdk-out")
+      options.sdkOut = value;
     else if (arg == "--ffmpeg")
       options.ffmpeg = value;
     else
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
       options.out.empty()) {
     engine::Log::Error(
         "usage: pimbo_house_ads --source CONTENT_DIR --data TOOL_DATA_DIR --sounds BUILT_SOUNDS_DIR "
-        "--out CREATIVES_DIR [--ffmpeg PATH]");
+        "--out CREATIVES_DIR [--sdk-out SDK_CREATIVES_DIR] [--ffmpeg PATH]");
     return 2;
   }
   options.threads = 2;

@@ -24,6 +24,7 @@
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/resources/resources.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/text.h"
@@ -252,6 +253,10 @@ SceneObject* BuildIntroVideo() {
   auto* controller = video->AddComponent<VideoController>();
   controller->videoPlayer = player;
   controller->introFaderCurve.keys = {{0, 0}, {1, 1}};
+  // Clear, but it takes the taps that skip the clip.
+  SceneObject* skipArea = SceneLayout::FullScreen("skipArea", video);
+  SceneLayout::AddImage(skipArea, nullptr, {0, 0, 0, 0});
+  controller->skipArea = skipArea->AddComponent<engine::EventTrigger>();
   return video;
 }
 

@@ -31,6 +31,9 @@ Vec2 Input::PointerPosition() {
 const std::vector<Touch>& Input::Touches() {
   return State().touches;
 }
+bool Input::AnyKeyDown() {
+  return !State().keysDown.empty();
+}
 bool Input::MultiTouchEnabled() {
   return State().multiTouch;
 }

@@ -27,6 +27,8 @@ class Input {
   static Vec2 PointerPosition();
   static const std::vector<Touch>& Touches();
   static bool KeyDown(const std::string& key);
+  /// True in the frame any key went down.
+  static bool AnyKeyDown();
   static bool MultiTouchEnabled();
   static void SetMultiTouchEnabled(bool enabled);
 

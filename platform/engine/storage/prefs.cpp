@@ -140,6 +140,16 @@ bool ProbeExisting(const std::filesystem::path& path, std::string& why) {
   return CheckSchema(probe.get(), hasTable, why);
 }
 
+bool SyncFile(sqlite3* db, std::string& why) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file != nullptr &&
+      file->pMethods != nullptr && file->pMethods->xSync(file, SQLITE_SYNC_FULL) == SQLITE_OK) {
+    return true;
+  }
+  why = "it could not be synced to disk";
+  return false;
+}
+
 Connection OpenFile(const std::filesystem::path& path, std::string& why) {
   std::error_code error;
   if (std::filesystem::exists(path, error) && !ProbeExisting(path, why)) return nullptr;
@@ -153,16 +163,24 @@ Connection OpenFile(const std::filesystem::path& path, std::string& why) {
   }
   // A data inspector may hold the file briefly; wait for it rather than drop a write.
   sqlite3_busy_timeout(raw, 1000);
+  std::string pages;
+  if (!QueryText(raw, "PRAGMA page_count", pages, why)) return nullptr;
+  // A new store holds nothing a crash could lose, so switching it to WAL and creating its
+  // table need not sync (that cost seven syncs on a first launch); the one sync of the file
+  // below makes its WAL header durable before the first write that counts.
+  const bool empty = pages == "0";
+  if (empty && !Exec(raw, "PRAGMA synchronous = OFF", why)) return nullptr;
   std::string mode;
   if (!QueryText(raw, "PRAGMA journal_mode = WAL", mode, why)) return nullptr;
   if (mode != "wal")
     Log::Warning("Prefs: " + path.string() + " runs in journal mode '" + mode + "', not WAL");
+  if (!PrepareSchema(raw, why)) return nullptr;
   // WAL with synchronous = NORMAL would survive a killed process but could lose the last
   // commits on a power cut; FULL syncs the log on every commit, so a write the game was
   // told about is on disk. That is one disk sync per write, which a handful of writes per
   // level easily affords.
   if (!Exec(raw, "PRAGMA synchronous = FULL", why)) return nullptr;
-  if (!PrepareSchema(raw, why)) return nullptr;
+  if (empty && !SyncFile(raw, why)) return nullptr;
   return db;
 }
 

@@ -34,7 +34,7 @@ class LevelSelectionTest : public MenuSceneTest {
 TEST_F(LevelSelectionTest, LockedLevelsAreHiddenUnplayedGreyPlayedInColour) {
   engine::Prefs::SetInt("Cat", 1);
   engine::Prefs::SetInt("unlocked_Giraffe", 1);
-  OpenMenu();
+  OpenTitle();
   Theme* animals = ThemeNamed("Animals");
   ShowLevelsOf(animals);
 
@@ -54,7 +54,7 @@ TEST_F(LevelSelectionTest, LockedLevelsAreHiddenUnplayedGreyPlayedInColour) {
 }
 
 TEST_F(LevelSelectionTest, ButtonsAreReusedByPositionMadeWhenMissingAndHiddenWhenOver) {
-  OpenMenu();
+  OpenTitle();
   Theme* animals = ThemeNamed("Animals");
   Theme three;
   three.levels = {animals->levels[0], animals->levels[1], animals->levels[3]};
@@ -79,7 +79,7 @@ TEST_F(LevelSelectionTest, ButtonsAreReusedByPositionMadeWhenMissingAndHiddenWhe
 }
 
 TEST_F(LevelSelectionTest, ALevelButtonStartsItsLevelAndSwitchesTheMusic) {
-  OpenMenu();
+  OpenTitle();
   Theme* animals = ThemeNamed("Animals");
   ShowLevelsOf(animals);
   AudioManager::PlayMainMenuBGM();
@@ -94,7 +94,7 @@ TEST_F(LevelSelectionTest, ALevelButtonStartsItsLevelAndSwitchesTheMusic) {
 }
 
 TEST_F(LevelSelectionTest, BackClicksAndHidesTheStickerBookButtonOnlyRaisesItsEvent) {
-  OpenMenu();
+  OpenTitle();
   ShowLevelsOf(ThemeNamed("Animals"));
   heard.clear();
   Get<engine::Button>("selectLevelPanel/backButton")->onClick.Raise();

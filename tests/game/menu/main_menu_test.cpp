@@ -7,6 +7,7 @@
 
 #include "game/core/game_manager.h"
 #include "game/menu/main_menu_animation.h"
+#include "platform/engine/core/input.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/video/video_player.h"
@@ -17,7 +18,10 @@ namespace {
 using engine::SceneObject;
 using engine::World;
 
-using MainMenuTest = MenuSceneTest;
+class MainMenuTest : public MenuSceneTest {
+ protected:
+  void ExpectTheClipToFadeThenTheMusic(engine::VideoPlayer* player, double end);
+};
 
 TEST_F(MainMenuTest, FirstVisitPlaysTheIntroOverTheTitleScreen) {
   OpenMenu();
@@ -41,7 +45,7 @@ TEST_F(MainMenuTest, ReturningFromALevelOpensItsThemesLevelsWithoutTheVideo) {
 }
 
 TEST_F(MainMenuTest, PlayButtonRaisesTheThemeEventThenPlaysTheClick) {
-  OpenMenu();
+  OpenTitle();
   engine::Subscription listener =
       GameManager::OnShowSelectThemePanel.Subscribe([this](int) { heard.push_back("theme panel"); });
   Tap("playButton");
@@ -50,14 +54,8 @@ TEST_F(MainMenuTest, PlayButtonRaisesTheThemeEventThenPlaysTheClick) {
   EXPECT_TRUE(Shown("selectThemePanel"));
 }
 
-TEST_F(MainMenuTest, MenuMusicStartsOneSecondAfterTheClipEndsAndTheVideoGoes) {
-  OpenMenu();
-  auto* player = Get<engine::VideoPlayer>("introVideoPlayerGO");
-  ASSERT_NE(player, nullptr);
-  Step(10);
-  double end = engine::Time::UnscaledTime();
-  player->onLoopPointReached.Raise();
-
+// What follows the clip's end, from `end`: the fade, the menu music a second later, no video.
+void MainMenuTest::ExpectTheClipToFadeThenTheMusic(engine::VideoPlayer* player, double end) {
   StepSeconds(0.5);
   EXPECT_GT(player->cameraAlpha, 0.3f);
   EXPECT_LT(player->cameraAlpha, 0.7f) << "half way through the fade";
@@ -68,6 +66,58 @@ TEST_F(MainMenuTest, MenuMusicStartsOneSecondAfterTheClipEndsAndTheVideoGoes) {
   EXPECT_NEAR(soundTimes.back() - end, 1.0, kSlack);
   EXPECT_FALSE(Shown("introVideoPlayerGO"));
   EXPECT_LE(player->cameraAlpha, 0.05f);
+}
+
+TEST_F(MainMenuTest, MenuMusicStartsOneSecondAfterTheClipEndsAndTheVideoGoes) {
+  OpenMenu();
+  auto* player = Get<engine::VideoPlayer>("introVideoPlayerGO");
+  ASSERT_NE(player, nullptr);
+  Step(10);
+  double end = engine::Time::UnscaledTime();
+  player->onLoopPointReached.Raise();
+  ExpectTheClipToFadeThenTheMusic(player, end);
+}
+
+class MainMenuSkipTest : public MainMenuTest, public ::testing::WithParamInterface<const char*> {};
+
+// A key or a tap anywhere while the clip plays ends it as its end would; the tap is the
+// clip's, not the play button's beneath it, and the clip's own end later changes nothing.
+TEST_P(MainMenuSkipTest, AKeyOrATapDuringTheClipEndsItAsItsEndWould) {
+  OpenMenu();
+  auto* player = Get<engine::VideoPlayer>("introVideoPlayerGO");
+  ASSERT_NE(player, nullptr);
+  StepSeconds(1.0);
+  ASSERT_TRUE(player->IsPlaying());
+  double skippedAt = engine::Time::UnscaledTime();
+  if (std::string(GetParam()) == "key") {
+    engine::Input::FeedKey("escape");
+    Step();
+  } else {
+    Tap("playButton");
+  }
+  EXPECT_FALSE(player->IsPlaying()) << "the picture holds for the fade";
+  EXPECT_FALSE(Shown("selectThemePanel"));
+  EXPECT_TRUE(heard.empty()) << "no click either";
+  player->onLoopPointReached.Raise();
+  ExpectTheClipToFadeThenTheMusic(player, skippedAt);
+  heard.clear();
+  Tap("playButton");
+  EXPECT_TRUE(Shown("selectThemePanel")) << "the title screen answers once the clip is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MainMenuSkipTest, ::testing::Values("key", "tap"));
+
+TEST_F(MainMenuTest, AClipThatCannotPlayEndsAtOnceSoTheMenuIsNotLeftSilent) {
+  engine::World::LoadScene(MainMenuScene::kName);
+  Step();  // the menu is built, its video not yet switched on
+  auto* player = Get<engine::VideoPlayer>("introVideoPlayerGO");
+  ASSERT_NE(player, nullptr);
+  player->url = "/nonexistent/intro.mp4";
+  Step();
+  heard.clear();
+  double end = engine::Time::UnscaledTime();
+  EXPECT_TRUE(Logged("/nonexistent/intro.mp4"));
+  ExpectTheClipToFadeThenTheMusic(player, end);
 }
 
 TEST_F(MainMenuTest, TitleDecorationsSwingBackAndForthOnTheirOwnClocks) {
@@ -95,7 +145,7 @@ TEST_F(MainMenuTest, TitleDecorationsSwingBackAndForthOnTheirOwnClocks) {
 }
 
 TEST_F(MainMenuTest, EveryMenuListenerGoesWithItsScene) {
-  OpenMenu();
+  OpenTitle();
   Tap("playButton");
   Tap("Animals");
   ASSERT_TRUE(Shown("selectLevelPanel"));

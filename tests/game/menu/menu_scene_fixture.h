@@ -61,6 +61,13 @@ class MenuSceneTest : public engine::WorldTest {
     Step(2);
     heard.clear();
   }
+  /// Loads the main menu and skips its intro clip with a key, so the title screen takes taps.
+  void OpenTitle() {
+    OpenMenu();
+    engine::Input::FeedKey("space");
+    Step();
+    heard.clear();
+  }
   /// As if the player came back from a level of `theme`.
   void ReturnFromLevel(const char* theme) {
     OpenMenu();

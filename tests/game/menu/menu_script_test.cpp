@@ -66,6 +66,24 @@ TEST_P(MenuScriptTest, FirstLaunchPlaysTheIntroThenGoesFromPlayToALevel) {
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, MenuScriptTest,
                          ::testing::Values("1280x720", "1024x768", "2520x1080"));
 
+TEST(MenuScripts, ATapDuringTheIntroEndsItAndTheTitleScreenAnswers) {
+  ScriptRun run = PlayScript("menu_skip_intro", "1280x720");
+  ExpectCleanRun(run);
+  EXPECT_TRUE(fs::exists(run.record / "menu_skipped_title.png"));
+
+  std::vector<std::string> played;
+  double musicAt = -1;
+  for (const nlohmann::json& sound : Lines(run.record / "sounds.jsonl")) {
+    if (sound["event"] != "play") continue;
+    played.push_back(sound["sound"]);
+    if (sound["sound"] == "MainMenu") musicAt = sound["time"].get<double>();
+  }
+  EXPECT_EQ(played, (std::vector<std::string>{"MainMenu", "Button"}))
+      << "the music once, then the click of the second tap only";
+  // The tap came 0.8 s in; the fade starts with it and the music a second after.
+  EXPECT_NEAR(musicAt, 1.8, 0.1);
+}
+
 TEST(MenuScripts, LockedThemeWithNoVideoShowsThePopupAndStaysLocked) {
   ScriptRun run = PlayScript("menu_locked_theme", "1280x720");
   ExpectCleanRun(run);

@@ -20,7 +20,7 @@ constexpr float kGrey = 100.0f / 255.0f;
 class ThemeSelectionTest : public MenuSceneTest {
  protected:
   void OpenThemes() {
-    OpenMenu();
+    OpenTitle();
     Tap("playButton");
     heard.clear();
   }

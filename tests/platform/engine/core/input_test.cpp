@@ -61,8 +61,10 @@ TEST_F(InputTest, KeysAreDownForOneFrame) {
   Input::BeginFrame();
   EXPECT_TRUE(Input::KeyDown("space"));
   EXPECT_FALSE(Input::KeyDown("a"));
+  EXPECT_TRUE(Input::AnyKeyDown());
   Input::BeginFrame();
   EXPECT_FALSE(Input::KeyDown("space"));
+  EXPECT_FALSE(Input::AnyKeyDown());
 }
 
 }  // namespace

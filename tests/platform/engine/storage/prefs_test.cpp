@@ -9,9 +9,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/engine/runtime/engine_context.h"
 #include "tests/platform/engine/storage/log_capture.h"
+#include "tests/platform/engine/storage/sync_counting_vfs.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -89,6 +91,71 @@ TEST_F(PrefsTest, AcknowledgedWriteSurvivesAKilledProcess) {
   ASSERT_TRUE(Prefs::Open(file));
   EXPECT_EQ(Prefs::GetInt("unlocked_Level2"), 1);
   EXPECT_EQ(Prefs::GetString("default_title_zup"), "kept");
+}
+
+// How the store file is left before the launch whose opening is counted.
+struct EarlierRun {
+  const char* name;
+  void (*leave)(const std::filesystem::path& file);
+  friend void PrintTo(const EarlierRun& run, std::ostream* out) { *out << run.name; }
+};
+
+// The counter outlives the store, which the fixture closes in TearDown.
+class PrefsSyncTest : public PrefsTest {
+ protected:
+  std::optional<SyncCountingVfs> vfs;
+};
+
+class PrefsOpenSyncTest : public PrefsSyncTest, public ::testing::WithParamInterface<EarlierRun> {};
+
+// Every acknowledged write syncs the log; opening the store, which happens before the first
+// frame of every launch, syncs at most once, whatever state the last run left it in.
+TEST_P(PrefsOpenSyncTest, OpeningSyncsAtMostOnceAndEveryWriteSyncsTheLog) {
+  GetParam().leave(file);
+  vfs.emplace();
+  ASSERT_TRUE(Prefs::Open(file));
+  EXPECT_LE(vfs->synced.size(), 1u) << ::testing::PrintToString(vfs->synced);
+  const std::string log = std::filesystem::absolute(file).string() + "-wal";
+  for (int value : {1, 2}) {
+    vfs->synced.clear();
+    Prefs::SetInt("Animals", value);
+    EXPECT_THAT(vfs->synced, ::testing::Contains(log)) << "write " << value;
+  }
+  EXPECT_EQ(Prefs::GetInt("Animals"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, PrefsOpenSyncTest,
+                         ::testing::Values(EarlierRun{"FirstLaunch", [](const std::filesystem::path&) {}},
+                                           EarlierRun{"AfterAQuit",
+                                                      [](const std::filesystem::path& file) {
+                                                        Prefs::Open(file);
+                                                        Prefs::SetInt("Ocean", 1);
+                                                        Prefs::Close();
+                                                      }},
+                                           EarlierRun{"AfterAKill",
+                                                      [](const std::filesystem::path& file) {
+                                                        if (pid_t child = fork(); child == 0) {
+                                                          Prefs::Open(file);
+                                                          Prefs::SetInt("Ocean", 1);
+                                                          raise(SIGKILL);
+                                                        } else {
+                                                          waitpid(child, nullptr, 0);
+                                                        }
+                                                      }},
+                                           EarlierRun{"EmptyFileLeftByACrash",
+                                                      [](const std::filesystem::path& file) {
+                                                        std::filesystem::create_directories(
+                                                            file.parent_path());
+                                                        std::ofstream{file};
+                                                      }}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PrefsSyncTest, ANewStoreIsOnDiskBeforeItsFirstWrite) {
+  vfs.emplace();
+  ASSERT_TRUE(Prefs::Open(file));
+  // Without this the WAL-mode header could still be in memory when the first write's log
+  // is synced, and a power cut would leave an empty file whose log SQLite throws away.
+  EXPECT_THAT(vfs->synced, ElementsAre(std::filesystem::absolute(file).string()));
 }
 
 TEST_F(PrefsTest, SettingTheOtherKindReplacesTheValue) {
