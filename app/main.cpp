@@ -12,6 +12,8 @@
 #include "game/core/content_catalogue.h"
 #include "game/core/content_checker.h"
 #include "game/scenes/developer_start.h"
+#include "game/scenes/gameplay/gameplay_scene.h"
+#include "game/scenes/main_menu/main_menu_scene.h"
 #include "game/scenes/scene_registry.h"
 #include "game/scenes/start/start_scene.h"
 #include "platform/engine/audio/audio_system.h"
@@ -25,6 +27,7 @@
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/storage/prefs.h"
 #include "samples/demo_scene.h"
+#include "samples/tutorial/tutorial_demo_scenes.h"
 
 namespace {
 
@@ -39,6 +42,14 @@ std::filesystem::path DefaultContentRoot(const char* argv0) {
     }
   }
   return PIMBO_BUILT_CONTENT_DIR;
+}
+
+// The scenes --scene can start in, for its help.
+std::string SceneNames() {
+  std::string names = std::string(StartScene::kName) + ", " + MainMenuScene::kName + ", " +
+                      GameplayScene::kName + ", " + DemoScene::kName;
+  for (const char* demo : TutorialDemoScenes::kNames) names += ", '" + std::string(demo) + "'";
+  return names;
 }
 
 // Where the gameplay scene scatters jigsaw pieces: the scene lays out this many places.
@@ -184,7 +195,7 @@ int main(int argc, char** argv) {
                ? std::string()
                : std::string("size must look like 1280x720");
   });
-  app.add_option("--scene", options.scene, "Start in this scene (for development)");
+  app.add_option("--scene", options.scene, "Start in this scene (for development): " + SceneNames());
   app.add_option("--theme", options.theme,
                  "Theme a run started in the Gameplay scene plays (default Animals)");
   app.add_option("--level", options.level, "Level of that theme, from 0 (default 0)");

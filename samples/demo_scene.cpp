@@ -23,6 +23,7 @@
 #include "platform/scratch/scratch_card.h"
 #include "platform/scratch/scratch_card_manager.h"
 #include "platform/tween/tween_manager.h"
+#include "samples/tutorial/tutorial_demo_scenes.h"
 
 using namespace engine;
 
@@ -278,10 +279,12 @@ void Build() {
   BuildText(canvasObject, {kColumns[3], kBottomRow});
   // The key A opens the older rewarded-ad prompt.
   World::CreateObject("TestAds")->AddComponent<JVT::Ads::TestAds>();
+  TutorialDemoScenes::AddLinks(canvasObject);
 }
 
 }  // namespace
 
 void DemoScene::Register() {
   World::RegisterScene(kName, Build);
+  TutorialDemoScenes::Register();
 }

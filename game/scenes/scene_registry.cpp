@@ -4,6 +4,7 @@
 #include "game/scenes/gameplay/gameplay_scene.h"
 #include "game/scenes/main_menu/main_menu_scene.h"
 #include "game/scenes/start/start_scene.h"
+#include "game/scenes/tutorial/tutorial_canvas_layout.h"
 #include "platform/engine/core/world.h"
 
 void RegisterGameScenes() {
@@ -11,4 +12,5 @@ void RegisterGameScenes() {
   engine::World::RegisterScene(StartScene::kName, StartScene::Build);
   engine::World::RegisterScene(MainMenuScene::kName, MainMenuScene::Build);
   RewardPromptLayouts::Register();
+  TutorialCanvasLayout::Register();
 }

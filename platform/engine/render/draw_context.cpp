@@ -204,10 +204,17 @@ void DrawContext::DrawQuads(Texture& texture, std::span<const TexturedQuad> quad
 void DrawContext::FillRect(const Affine2& world, Rect local, Color color) const {
   Color c{color.r, color.g, color.b, color.a * alpha};
   if (c.a <= 0.002f) return;
-  SDL_Vertex v[4] = {Vertex(WorldToScreen(world.Apply({local.x, local.yMax()})), c, 0, 0),
-                     Vertex(WorldToScreen(world.Apply({local.xMax(), local.yMax()})), c, 0, 0),
-                     Vertex(WorldToScreen(world.Apply({local.xMax(), local.y})), c, 0, 0),
-                     Vertex(WorldToScreen(world.Apply({local.x, local.y})), c, 0, 0)};
+  Vec2 corners[4] = {WorldToScreen(world.Apply({local.x, local.yMax()})),
+                     WorldToScreen(world.Apply({local.xMax(), local.yMax()})),
+                     WorldToScreen(world.Apply({local.xMax(), local.y})),
+                     WorldToScreen(world.Apply({local.x, local.y}))};
+  // An upright rectangle goes to whole pixels: the renderer cuts its position and its size
+  // down apart, which leaves a pixel's gap between two rectangles that share an edge.
+  if (world.b == 0 && world.c == 0) {
+    for (Vec2& corner : corners) corner = {std::round(corner.x), std::round(corner.y)};
+  }
+  SDL_Vertex v[4] = {Vertex(corners[0], c, 0, 0), Vertex(corners[1], c, 0, 0), Vertex(corners[2], c, 0, 0),
+                     Vertex(corners[3], c, 0, 0)};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);

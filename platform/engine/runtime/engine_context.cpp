@@ -25,6 +25,8 @@
 #include "platform/engine/ui/font_library_state.h"
 #include "platform/engine/ui/pointer_state.h"
 #include "platform/engine/video/video_codec_library_state.h"
+#include "platform/engine/web/web_requests.h"
+#include "platform/engine/web/web_requests_state.h"
 #include "platform/tween/tween_manager.h"
 
 namespace engine {
@@ -42,6 +44,7 @@ EngineContext::EngineContext()
       renderer(std::make_unique<RendererState>()),
       audio(std::make_unique<AudioDevice>()),
       videoCodec(std::make_unique<VideoCodecLibraryState>()),
+      web(std::make_unique<WebRequestsState>()),
       fonts(std::make_unique<FontLibraryState>()),
       resources(std::make_unique<ResourcesState>()),
       tweens(std::make_unique<tween::TweenManager>()),
@@ -65,6 +68,8 @@ EngineContext::~EngineContext() {
   // Tweens next: their setters and callbacks point into the scene that just went.
   tween::TweenManager::SetInstance(nullptr);
   tweens.reset();
+  // Web transfers: the worker thread logs, and its TLS library cleans itself up at exit.
+  WebRequests::Shutdown();
   // Assets and fonts before the devices: a texture gives its copy back to the renderer.
   Resources::UnloadAll();
   FontLibrary::CloseAll();

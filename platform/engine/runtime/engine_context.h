@@ -24,12 +24,13 @@ struct ResourcesState;
 struct ScreenState;
 struct TimeState;
 struct VideoCodecLibraryState;
+struct WebRequestsState;
 struct WorldState;
 
 /// Everything the engine keeps while it runs: the world and its scene objects, the clock,
-/// input, the screen and its cameras, pointer events, tweens, the resource cache, fonts, the
-/// renderer, the audio device, the video module, the preference store, log sinks, and what
-/// the program knows of itself and the machine.
+/// input, the screen and its cameras, pointer events, tweens, web requests, the resource cache,
+/// fonts, the renderer, the audio device, the video module, the preference store, log sinks,
+/// and what the program knows of itself and the machine.
 ///
 /// A program, or a test, makes one and lets it go when done; in between, the engine's static
 /// facades (World, Time, Input, Renderer, Resources, Prefs, tween::TweenManager::Instance()...)
@@ -67,6 +68,7 @@ class EngineContext {
   std::unique_ptr<RendererState> renderer;
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<VideoCodecLibraryState> videoCodec;
+  std::unique_ptr<WebRequestsState> web;
   std::unique_ptr<FontLibraryState> fonts;
   std::unique_ptr<ResourcesState> resources;
   std::unique_ptr<tween::TweenManager> tweens;

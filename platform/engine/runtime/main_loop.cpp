@@ -21,6 +21,7 @@
 #include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop_state.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/engine/web/web_requests.h"
 #include "platform/tween/tween_manager.h"
 
 namespace engine {
@@ -50,6 +51,8 @@ void UpdatePause() {
 bool MainLoop::Start(const MainLoopOptions& options) {
   State().headless = options.headless;
   Random::Seed(options.seed);
+  WebRequests::Configure(WebSettings::Load());
+  WebRequests::SetLockstep(options.headless);
   tween::TweenManager::Instance().Seed(options.seed);
   if (!Renderer::Init(options.headless, options.width, options.height, options.title)) return false;
   AudioSystem::Start(options.headless);
@@ -68,6 +71,7 @@ void MainLoop::InstallSystems() {
 }
 
 void MainLoop::Step(double delta) {
+  WebRequests::BeginFrame();
   Input::BeginFrame();
   World::Frame(delta);
 }

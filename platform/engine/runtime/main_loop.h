@@ -21,12 +21,15 @@ class MainLoop {
  public:
   static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
-  /// Opens the window or the offscreen picture and installs the per-frame systems.
+  /// Opens the window or the offscreen picture, reads the web request settings and
+  /// installs the per-frame systems.
   static bool Start(const MainLoopOptions& options);
   /// Installs the per-frame systems (pointer events, tweens, drawing) into the world.
   /// Start calls it.
   static void InstallSystems();
-  /// One frame of `delta` seconds: reads input, then runs the world's frame.
+  /// One frame of `delta` seconds: reads input, then runs the world's frame. Headless, it
+  /// first waits for the web transfers in flight (WebRequests::BeginFrame), so a run
+  /// repeats whatever the network's speed.
   static void Step(double delta);
   /// Windowed: handles the window's events (pointer, keys, F11, resize, focus,
   /// close). False once the window was closed.
