@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/audio/audio_channel.h"
+#include "platform/engine/audio/backend/alsa_messages.h"
 #include "platform/engine/core/log.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ bool AudioDevice::Open(AudioOutput output) {
     Log::Warning("Audio: the speakers are already in use by another device; playing silently");
     return false;
   }
+  AlsaMessages::SendToLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("Audio: no audio device (") + SDL_GetError() + "); playing silently");
     return false;

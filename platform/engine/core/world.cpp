@@ -380,6 +380,12 @@ bool World::HasScene(const std::string& name) {
   return State().scenes.contains(name);
 }
 
+std::vector<std::string> World::SceneNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : State().scenes) names.push_back(name);
+  return names;
+}
+
 void World::LoadScene(const std::string& name) {
   State().sceneRequests.push_back(name);
 }

@@ -25,16 +25,16 @@ std::filesystem::path HomeFolder() {
   return std::filesystem::current_path();
 }
 
+}  // namespace
+
 // The base directory rules: a relative XDG_DATA_HOME is to be ignored.
-std::filesystem::path DefaultPersistentDataPath() {
+std::filesystem::path Application::DefaultPersistentDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME");
       xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
     return std::filesystem::path(xdg) / "pimbo";
   }
   return HomeFolder() / ".local" / "share" / "pimbo";
 }
-
-}  // namespace
 
 const std::filesystem::path& Application::PersistentDataPath() {
   ApplicationState& state = State();

@@ -19,7 +19,6 @@ namespace {
 
 // Changing the salt changes every player's id, which the ad server would see as new devices.
 constexpr std::string_view kIdSalt = "pimbo device id v1:";
-constexpr std::string_view kStoredIdFile = "device_seed";
 
 DeviceState& State() {
   return *EngineContext::Current().device;
@@ -61,7 +60,7 @@ std::string RandomMachineId() {
 }
 
 std::string StoredMachineId() {
-  std::filesystem::path file = Application::PersistentDataPath() / kStoredIdFile;
+  std::filesystem::path file = Application::PersistentDataPath() / Device::kStoredIdFileName;
   if (auto stored = ReadFirstLine(file); stored && IsMachineId(*stored)) return *stored;
   std::string id = RandomMachineId();
   std::ofstream out(file, std::ios::trunc);

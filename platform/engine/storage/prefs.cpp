@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -123,21 +124,25 @@ Connection OpenConnection(const std::filesystem::path& path, int flags, std::str
   return nullptr;
 }
 
-// Looks at an existing file through a read-only connection first: the last read-write
-// connection to close checkpoints and deletes the -wal file, which would destroy exactly
-// what we mean to set aside.
-bool ProbeExisting(const std::filesystem::path& path, std::string& why) {
-  Connection probe = OpenConnection(path, SQLITE_OPEN_READONLY, why);
-  if (probe == nullptr) return false;
+// The file is a sound database whose preference table, if it has one, is ours.
+bool CheckStore(sqlite3* db, bool& hasTable, std::string& why) {
   std::string check;
-  if (!QueryText(probe.get(), "PRAGMA quick_check", check, why)) return false;
+  if (!QueryText(db, "PRAGMA quick_check", check, why)) return false;
   if (check != "ok") {
     std::replace(check.begin(), check.end(), '\n', ' ');  // one log line
     why = "the integrity check failed: " + check;
     return false;
   }
+  return CheckSchema(db, hasTable, why);
+}
+
+// Looks at an existing file through a read-only connection first: the last read-write
+// connection to close checkpoints and deletes the -wal file, which would destroy exactly
+// what we mean to set aside.
+bool ProbeExisting(const std::filesystem::path& path, std::string& why) {
+  Connection probe = OpenConnection(path, SQLITE_OPEN_READONLY, why);
   bool hasTable = false;
-  return CheckSchema(probe.get(), hasTable, why);
+  return probe != nullptr && CheckStore(probe.get(), hasTable, why);
 }
 
 bool SyncFile(sqlite3* db, std::string& why) {
@@ -263,6 +268,21 @@ void MoveAside(const std::filesystem::path& path, const std::string& why) {
              " and starting with empty preferences");
 }
 
+// A file URI, so that the read-only open can pass its parameters.
+std::string FileUri(const std::filesystem::path& path, std::string_view parameters) {
+  std::string uri = "file:";
+  for (char c : std::filesystem::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + std::string(parameters);
+}
+
 void BindKey(sqlite3_stmt* statement, std::string_view key) {
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
@@ -298,6 +318,26 @@ bool Prefs::Open(const std::filesystem::path& path) {
     return false;
   }
   Install(std::move(db));
+  return true;
+}
+
+bool Prefs::OpenReadOnly(const std::filesystem::path& path, std::string& why) {
+  Close();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    why = "it is not a file";
+    return false;
+  }
+  // Without a -wal file the store was closed cleanly and is read as it lies: "immutable"
+  // takes no lock and leaves no -wal or -shm behind. With one, a game is running or stopped
+  // abruptly, and its log must be read too.
+  const bool hasLog = std::filesystem::exists(WithSuffix(path, "-wal"), error);
+  Connection db = OpenConnection(FileUri(path, hasLog ? "mode=ro" : "immutable=1"),
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+  bool hasTable = false;
+  if (db == nullptr || !CheckStore(db.get(), hasTable, why)) return false;
+  // A store made but never written has no table yet: it reads as empty.
+  Install(hasTable ? std::move(db) : OpenMemory());
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,15 +17,19 @@ namespace {
 
 constexpr const char* kModuleName = "pimbo_video_codec.so";
 
-// Next to the program first (an installed game), then where this build put it (tests and
-// tools run from other folders).
+// Beside the program (in its build tree) and in <prefix>/lib/pimbo (installed under
+// <prefix>/bin) first, then where this build put it (tests and tools run from other folders).
 std::vector<std::filesystem::path> Candidates() {
   std::vector<std::filesystem::path> places;
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) places.push_back(program.parent_path() / kModuleName);
+  if (!error) {
+    places.push_back(program.parent_path() / kModuleName);
+    places.push_back(program.parent_path().parent_path() / "lib" / "pimbo" / kModuleName);
+  }
 #ifdef PIMBO_VIDEO_CODEC_MODULE
-  if (places.empty() || places.front() != PIMBO_VIDEO_CODEC_MODULE) places.emplace_back(PIMBO_VIDEO_CODEC_MODULE);
+  if (std::find(places.begin(), places.end(), PIMBO_VIDEO_CODEC_MODULE) == places.end())
+    places.emplace_back(PIMBO_VIDEO_CODEC_MODULE);
 #endif
   return places;
 }
@@ -67,6 +72,7 @@ std::shared_ptr<const VideoCodecLibrary> VideoCodecLibrary::Acquire() {
       continue;
     }
     api->setLog(ForwardLog);
+    Log::Debug("Video: decoding with " + place.string());
     std::shared_ptr<const VideoCodecLibrary> library(new VideoCodecLibrary(handle, api));
     state.loaded = library;
     return library;
