@@ -13,20 +13,14 @@
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/draw_context.h"
 #include "platform/engine/render/drawable.h"
+#include "platform/engine/render/renderer_state.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
 
-struct RendererState {
-  RenderDevice device;
-  uint64_t generation = 0;
-  std::filesystem::path pendingScreenshot;
-  bool drawOnRequestOnly = false;
-};
-
 RendererState& State() {
-  static RendererState state;
-  return state;
+  return *EngineContext::Current().renderer;
 }
 
 struct DrawItem {

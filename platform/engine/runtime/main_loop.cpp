@@ -12,9 +12,12 @@
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/core/world_state.h"
 #include "platform/engine/device/application.h"
 #include "platform/engine/render/backend/window_events.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/runtime/main_loop_state.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/font_library.h"
 #include "platform/engine/web/web_requests.h"
@@ -23,15 +26,15 @@
 namespace engine {
 namespace {
 
-bool headless = true;
-bool minimised = false;
-bool focused = true;
-bool pausedByWindow = false;
+MainLoopState& State() {
+  return *EngineContext::Current().mainLoop;
+}
 
 void UpdatePause() {
-  bool shouldPause = minimised || !focused;
-  if (shouldPause != pausedByWindow) {
-    pausedByWindow = shouldPause;
+  MainLoopState& state = State();
+  bool shouldPause = state.minimised || !state.focused;
+  if (shouldPause != state.pausedByWindow) {
+    state.pausedByWindow = shouldPause;
     World::AppPause(shouldPause);
   }
 }
@@ -39,7 +42,7 @@ void UpdatePause() {
 }  // namespace
 
 bool MainLoop::Start(const MainLoopOptions& options) {
-  headless = options.headless;
+  State().headless = options.headless;
   Random::Seed(options.seed);
   WebRequests::Configure(WebSettings::Load());
   WebRequests::SetLockstep(options.headless);
@@ -97,16 +100,16 @@ bool MainLoop::PumpWindowEvents() {
         Renderer::SyncScreenSize();
         break;
       case WindowEventKind::Minimised:
-        minimised = true;
+        State().minimised = true;
         break;
       case WindowEventKind::Restored:
-        minimised = false;
+        State().minimised = false;
         break;
       case WindowEventKind::FocusLost:
-        focused = false;
+        State().focused = false;
         break;
       case WindowEventKind::FocusGained:
-        focused = true;
+        State().focused = true;
         break;
     }
     UpdatePause();
@@ -131,16 +134,12 @@ void MainLoop::RunWindowed(const std::function<bool()>& keepRunning) {
 
 void MainLoop::Shutdown() {
   World::AppQuit();
-  // Destroy the scene while the audio device and the renderer still exist.
-  World::Reset();
-  WebRequests::Shutdown();
-  AudioSystem::Shutdown();
-  FontLibrary::CloseAll();
-  Renderer::Shutdown();
+  // Now, so that what the scene's last hooks log still reaches the program's log sinks.
+  ReleaseWorld();
 }
 
 bool MainLoop::IsHeadless() {
-  return headless;
+  return State().headless;
 }
 
 }  // namespace engine

@@ -6,9 +6,12 @@
 #include <utility>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/storage/backend/database.h"
+#include "platform/engine/storage/prefs_state.h"
 
 namespace engine {
+
 namespace {
 
 // Statements are prepared once per connection and reused; this puts one back in its
@@ -23,26 +26,8 @@ class StatementUse {
   Statement& statement;
 };
 
-struct Store {
-  Database db;
-  Statement get, set, has, remove, removeAll, list;
-
-  ~Store() { Reset(); }
-  // Statements first: a connection with live statements cannot close.
-  void Reset() {
-    get = {};
-    set = {};
-    has = {};
-    remove = {};
-    removeAll = {};
-    list = {};
-    db.Close();
-  }
-};
-
-Store& State() {
-  static Store store;
-  return store;
+PrefsState& State() {
+  return *EngineContext::Current().prefs;
 }
 
 // The table must be ours (key primary key, value) or absent from an otherwise empty file;
@@ -157,7 +142,7 @@ Statement Prepare(Database& db, const char* sql) {
 }
 
 void Install(Database db) {
-  Store& store = State();
+  PrefsState& store = State();
   store.Reset();
   if (!db.IsOpen()) return;
   store.get = Prepare(db, "SELECT value FROM prefs WHERE key = ?1");
@@ -172,8 +157,8 @@ void Install(Database db) {
 }
 
 // Without an Open the store lives in memory, so tests and tools need no set-up.
-Store& Active() {
-  Store& store = State();
+PrefsState& Active() {
+  PrefsState& store = State();
   if (!store.db.IsOpen()) Install(OpenMemory());
   return store;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -27,12 +28,9 @@ class TextureTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     ASSERT_TRUE(Renderer::Init(true, 64, 64, ""));
   }
-  void TearDown() override {
-    Renderer::Shutdown();
-    fs::remove(file);
-  }
   TempFolder folder;
   fs::path file;
+  EngineContext engine;
 };
 
 TEST_F(TextureTest, FileTextureLetsItsPixelsGoOnceDrawnAndReadsThemBack) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/ui/backend/font_rasteriser.h"
 
 namespace engine {
 namespace {
 
 TEST(FontLibraryTest, OpensEachSizeOnceAndClosesThemAll) {
+  EngineContext engine;
   FontFace* regular = FontLibrary::Get(20, false);
   ASSERT_NE(regular, nullptr);
   EXPECT_EQ(FontLibrary::Get(20, false), regular);
