@@ -1,7 +1,9 @@
 #include "app/record.h"
 
+#include <mutex>
 #include <optional>
 
+#include "platform/ads_sdk/mobile_ads.h"
 #include "platform/engine/core/log.h"
 #include "platform/services/analytics_client.h"
 
@@ -9,7 +11,8 @@ namespace {
 
 struct RecordState {
   std::filesystem::path folder;
-  std::ofstream log, sounds, analytics, dump;
+  std::ofstream log, sounds, analytics, ads, dump;
+  std::mutex adsLock;  // the SDK's events come from its own thread
   std::optional<engine::Log::SinkId> sink;
 };
 
@@ -39,9 +42,10 @@ bool Record::Open(const std::filesystem::path& folder) {
   s.log.open(folder / "log.txt", std::ios::trunc);
   s.sounds.open(folder / "sounds.jsonl", std::ios::trunc);
   s.analytics.open(folder / "analytics.jsonl", std::ios::trunc);
+  s.ads.open(folder / "ads.jsonl", std::ios::trunc);
   s.dump.open(folder / "dump.jsonl", std::ios::trunc);
   s.sink = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
-    WriteLine(State().log, std::string(engine::Log::LevelName(level)) + " " + std::string(text));
+    WriteLine(State().log, std::string(engine::Log::LevelName(level)) + " " + engine::Log::PlainText(text));
   });
   return true;
 }
@@ -53,6 +57,10 @@ void Record::Close() {
   s.log.close();
   s.sounds.close();
   s.analytics.close();
+  {
+    std::lock_guard<std::mutex> guard(s.adsLock);
+    s.ads.close();
+  }
   s.dump.close();
   s.folder.clear();
 }
@@ -84,6 +92,17 @@ void Record::Analytics(const services::AnalyticsEvent& event) {
   }
   line["parameters"] = parameters;
   WriteLine(State().analytics, line.dump());
+}
+
+void Record::Ads(const ads_sdk::SdkRecord& record) {
+  nlohmann::ordered_json line;
+  line["frame"] = record.frame;
+  line[record.isEvent ? "event" : "call"] = record.name;
+  if (!record.kind.empty()) line["kind"] = record.kind;
+  if (!record.adUnitId.empty()) line["unit"] = record.adUnitId;
+  if (record.childDirected) line["childDirected"] = *record.childDirected;
+  std::lock_guard<std::mutex> guard(State().adsLock);
+  WriteLine(State().ads, line.dump());
 }
 
 void Record::Dump(const nlohmann::ordered_json& line) {

@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+namespace ads_sdk {
+struct SdkRecord;
+}
 namespace services {
 struct AnalyticsEvent;
 }
 
-/// The record folder of a run: log.txt (every log line as "LEVEL text"),
-/// sounds.jsonl, analytics.jsonl, dump.jsonl and the screenshots. Times are the
+/// The record folder of a run: log.txt (every log line, debug lines included, as "LEVEL text"
+/// without colour tags), sounds.jsonl, analytics.jsonl, ads.jsonl, dump.jsonl and the
+/// screenshots. Times are the
 /// simulated clock's, so the same script, seed and data folder give the same record.
 class Record {
  public:
@@ -24,5 +28,7 @@ class Record {
   static void Sound(std::string_view kind, std::string_view name, double time);
   /// One analytics event as sent: time, name, parameters.
   static void Analytics(const services::AnalyticsEvent& event);
+  /// One call to the ads SDK or one of its events, from whichever thread it happened on.
+  static void Ads(const ads_sdk::SdkRecord& record);
   static void Dump(const nlohmann::ordered_json& line);
 };

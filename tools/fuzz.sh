@@ -44,12 +44,13 @@ seed() {
   local content=build/release/content
   case $target in
     saved_data)
-      # A board the sticker book saved after ten stickers were placed.
+      # A board the sticker book saved after ten stickers were placed (its screenshots go
+      # to the record folder, which goes with the rest).
       if [ -x build/release/app/pimbo ]; then
         local data
         data=$(mktemp -d)
         build/release/app/pimbo --headless --scene Gameplay --theme Animals --level 0 --seed 1 --data-dir "$data" \
-          --script tests/scripts/sticker_book_place.script >/dev/null 2>&1 || true
+          --record "$data/record" --script tests/scripts/sticker_book_place.script >/dev/null 2>&1 || true
         cp "$data"/*.jvt "$out" 2>/dev/null || true
         rm -rf "$data"
       fi ;;

@@ -1,6 +1,7 @@
 #include "app/automation/script_parser.h"
 
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,7 @@ class Words {
 
   bool Need(size_t count, std::string& error) const {
     if (words.size() >= count + 1) return true;
-    error = "'" + words[0] + "' needs " + std::to_string(count) + " argument(s)";
+    error = "needs " + std::to_string(count) + (count == 1 ? " argument" : " arguments");
     return false;
   }
 
@@ -89,6 +90,7 @@ const std::map<std::string, Kind, std::less<>>& Commands() {
       {"app-pause", Kind::AppPause},
       {"app-resume", Kind::AppResume},
       {"network", Kind::Network},
+      {"ads", Kind::Ads},
       {"quit", Kind::Quit},
       {"screenshot", Kind::Screenshot},
       {"dump", Kind::Dump},
@@ -104,6 +106,40 @@ const std::map<std::string, Kind, std::less<>>& Commands() {
 bool OptionalSeconds(const Words& w, size_t index, double byDefault, ScriptCommand& c, std::string& e) {
   c.seconds = byDefault;
   return w.Size() <= index || w.Number(index, c.seconds, e);
+}
+
+// The formats a KIND word names: one, or all four for "all".
+std::vector<ads_sdk::AdFormat> AdFormats(const std::string& kind) {
+  if (kind == "all")
+    return {ads_sdk::AdFormat::Banner, ads_sdk::AdFormat::Interstitial, ads_sdk::AdFormat::Rewarded,
+            ads_sdk::AdFormat::AppOpen};
+  if (std::optional<ads_sdk::AdFormat> format = ads_sdk::FormatNamed(kind)) return {*format};
+  return {};
+}
+
+// ads fill KIND on|off, ads fail-next KIND load|show, ads latency KIND SECONDS
+bool ReadAds(const Words& w, ScriptCommand& c, std::string& e) {
+  using Change = ScriptCommand::AdsChange;
+  if (w.Size() == 4) c.formats = AdFormats(w[2]);
+  if (!c.formats.empty()) {
+    const std::string& how = w[3];
+    if (w[1] == "fill" && (how == "on" || how == "off")) {
+      c.adsChange = Change::Fill;
+      c.on = how == "on";
+      return true;
+    }
+    if (w[1] == "fail-next" && (how == "load" || how == "show")) {
+      c.adsChange = how == "load" ? Change::FailNextLoad : Change::FailNextShow;
+      return true;
+    }
+    if (w[1] == "latency" && ParseNumber(how, c.seconds) && c.seconds >= 0) {
+      c.adsChange = Change::Latency;
+      return true;
+    }
+  }
+  e = "takes fill KIND on|off, fail-next KIND load|show or latency KIND SECONDS, with KIND one of "
+      "banner, interstitial, rewarded, app-open, all";
+  return false;
 }
 
 // Fills command from the words after the command's own; false, with error, when they do not fit.
@@ -149,11 +185,13 @@ bool ReadArguments(const Words& w, ScriptCommand& c, std::string& e) {
       return true;
     case Kind::Network:
       if (w.Size() < 2 || (w[1] != "on" && w[1] != "off")) {
-        e = "network takes on or off";
+        e = "takes on or off";
         return false;
       }
       c.on = w[1] == "on";
       return true;
+    case Kind::Ads:
+      return ReadAds(w, c, e);
     case Kind::Dump:
     case Kind::ExpectActive:
     case Kind::ExpectInactive:
@@ -180,9 +218,14 @@ Expected<ScriptCommand> ScriptParser::Parse(const std::string& line) {
   ScriptCommand command;
   if (words.Empty()) return command;
   auto found = Commands().find(words[0]);
-  if (found == Commands().end()) return Failure{"unknown command '" + words[0] + "'"};
+  if (found == Commands().end()) return Failure{"no such command"};
   command.kind = found->second;
   std::string error;
   if (!ReadArguments(words, command, error)) return Failure{error};
   return command;
+}
+
+std::string ScriptParser::CommandWord(const std::string& line) {
+  const Words words(line.substr(0, line.find('#')));
+  return words.Empty() ? std::string() : words[0];
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/common/expected.h"
+#include "platform/ads_sdk/mobile_ads.h"
 #include "platform/engine/core/math.h"
 
 /// Where a pointer command acts: screen pixels given as "x,y" (or two numbers), else the
@@ -30,6 +32,7 @@ struct ScriptCommand {
     AppPause,
     AppResume,
     Network,
+    Ads,
     Quit,
     Screenshot,
     Dump,
@@ -48,8 +51,14 @@ struct ScriptCommand {
   std::string name;
   /// What expect-pref expects and the text expect-log looks for.
   std::string text;
-  /// network on (true) or off.
+  /// network on (true) or off; ads fill on or off.
   bool on = false;
+
+  /// What an ads command changes for its formats: fill (on), the next load or show failing,
+  /// or the latency (seconds).
+  enum class AdsChange { Fill, FailNextLoad, FailNextShow, Latency };
+  AdsChange adsChange = AdsChange::Fill;
+  std::vector<ads_sdk::AdFormat> formats;
 };
 
 /// Reads automation script lines: one command a line, words split by white space, `#`
@@ -57,6 +66,8 @@ struct ScriptCommand {
 class ScriptParser {
  public:
   /// The command of line, or why it is not one (an unknown command, a missing argument, a
-  /// word that should be a number).
+  /// word that should be a number), worded to follow "COMMAND: ".
   static JVT::Common::Expected<ScriptCommand> Parse(const std::string& line);
+  /// The command word of line as written; empty for a blank or comment line.
+  static std::string CommandWord(const std::string& line);
 };

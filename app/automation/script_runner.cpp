@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <sstream>
 
 #include "app/automation/object_probe.h"
 #include "app/record.h"
+#include "platform/ads_sdk/mobile_ads.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
@@ -30,6 +32,13 @@ std::vector<std::string>& SeenLog() {
   return lines;
 }
 
+// As people write it: "within 1 s", "within 0.25 s".
+std::string Seconds(double seconds) {
+  std::ostringstream text;
+  text << seconds << " s";
+  return text.str();
+}
+
 int FramesFor(double seconds) {
   return std::max(0, static_cast<int>(std::lround(seconds / ScriptRunner::kFrame)));
 }
@@ -43,8 +52,9 @@ bool ScriptRunner::Run(std::istream& script) {
   while (!quit_ && std::getline(script, line)) {
     ++lineNumber_;
     if (!RunLine(line, error)) {
-      std::cerr << "script line " << lineNumber_ << ": " << line << "\n  failed: " << error << "\n";
-      Log::Error("Script line " + std::to_string(lineNumber_) + " failed: " + error);
+      // The log shows it on the terminal and keeps it in the record: said once, in both.
+      Log::Error("script line " + std::to_string(lineNumber_) + ": " + ScriptParser::CommandWord(line) +
+                 ": " + error);
       return false;
     }
   }
@@ -109,7 +119,7 @@ bool ScriptRunner::RunCommand(const ScriptCommand& command, std::string& error) 
         if (World::Find(command.name)) return true;
         Frames(1);
       }
-      error = "'" + command.name + "' did not appear within " + std::to_string(command.seconds) + " s";
+      error = "'" + command.name + "' did not appear within " + Seconds(command.seconds);
       return false;
     case Kind::Tap: {
       Vec2 p;
@@ -145,6 +155,9 @@ bool ScriptRunner::RunCommand(const ScriptCommand& command, std::string& error) 
       return true;
     case Kind::Network:
       services::Reachability::SetOverride(command.on);
+      return true;
+    case Kind::Ads:
+      ChangeAds(command);
       return true;
     case Kind::Quit:
       quit_ = true;
@@ -212,6 +225,26 @@ bool ScriptRunner::Rub(const ScriptCommand& command, std::string& error) {
   }
   ReleaseAt(path.back());
   return true;
+}
+
+void ScriptRunner::ChangeAds(const ScriptCommand& command) {
+  using Change = ScriptCommand::AdsChange;
+  for (ads_sdk::AdFormat format : command.formats) {
+    switch (command.adsChange) {
+      case Change::Fill:
+        ads_sdk::MobileAds::SetFill(format, command.on);
+        break;
+      case Change::FailNextLoad:
+        ads_sdk::MobileAds::FailNextLoad(format);
+        break;
+      case Change::FailNextShow:
+        ads_sdk::MobileAds::FailNextShow(format);
+        break;
+      case Change::Latency:
+        ads_sdk::MobileAds::SetLatency(format, command.seconds);
+        break;
+    }
+  }
 }
 
 void ScriptRunner::Dump(const std::string& name) {

@@ -13,7 +13,8 @@
 /// and keys as a child's finger would.
 class ScriptRunner {
  public:
-  /// Runs every line; false at the first command that fails (the line and why go to standard error).
+  /// Runs every line; false at the first command that fails, reported once as an error log
+  /// line "script line N: COMMAND: why".
   bool Run(std::istream& script);
   /// Runs one command line; false when it fails, with the reason in `error`.
   bool RunLine(const std::string& line, std::string& error);
@@ -30,6 +31,7 @@ class ScriptRunner {
   bool PointAt(const ScriptTarget& target, engine::Vec2& out, std::string& error) const;
   bool Drag(const ScriptCommand& command, std::string& error);
   bool Rub(const ScriptCommand& command, std::string& error);
+  void ChangeAds(const ScriptCommand& command);
   void Dump(const std::string& name);
   bool ExpectActive(const std::string& name, bool active, std::string& error);
   bool ExpectPref(const std::string& key, const std::string& expected, std::string& error);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Start-up time and resident memory of Pimbo beside Tux Paint and GCompris, under one Xvfb.
+# Start-up time, memory and idle CPU of Pimbo beside Tux Paint and GCompris, under one Xvfb,
+# for a first launch and for a returning user, all three judged by the same screen rule.
 #
 #   bash bench/launch/launch_bench.sh [build dir]      (default: build/release)
 #
-# Environment: RUNS (default 5), OUT (default <build dir>/launch_bench), WATCH_MS (default 20000).
-# Needs xvfb-run; installs tuxpaint and gcompris-qt when missing (as root). Not a test:
-# it reads the wall clock and takes minutes.
+# Environment: RUNS (default 5), OUT (default <build dir>/launch_bench), WATCH_MS (default
+# 20000), CPU_MS (default 20000). Needs xvfb-run; installs the peers, ImageMagick and the
+# XTest headers when missing (as root). Not a test: it reads the wall clock and takes about
+# five minutes a run.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -24,14 +26,15 @@ if [[ "${LAUNCH_BENCH_INNER:-}" != 1 ]]; then
   command -v xvfb-run >/dev/null || missing+=(xvfb)
   command -v tuxpaint >/dev/null || missing+=(tuxpaint)
   [[ -x /usr/games/gcompris-qt ]] || missing+=(gcompris-qt)
-  command -v convert >/dev/null || missing+=(imagemagick)
+  [[ -x /usr/bin/convert ]] || missing+=(imagemagick)
+  [[ -f /usr/include/X11/extensions/XTest.h ]] || missing+=(libxtst-dev)
   if ((${#missing[@]})); then
     echo "launch_bench: installing ${missing[*]}"
     apt-get install -y "${missing[@]}" >/dev/null
   fi
   mkdir -p "$out"
   if [[ ! -x "$out/screen_settle" || "$here/screen_settle.cpp" -nt "$out/screen_settle" ]]; then
-    c++ -std=c++20 -O2 -Wall -Wextra -Wpedantic "$here/screen_settle.cpp" -o "$out/screen_settle" -lX11 -lXext
+    c++ -std=c++20 -O2 -Wall -Wextra -Wpedantic "$here/screen_settle.cpp" -o "$out/screen_settle" -lX11 -lXext -lXtst
   fi
   LAUNCH_BENCH_INNER=1 BUILD="$build" OUT="$out" \
     exec xvfb-run -a -s "-screen 0 1280x720x24" bash "${BASH_SOURCE[0]}"
@@ -39,12 +42,14 @@ fi
 
 runs="${RUNS:-5}"
 watch="${WATCH_MS:-20000}"
+cpu="${CPU_MS:-20000}"
 results="$OUT/results.tsv"
-printf "program\trun\tfirst_ms\tdrawn_ms\tsettled_ms\tidle_share\trss_kib\n" >"$results"
+printf "program\tlaunch\trun\tfirst_ms\tdrawn_ms\ttap_ms\tsettled_ms\tidle_share\trss_kib\tpss_kib\tcpu_pct\n" \
+  >"$results"
 
-# A fresh home, data folder and runtime folder per launch, so no cache or saved state
-# from an earlier run speeds the program up. The XDG folders are named outright because
-# Mesa finds its shader cache through the password file's home, not through HOME.
+# One home, data folder and runtime folder per program and run: empty for the first launch,
+# then as that launch left it for the returning user's. The XDG folders are named outright
+# because Mesa finds its shader cache through the password file's home, not through HOME.
 fresh_dir() {
   local dir="$OUT/homes/$1-$2"
   rm -rf "$dir"
@@ -53,42 +58,57 @@ fresh_dir() {
   echo "$dir"
 }
 
+# measure NAME LAUNCH RUN DIR [screen_settle options] -- program args...
 measure() {
-  local name="$1" run="$2" dir="$3"
-  shift 3
+  local name="$1" launch="$2" run="$3" dir="$4"
+  shift 4
+  local options=()
+  while [[ "$1" != "--" ]]; do
+    options+=("$1")
+    shift
+  done
   local line
   line="$(HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CACHE_HOME="$dir/home/.cache" \
     XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
-    "$OUT/screen_settle" --watch-ms "$watch" --shot "$OUT/$name.ppm" \
-    --timeline "$OUT/$name-$run.timeline" -- "$@" 2>>"$OUT/$name.log" </dev/null)" || true
-  echo "$name run $run: $line"
-  local first drawn settled idle rss
-  first="$(sed -n 's/.*first_ms=\([-0-9]*\).*/\1/p' <<<"$line")"
-  drawn="$(sed -n 's/.*drawn_ms=\([-0-9]*\).*/\1/p' <<<"$line")"
-  settled="$(sed -n 's/.*settled_ms=\([-0-9]*\).*/\1/p' <<<"$line")"
-  idle="$(sed -n 's/.*idle_share=\([.0-9]*\).*/\1/p' <<<"$line")"
-  rss="$(sed -n 's/.*rss_kib=\([0-9]*\).*/\1/p' <<<"$line")"
-  printf "%s\t%s\t%s\t%s\t%s\t%s\t%s\n" "$name" "$run" "${first:--1}" "${drawn:--1}" "${settled:--1}" \
-    "${idle:-0}" "${rss:-0}" >>"$results"
+    "$OUT/screen_settle" --watch-ms "$watch" --cpu-ms "$cpu" --shot "$OUT/$name-$launch.ppm" \
+    --timeline "$OUT/$name-$launch-$run.timeline" "${options[@]}" "$@" 2>>"$OUT/$name.log" </dev/null)" || true
+  echo "$name $launch run $run: $line"
+  local fields=()
+  for key in first_ms drawn_ms tap_ms settled_ms idle_share rss_kib pss_kib cpu_pct; do
+    local value
+    value="$(sed -n "s/.* *$key=\([-.0-9]*\).*/\1/p" <<<" $line")"
+    fields+=("${value:--1}")
+  done
+  (IFS=$'\t'; printf "%s\n" "$name"$'\t'"$launch"$'\t'"$run"$'\t'"${fields[*]}") >>"$results"
 }
+
+pimbo() { measure pimbo "$1" "$run" "$2" "${@:3}" "$BUILD/app/pimbo" --scene Start --data-dir "$2/data" --size 1280x720; }
+tuxpaint() { measure tuxpaint "$1" "$run" "$2" -- tuxpaint --nosound --windowed --1280x720; }
+gcompris() { measure gcompris "$1" "$run" "$2" -- /usr/games/gcompris-qt --mute --window; }
 
 : >"$OUT/pimbo.log"
 : >"$OUT/tuxpaint.log"
 : >"$OUT/gcompris.log"
-# The programs take turns run by run, so a slow spell of the machine touches all three alike.
+# The programs take turns, so a slow spell of the machine touches all three alike. Each
+# program's first launch is quit as a window manager would (SIGTERM) and leaves its home
+# for the returning user's launches. The tap falls in the middle of the screen.
 for run in $(seq 1 "$runs"); do
-  dir="$(fresh_dir pimbo "$run")"
-  measure pimbo "$run" "$dir" "$BUILD/app/pimbo" --scene Start --data-dir "$dir/data" --size 1280x720
-  dir="$(fresh_dir tuxpaint "$run")"
-  measure tuxpaint "$run" "$dir" tuxpaint --nosound --windowed --1280x720
-  dir="$(fresh_dir gcompris "$run")"
-  measure gcompris "$run" "$dir" /usr/games/gcompris-qt --mute --window
+  pimbo_dir="$(fresh_dir pimbo "$run")"
+  tuxpaint_dir="$(fresh_dir tuxpaint "$run")"
+  gcompris_dir="$(fresh_dir gcompris "$run")"
+  pimbo first "$pimbo_dir" --
+  tuxpaint first "$tuxpaint_dir"
+  gcompris first "$gcompris_dir"
+  pimbo returning "$pimbo_dir" --
+  tuxpaint returning "$tuxpaint_dir"
+  gcompris returning "$gcompris_dir"
+  pimbo returning-tap "$pimbo_dir" --tap-when-drawn 640,360 --
 done
 
-for name in pimbo tuxpaint gcompris; do
-  [[ -f "$OUT/$name.ppm" ]] && convert "$OUT/$name.ppm" "$OUT/$name.png" && rm "$OUT/$name.ppm"
+for shot in "$OUT"/*.ppm; do
+  [[ -f "$shot" ]] && convert "$shot" "${shot%.ppm}.png" && rm "$shot"
 done
 rm -rf "$OUT/homes"
 echo
 python3 "$here/summarise.py" "$results" | tee "$OUT/summary.txt"
-echo "screenshots of the last run: $OUT/{pimbo,tuxpaint,gcompris}.png"
+echo "screenshots of the last run: $OUT/<program>-<launch>.png"

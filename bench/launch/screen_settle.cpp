@@ -1,15 +1,20 @@
 // Launches a program and watches the X screen until its start-up is drawn and settled.
 //
 //   screen_settle [--watch-ms N] [--quiet-ms N] [--idle-tail-ms N] [--interval-ms N]
+//                 [--cpu-ms N] [--tap-when-drawn X,Y]
 //                 [--shot FILE.ppm] [--timeline FILE] [--frames-every-ms N --frames-dir DIR]
 //                 -- program args...
 //
 // Prints one line of key=value pairs:
 //   first_ms    the first grab that differs from the screen before launch
 //   drawn_ms    the first grab that is a picture rather than one flat colour
+//   tap_ms      when the click asked for by --tap-when-drawn was sent (-1 without one)
 //   settled_ms  the last change before the picture held still
 //   idle_share  share of pixels an endless idle animation keeps changing (0 when none)
-//   rss_kib     resident memory of the program and all its descendants at the end
+//   rss_kib     resident memory of the program and all its descendants once settled
+//   pss_kib     their proportional share (shared pages divided among their users)
+//   cpu_pct     CPU time of the program and its descendants over --cpu-ms after the watch,
+//               in per cent of one core (the watch ends settled, so this is idle CPU)
 // "Held still" is strict (no pixel changes for --quiet-ms once a picture is drawn) when the
 // program allows it. A screen that never rests (twinkling stars, a bobbing mascot) is watched
 // for --watch-ms; its idle level is the largest change in the last --idle-tail-ms, and the
@@ -18,6 +23,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -48,6 +54,9 @@ struct Options {
   int idleTailMs = 3000;
   int intervalMs = 10;
   int framesEveryMs = 0;
+  int cpuMs = 0;
+  int tapX = -1;
+  int tapY = -1;
   std::string framesDir;
   std::string shotPath;
   std::string timelinePath;
@@ -63,15 +72,28 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       break;
     }
     if (i + 1 >= argc) return false;
-    if (arg == "--watch-ms") options.watchMs = std::atoi(argv[++i]);
-    else if (arg == "--quiet-ms") options.quietMs = std::atoi(argv[++i]);
-    else if (arg == "--idle-tail-ms") options.idleTailMs = std::atoi(argv[++i]);
-    else if (arg == "--interval-ms") options.intervalMs = std::atoi(argv[++i]);
-    else if (arg == "--frames-every-ms") options.framesEveryMs = std::atoi(argv[++i]);
-    else if (arg == "--frames-dir") options.framesDir = argv[++i];
-    else if (arg == "--shot") options.shotPath = argv[++i];
-    else if (arg == "--timeline") options.timelinePath = argv[++i];
-    else return false;
+    if (arg == "--watch-ms")
+      options.watchMs = std::atoi(argv[++i]);
+    else if (arg == "--quiet-ms")
+      options.quietMs = std::atoi(argv[++i]);
+    else if (arg == "--idle-tail-ms")
+      options.idleTailMs = std::atoi(argv[++i]);
+    else if (arg == "--interval-ms")
+      options.intervalMs = std::atoi(argv[++i]);
+    else if (arg == "--frames-every-ms")
+      options.framesEveryMs = std::atoi(argv[++i]);
+    else if (arg == "--cpu-ms")
+      options.cpuMs = std::atoi(argv[++i]);
+    else if (arg == "--tap-when-drawn") {
+      if (std::sscanf(argv[++i], "%d,%d", &options.tapX, &options.tapY) != 2) return false;
+    } else if (arg == "--frames-dir")
+      options.framesDir = argv[++i];
+    else if (arg == "--shot")
+      options.shotPath = argv[++i];
+    else if (arg == "--timeline")
+      options.timelinePath = argv[++i];
+    else
+      return false;
   }
   for (; i < argc; ++i) options.command.push_back(argv[i]);
   options.command.push_back(nullptr);
@@ -90,8 +112,8 @@ class ScreenGrabber {
     width = DisplayWidth(display, screen);
     height = DisplayHeight(display, screen);
     if (!XShmQueryExtension(display)) return false;
-    image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
-                            ZPixmap, nullptr, &shm, width, height);
+    image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
+                            nullptr, &shm, width, height);
     if (!image) return false;
     shm.shmid = shmget(IPC_PRIVATE, image->bytes_per_line * image->height, IPC_CREAT | 0600);
     if (shm.shmid < 0) return false;
@@ -114,6 +136,17 @@ class ScreenGrabber {
   }
 
   bool Grab() { return XShmGetImage(display, root, image, 0, 0, AllPlanes); }
+
+  /// A left click at (x, y), as a mouse would send it.
+  bool Click(int x, int y) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) return false;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    return true;
+  }
 
   /// Share of the pixels that differ from the previous grab handed to this call.
   double ChangedShare() {
@@ -182,29 +215,77 @@ std::map<pid_t, pid_t> ParentsOfAll() {
   return parents;
 }
 
-long VmRssKib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// The value of the first line of a /proc file that starts with key, in kiB.
+long ProcKib(const std::string& file, const std::string& key) {
+  std::ifstream in(file);
   std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
   }
   return 0;
 }
 
+// User plus system CPU time of one process, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(text.substr(close + 2));
+  std::string field;
+  long ticks = 0;
+  // Fields 14 and 15 of the stat line; the rest stream starts at field 3.
+  for (int index = 3; index <= 15 && rest >> field; ++index) {
+    if (index >= 14) ticks += std::atol(field.c_str());
+  }
+  return ticks;
+}
+
 // Programs that hand work to helper processes (a launcher script, a sound server) count
 // as the sum over the whole tree.
-long TreeRssKib(pid_t top) {
+std::vector<pid_t> Tree(pid_t top) {
   std::map<pid_t, pid_t> parents = ParentsOfAll();
-  long total = 0;
+  std::vector<pid_t> tree;
   for (const auto& [pid, parent] : parents) {
     for (pid_t walk = pid; walk > 1; walk = parents.count(walk) ? parents[walk] : 0) {
       if (walk == top) {
-        total += VmRssKib(pid);
+        tree.push_back(pid);
         break;
       }
     }
   }
-  return total;
+  return tree;
+}
+
+struct Memory {
+  long rssKib = 0;
+  long pssKib = 0;
+};
+
+Memory TreeMemory(pid_t top) {
+  Memory memory;
+  for (pid_t pid : Tree(top)) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    memory.rssKib += ProcKib(proc + "/status", "VmRSS:");
+    memory.pssKib += ProcKib(proc + "/smaps_rollup", "Pss:");
+  }
+  return memory;
+}
+
+// Per cent of one core the tree used over the next ms milliseconds; -1 when not asked.
+double TreeCpuPercent(pid_t top, int ms) {
+  if (ms <= 0) return -1;
+  auto sum = [top] {
+    std::map<pid_t, long> ticks;
+    for (pid_t pid : Tree(top)) ticks[pid] = CpuTicks(pid);
+    return ticks;
+  };
+  std::map<pid_t, long> before = sum();
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  long used = 0;
+  // A process that came or went during the window counts from what is known of it.
+  for (const auto& [pid, ticks] : sum()) used += ticks - (before.count(pid) ? before[pid] : 0);
+  return 100.0 * static_cast<double>(used) / static_cast<double>(sysconf(_SC_CLK_TCK)) / (ms / 1000.0);
 }
 
 struct Change {
@@ -232,6 +313,7 @@ double SettledMs(const std::vector<Change>& changes, double idleShare) {
 struct Watch {
   std::vector<Change> changes;
   double drawnMs = -1;
+  double tapMs = -1;
   double endMs = 0;
   bool quiet = false;
   bool exited = false;
@@ -264,7 +346,10 @@ Watch WatchScreen(ScreenGrabber& grabber, pid_t child, Clock::time_point start, 
     double share = grabber.ChangedShare();
     if (share > 0) {
       watch.changes.push_back({now, share});
-      if (watch.drawnMs < 0 && !grabber.IsFlat()) watch.drawnMs = now;
+      if (watch.drawnMs < 0 && !grabber.IsFlat()) {
+        watch.drawnMs = now;
+        if (options.tapX >= 0 && grabber.Click(options.tapX, options.tapY)) watch.tapMs = elapsedMs();
+      }
       if (options.framesEveryMs > 0 && now >= nextFrameMs) {
         grabber.SavePpm(options.framesDir + "/" + std::to_string(static_cast<long>(now)) + ".ppm");
         nextFrameMs = now + options.framesEveryMs;
@@ -278,7 +363,7 @@ Watch WatchScreen(ScreenGrabber& grabber, pid_t child, Clock::time_point start, 
   return watch;
 }
 
-void Report(const Watch& watch, long rssKib, const Options& options) {
+void Report(const Watch& watch, const Memory& memory, double cpuPercent, const Options& options) {
   if (!options.timelinePath.empty()) {
     std::ofstream timeline(options.timelinePath);
     for (const Change& change : watch.changes) {
@@ -287,9 +372,11 @@ void Report(const Watch& watch, long rssKib, const Options& options) {
   }
   double idle = watch.quiet ? 0 : IdleShare(watch.changes, watch.endMs - options.idleTailMs);
   double firstMs = watch.changes.empty() ? -1 : watch.changes.front().ms;
-  std::printf("first_ms=%.0f drawn_ms=%.0f settled_ms=%.0f idle_share=%.4f rss_kib=%ld quiet=%d exited=%d\n",
-              firstMs, watch.drawnMs, SettledMs(watch.changes, idle), idle, rssKib, watch.quiet ? 1 : 0,
-              watch.exited ? 1 : 0);
+  std::printf(
+      "first_ms=%.0f drawn_ms=%.0f tap_ms=%.0f settled_ms=%.0f idle_share=%.4f rss_kib=%ld pss_kib=%ld "
+      "cpu_pct=%.2f quiet=%d exited=%d\n",
+      firstMs, watch.drawnMs, watch.tapMs, SettledMs(watch.changes, idle), idle, memory.rssKib, memory.pssKib,
+      cpuPercent, watch.quiet ? 1 : 0, watch.exited ? 1 : 0);
   std::fflush(stdout);
 }
 
@@ -307,9 +394,10 @@ void Stop(pid_t child) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: screen_settle [--watch-ms N] [--quiet-ms N] [--idle-tail-ms N] "
-                         "[--interval-ms N] [--shot FILE.ppm] [--timeline FILE] "
-                         "[--frames-every-ms N --frames-dir DIR] -- program args...\n");
+    std::fprintf(stderr,
+                 "usage: screen_settle [--watch-ms N] [--quiet-ms N] [--idle-tail-ms N] "
+                 "[--interval-ms N] [--cpu-ms N] [--tap-when-drawn X,Y] [--shot FILE.ppm] "
+                 "[--timeline FILE] [--frames-every-ms N --frames-dir DIR] -- program args...\n");
     return 2;
   }
   ScreenGrabber grabber;
@@ -322,11 +410,12 @@ int main(int argc, char** argv) {
   Clock::time_point start = Clock::now();
   pid_t child = Launch(options);
   Watch watch = WatchScreen(grabber, child, start, options);
-  long rssKib = watch.exited ? 0 : TreeRssKib(child);
+  Memory memory = watch.exited ? Memory{} : TreeMemory(child);
   if (!options.shotPath.empty() && !grabber.SavePpm(options.shotPath)) {
     std::fprintf(stderr, "screen_settle: cannot write %s\n", options.shotPath.c_str());
   }
-  Report(watch, rssKib, options);
+  double cpuPercent = watch.exited ? -1 : TreeCpuPercent(child, options.cpuMs);
+  Report(watch, memory, cpuPercent, options);
   Stop(child);
   return watch.exited || watch.drawnMs < 0 ? 1 : 0;
 }

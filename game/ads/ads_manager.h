@@ -13,24 +13,40 @@ class SceneObject;
 
 namespace JVT::Ads {
 
+class AdsAdmob;
+class ZupAdsManager;
+
 /// The one way screens ask for ads. Its host object "AdsManager" lives through every
-/// scene load. Completions run on the main loop, and a null one is skipped. No ad source
-/// is attached yet: nothing is ever available, and every show completes at once with
-/// its negative answer. Main loop only.
+/// scene load and carries the two sources, AdMob and the in-house network; the facade
+/// picks which one shows each full-screen ad, keeps the pause between interstitials and
+/// counts the ads shown. Completions run on the main loop, and a null one is skipped;
+/// while no source has an ad, every show completes at once with its negative answer.
+/// Main loop only.
 class AdsManager : public engine::Component {
  public:
-  /// Raised each time a rewarded ad becomes available.
+  /// Raised on the main loop each time a rewarded ad becomes available.
   engine::Event<> OnRewardAvailable;
+
+  /// Seconds of paused interstitials after an interstitial and after a rewarded video,
+  /// copied from the AdMob settings; 0 without them.
+  float inter_interval = 0;
+  float rv_interval = 0;
+  /// No interstitial is offered until the game clock passes this.
+  double nextTimeInter = 0;
 
   /// The facade, made with its host object on first use.
   static AdsManager* Instance();
 
+  AdsAdmob* AdmobControl() const;
+  ZupAdsManager* ZupAdsControl() const;
+
   /// Moves the host object under parent.
   void Preload(engine::SceneObject* parent);
 
-  bool HasInters() const;
-  bool HasRewardVideo() const;
-  bool HasRewardInter() const;
+  /// Asking may start a request of the AdMob source when it holds no ad.
+  bool HasInters();
+  bool HasRewardVideo();
+  bool HasRewardInter();
 
   void ShowBanner();
   void HideBanner();
@@ -51,6 +67,16 @@ class AdsManager : public engine::Component {
 
  private:
   void Setup();
+  void RewardAdLoaded();
+  /// The game clock: time since start, scaled by the time scale.
+  static double GameClock();
+
+  template <typename ShowAdmob, typename ShowZup>
+  void ShowFullScreen(bool admobReady, float interval, ShowAdmob showAdmob, ShowZup showZup);
+
+  engine::Ref<AdsAdmob> admobControl;
+  engine::Ref<ZupAdsManager> zupAdsControl;
+  engine::Subscription rewardLoaded;
 
   static inline engine::Ref<AdsManager> _instance;
 };

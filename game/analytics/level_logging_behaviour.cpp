@@ -13,25 +13,16 @@ void LevelLoggingBehaviour::OnCreate() {
     engine::Log::Warning(
         "LevelLoggingBehaviour: no level was chosen; the level's reports carry an empty name");
   }
-  GameManager::OnFinishPointAndClick.Add(this, &LevelLoggingBehaviour::TrackFinishSession);
-  GameManager::OnFinishColorImage.Add(this, &LevelLoggingBehaviour::TrackFinishSession);
-  GameManager::OnFinishJigsaw.Add(this, &LevelLoggingBehaviour::TrackFinishSession);
-  GameManager::OnFinishQuiz.Add(this, &LevelLoggingBehaviour::TrackFinishSession);
-  GameManager::OnPlayerFinishAnyStep.Add(this, &LevelLoggingBehaviour::TrackSessionStep);
-  GameManager::OnFinishAnswerQuiz.Add(this, &LevelLoggingBehaviour::TrackQuizGame);
+  Listen(GameManager::OnFinishPointAndClick, &LevelLoggingBehaviour::TrackFinishSession);
+  Listen(GameManager::OnFinishColorImage, &LevelLoggingBehaviour::TrackFinishSession);
+  Listen(GameManager::OnFinishJigsaw, &LevelLoggingBehaviour::TrackFinishSession);
+  Listen(GameManager::OnFinishQuiz, &LevelLoggingBehaviour::TrackFinishSession);
+  Listen(GameManager::OnPlayerFinishAnyStep, &LevelLoggingBehaviour::TrackSessionStep);
+  Listen(GameManager::OnFinishAnswerQuiz, &LevelLoggingBehaviour::TrackQuizGame);
 }
 
 void LevelLoggingBehaviour::OnStart() {
   GAManagerCustom::Instance()->TrackStartLevel(currentLevel);
-}
-
-void LevelLoggingBehaviour::OnDestroy() {
-  GameManager::OnFinishPointAndClick.Remove(this, &LevelLoggingBehaviour::TrackFinishSession);
-  GameManager::OnFinishColorImage.Remove(this, &LevelLoggingBehaviour::TrackFinishSession);
-  GameManager::OnFinishJigsaw.Remove(this, &LevelLoggingBehaviour::TrackFinishSession);
-  GameManager::OnFinishQuiz.Remove(this, &LevelLoggingBehaviour::TrackFinishSession);
-  GameManager::OnPlayerFinishAnyStep.Remove(this, &LevelLoggingBehaviour::TrackSessionStep);
-  GameManager::OnFinishAnswerQuiz.Remove(this, &LevelLoggingBehaviour::TrackQuizGame);
 }
 
 void LevelLoggingBehaviour::TrackFinishSession() {

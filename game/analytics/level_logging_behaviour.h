@@ -18,7 +18,6 @@ class LevelLoggingBehaviour : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   void TrackFinishSession();
   void TrackSessionStep(int stepFinished);

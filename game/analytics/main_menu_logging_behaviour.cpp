@@ -5,15 +5,9 @@
 #include "platform/engine/core/log.h"
 
 void MainMenuLoggingBehaviour::OnCreate() {
-  GameManager::OnShowCollectionPanel.Add(this, &MainMenuLoggingBehaviour::SetDefaultTrackValue);
-  GameManager::OnDropNewStickerToBoard.Add(this, &MainMenuLoggingBehaviour::TrackNewDropStickerOnBoard);
-  GameManager::OnHideCollectionPanel.Add(this, &MainMenuLoggingBehaviour::TrackNumberOfStickerUsed);
-}
-
-void MainMenuLoggingBehaviour::OnDestroy() {
-  GameManager::OnShowCollectionPanel.Remove(this, &MainMenuLoggingBehaviour::SetDefaultTrackValue);
-  GameManager::OnDropNewStickerToBoard.Remove(this, &MainMenuLoggingBehaviour::TrackNewDropStickerOnBoard);
-  GameManager::OnHideCollectionPanel.Remove(this, &MainMenuLoggingBehaviour::TrackNumberOfStickerUsed);
+  Listen(GameManager::OnShowCollectionPanel, &MainMenuLoggingBehaviour::SetDefaultTrackValue);
+  Listen(GameManager::OnDropNewStickerToBoard, &MainMenuLoggingBehaviour::TrackNewDropStickerOnBoard);
+  Listen(GameManager::OnHideCollectionPanel, &MainMenuLoggingBehaviour::TrackNumberOfStickerUsed);
 }
 
 void MainMenuLoggingBehaviour::SetDefaultTrackValue() {

@@ -12,7 +12,6 @@ class MainMenuLoggingBehaviour : public engine::Component {
   int countRecentlyUseSticker = 0;
 
   void OnCreate() override;
-  void OnDestroy() override;
 
   void SetDefaultTrackValue();
   void TrackNewDropStickerOnBoard(Sticker* sticker);

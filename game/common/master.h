@@ -65,20 +65,13 @@ class Master {
   static void SetPivot(engine::SceneObject* rectObject, engine::Vec2 pivot);
 
   /// Adds a listener to the trigger's first entry for eventType, appending an entry when
-  /// there is none. The listener is anything engine::Event::Add takes: a receiver and
-  /// member function, a plain function, or a callable (whose id comes back for removal).
+  /// there is none. The listener is anything engine::Event::Subscribe takes (a callable, or
+  /// a receiver and member function); it stays on the trigger while the subscription is kept.
   template <typename... Listener>
-  static auto AddEventTriggerListener(engine::EventTrigger* trigger, engine::PointerEventType eventType,
-                                      Listener&&... listener) {
-    return EntryFor(trigger, eventType).callback.Add(std::forward<Listener>(listener)...);
-  }
-  /// Removes a listener from the first entry for eventType; the entry stays, even empty.
-  template <typename... Listener>
-  static void RemoveEventTriggerListener(engine::EventTrigger* trigger, engine::PointerEventType eventType,
-                                         Listener&&... listener) {
-    if (engine::EventTrigger::Entry* entry = FindEntry(trigger, eventType)) {
-      entry->callback.Remove(std::forward<Listener>(listener)...);
-    }
+  static engine::Subscription AddEventTriggerListener(engine::EventTrigger* trigger,
+                                                      engine::PointerEventType eventType,
+                                                      Listener&&... listener) {
+    return EntryFor(trigger, eventType).callback.Subscribe(std::forward<Listener>(listener)...);
   }
   /// Removes every entry for eventType.
   static void RemoveAllEventTriggerListener(engine::EventTrigger* trigger,

@@ -18,6 +18,7 @@
 #include "game/core/theme.h"
 #include "platform/engine/resources/file_reader.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/skeleton/skeleton_data.h"
 
 namespace {
 
@@ -229,6 +230,33 @@ void CheckUniqueNames(std::string_view kind, const std::vector<T*>& assets, Prob
   }
 }
 
+std::string LoadFailureReason(const std::string& path) {
+  for (const engine::Resources::LoadFailure& failure : engine::Resources::Failures()) {
+    if (failure.path == path) return failure.reason;
+  }
+  return "could not be read";
+}
+
+// Skeletons are loaded by path when a screen needs one, so every file is tried here.
+void CheckSkeletons(ProblemList& list) {
+  const std::filesystem::path& root = engine::Resources::ContentRoot();
+  std::error_code error;
+  std::vector<std::string> files;
+  for (std::filesystem::recursive_directory_iterator it(root / "Skeletons", error), end; !error && it != end;
+       it.increment(error)) {
+    std::string relative = it->path().lexically_relative(root).generic_string();
+    if (relative.ends_with(".skeleton.json")) files.push_back(relative);
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) {
+    if (engine::Resources::Load<skeleton::SkeletonData>(file) != nullptr) continue;
+    std::string name = std::filesystem::path(file).filename().string();
+    name.resize(name.size() - std::string_view(".skeleton.json").size());
+    list.problems.push_back({"skeleton", name, ContentRule::UnreadableSkeleton,
+                             file + " does not load: " + LoadFailureReason(file)});
+  }
+}
+
 }  // namespace
 
 std::string ContentProblem::Describe() const {
@@ -266,6 +294,7 @@ std::vector<ContentProblem> ContentChecker::Check(const ContentCatalogue& catalo
   CheckUniqueNames("answer", catalogue.answers, list);
   CheckUniqueNames("sheet", catalogue.sheets, list);
   CheckSounds(catalogue.sounds, list);
+  CheckSkeletons(list);
   return list.problems;
 }
 
@@ -299,6 +328,8 @@ std::string_view ContentChecker::RuleName(ContentRule rule) {
       return "sound-list";
     case ContentRule::UnreadableFile:
       return "unreadable-file";
+    case ContentRule::UnreadableSkeleton:
+      return "unreadable-skeleton";
   }
   return "unknown";
 }

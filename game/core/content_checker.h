@@ -36,11 +36,14 @@ enum class ContentRule {
   SoundList,
   /// A file of the content was found but could not be read.
   UnreadableFile,
+  /// A skeleton file under Skeletons reads whole.
+  UnreadableSkeleton,
 };
 
 /// One broken rule.
 struct ContentProblem {
-  /// "theme", "level", "sticker", "answer", "sheet", "sound" or "file" (then asset is its path).
+  /// "theme", "level", "sticker", "answer", "sheet", "skeleton", "sound" or "file" (then asset
+  /// is its path).
   std::string kind;
   /// The asset's name.
   std::string asset;
@@ -58,8 +61,9 @@ class ContentChecker {
   /// The quiz's answer buttons.
   static constexpr int kAnswerButtons = 2;
 
-  /// Every broken rule in the catalogue; empty when the content is sound. scatterPlaces is
-  /// the number of places the gameplay scene scatters jigsaw pieces to.
+  /// Every broken rule in the catalogue and the skeletons under the content root; empty when
+  /// the content is sound. scatterPlaces is the number of places the gameplay scene scatters
+  /// jigsaw pieces to.
   static std::vector<ContentProblem> Check(const ContentCatalogue& catalogue, int scatterPlaces);
 
   /// A short name for the command line: "points-for-segments".

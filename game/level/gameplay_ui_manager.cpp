@@ -45,17 +45,10 @@ void FadeTo(const char* scene) {
 }  // namespace
 
 void GameplayUIManager::OnCreate() {
-  GameManager::OnFinishColorImage.Add(this, &GameplayUIManager::SetupForJigsawGame);
-  GameManager::OnFinishQuiz.Add(this, &GameplayUIManager::ShowWinScreen);
-  GameManager::OnOpenGiftBox.Add(this, &GameplayUIManager::ShowCollectionImage);
-  GameManager::OnStickerFlyToCollection.Add(this, &GameplayUIManager::HideCollectionImage);
-}
-
-void GameplayUIManager::OnDestroy() {
-  GameManager::OnFinishColorImage.Remove(this, &GameplayUIManager::SetupForJigsawGame);
-  GameManager::OnFinishQuiz.Remove(this, &GameplayUIManager::ShowWinScreen);
-  GameManager::OnOpenGiftBox.Remove(this, &GameplayUIManager::ShowCollectionImage);
-  GameManager::OnStickerFlyToCollection.Remove(this, &GameplayUIManager::HideCollectionImage);
+  Listen(GameManager::OnFinishColorImage, &GameplayUIManager::SetupForJigsawGame);
+  Listen(GameManager::OnFinishQuiz, &GameplayUIManager::ShowWinScreen);
+  Listen(GameManager::OnOpenGiftBox, &GameplayUIManager::ShowCollectionImage);
+  Listen(GameManager::OnStickerFlyToCollection, &GameplayUIManager::HideCollectionImage);
 }
 
 void GameplayUIManager::OnStart() {
@@ -68,9 +61,9 @@ void GameplayUIManager::OnStart() {
   GameManager* session = GameManager::Instance();
   Theme* theme = session ? session->currentTheme : nullptr;
   currentLevelId = session ? session->currentLevelId : 0;
-  if (homeButton) homeButton->onClick.Add(this, &GameplayUIManager::ReturnToMainMenu);
-  if (restartButton) restartButton->onClick.Add(this, &GameplayUIManager::RestartLevel);
-  if (nextButton) nextButton->onClick.Add(this, &GameplayUIManager::NextLevel);
+  if (homeButton) Listen(homeButton->onClick, &GameplayUIManager::ReturnToMainMenu);
+  if (restartButton) Listen(restartButton->onClick, &GameplayUIManager::RestartLevel);
+  if (nextButton) Listen(nextButton->onClick, &GameplayUIManager::NextLevel);
 
   if (theme && backgroundImage) backgroundImage->sprite = theme->themeIngameBackground;
   if (restartButton) restartButtonStartPos = restartButton->Owner()->Position();

@@ -54,7 +54,6 @@ class GameplayUIManager : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   bool IsLastLevel() const;

@@ -57,17 +57,13 @@ void LevelIntroManager::OnCreate() {
   if (introPuzzleImage && session && session->currentLevel) {
     introPuzzleImage->sprite = session->currentLevel->puzzleSprite;
   }
-  GameManager::OnReturnToMainMenu.Add(this, &LevelIntroManager::StopIntro);
-}
-
-void LevelIntroManager::OnDestroy() {
-  GameManager::OnReturnToMainMenu.Remove(this, &LevelIntroManager::StopIntro);
+  Listen(GameManager::OnReturnToMainMenu, &LevelIntroManager::StopIntro);
 }
 
 void LevelIntroManager::OnStart() {
   if (introPanel) introPanel->SetActive(true);
   if (auto* card = introPuzzleImage ? introPuzzleImage->GetComponent<engine::Button>() : nullptr) {
-    card->onClick.Add(this, &LevelIntroManager::ShowGameplay);
+    Listen(card->onClick, &LevelIntroManager::ShowGameplay);
     card->interactable = false;
   }
   GameManager* session = GameManager::Instance();

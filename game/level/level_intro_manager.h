@@ -53,7 +53,6 @@ class LevelIntroManager : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   void AppendFullIntro(engine::Vec3 pimboStart);

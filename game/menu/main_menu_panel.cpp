@@ -29,8 +29,8 @@ void MainMenuPanel::OnCreate() {
 
 void MainMenuPanel::OnStart() {
   if (playButton) {
-    playButton->onClick.Add(this, &MainMenuPanel::ShowSelectThemePanel);
-    playButton->onClick.Add(this, &MainMenuPanel::PlayButtonSFX);
+    Listen(playButton->onClick, &MainMenuPanel::ShowSelectThemePanel);
+    Listen(playButton->onClick, &MainMenuPanel::PlayButtonSFX);
   }
   if (IsFirstVisit()) {
     if (introVideoPlayerGO) introVideoPlayerGO->SetActive(true);

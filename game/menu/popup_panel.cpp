@@ -19,17 +19,13 @@ void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
 }  // namespace
 
 void PopupPanel::OnCreate() {
-  GameManager::OnLoadAdsFail.Add(this, &PopupPanel::ShowLoadAdsFailPopup);
-}
-
-void PopupPanel::OnDestroy() {
-  GameManager::OnLoadAdsFail.Remove(this, &PopupPanel::ShowLoadAdsFailPopup);
+  Listen(GameManager::OnLoadAdsFail, &PopupPanel::ShowLoadAdsFailPopup);
 }
 
 void PopupPanel::OnStart() {
   SetShown(popupPanel, false);
   SetShown(loadAdsFailDialog, false);
-  if (loadAdsFailCloseButton) loadAdsFailCloseButton->onClick.Add(this, &PopupPanel::HideLoadAdsFailPopup);
+  if (loadAdsFailCloseButton) Listen(loadAdsFailCloseButton->onClick, &PopupPanel::HideLoadAdsFailPopup);
 }
 
 void PopupPanel::ShowLoadAdsFailPopup() {

@@ -18,7 +18,6 @@ class PopupPanel : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   void ShowLoadAdsFailPopup();
   void HideLoadAdsFailPopup();

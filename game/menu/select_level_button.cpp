@@ -11,16 +11,12 @@
 #include "platform/engine/ui/image.h"
 
 void SelectLevelButton::OnCreate() {
-  GameManager::OnShowSelectLevelButton.Add(this, &SelectLevelButton::SetupButton);
-}
-
-void SelectLevelButton::OnDestroy() {
-  GameManager::OnShowSelectLevelButton.Remove(this, &SelectLevelButton::SetupButton);
+  Listen(GameManager::OnShowSelectLevelButton, &SelectLevelButton::SetupButton);
 }
 
 void SelectLevelButton::OnStart() {
   if (auto* button = GetComponent<engine::Button>())
-    button->onClick.Add(this, &SelectLevelButton::ShowGameplay);
+    Listen(button->onClick, &SelectLevelButton::ShowGameplay);
 }
 
 void SelectLevelButton::SetupButton(engine::SceneObject* button, Level* level, bool isActive) {

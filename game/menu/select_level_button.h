@@ -18,7 +18,6 @@ class SelectLevelButton : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   /// Every button hears every call; only the one whose object it is takes it up.
   void SetupButton(engine::SceneObject* button, Level* level, bool isActive);

@@ -14,16 +14,12 @@
 #include "platform/engine/ui/image.h"
 
 void SelectLevelPanel::OnCreate() {
-  GameManager::OnShowSelectLevelPanel.Add(this, &SelectLevelPanel::ShowSelectLevelPanel);
-}
-
-void SelectLevelPanel::OnDestroy() {
-  GameManager::OnShowSelectLevelPanel.Remove(this, &SelectLevelPanel::ShowSelectLevelPanel);
+  Listen(GameManager::OnShowSelectLevelPanel, &SelectLevelPanel::ShowSelectLevelPanel);
 }
 
 void SelectLevelPanel::OnStart() {
-  if (backButton) backButton->onClick.Add(this, &SelectLevelPanel::HideSelectLevelPanel);
-  if (collectionButton) collectionButton->onClick.Add(this, &SelectLevelPanel::ShowCollectionPanel);
+  if (backButton) Listen(backButton->onClick, &SelectLevelPanel::HideSelectLevelPanel);
+  if (collectionButton) Listen(collectionButton->onClick, &SelectLevelPanel::ShowCollectionPanel);
 }
 
 void SelectLevelPanel::ShowSelectLevelPanel() {

@@ -32,7 +32,6 @@ class SelectLevelPanel : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   void ShowSelectLevelPanel();
   /// Fills the buttons for the session's current theme.

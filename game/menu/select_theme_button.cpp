@@ -32,13 +32,9 @@ engine::Sprite* SelectThemeButton::LockBadgeSprite(const Theme& theme) {
 }
 
 void SelectThemeButton::OnCreate() {
-  GameManager::OnShowSelectLevelPanel.Add(this, &SelectThemeButton::SetupThemeButton);
-  GameManager::OnChangeTheme.Add(this, &SelectThemeButton::ResetThemeButtonStatus);
-}
-
-void SelectThemeButton::OnDestroy() {
-  GameManager::OnShowSelectLevelPanel.Remove(this, &SelectThemeButton::SetupThemeButton);
-  GameManager::OnChangeTheme.Remove(this, &SelectThemeButton::ResetThemeButtonStatus);
+  Listen(GameManager::OnShowSelectLevelPanel, &SelectThemeButton::SetupThemeButton);
+  Listen(GameManager::OnChangeTheme, &SelectThemeButton::ResetThemeButtonStatus);
+  Listen(GameManager::OnThemeLocksChanged, &SelectThemeButton::ShowLockState);
 }
 
 void SelectThemeButton::OnStart() {
@@ -50,7 +46,7 @@ void SelectThemeButton::OnStart() {
   }
   if (auto* image = GetComponent<engine::Image>()) image->sprite = theme->themeThumbnail;
   if (auto* button = GetComponent<engine::Button>())
-    button->onClick.Add(this, &SelectThemeButton::ChangeCurrentTheme);
+    Listen(button->onClick, &SelectThemeButton::ChangeCurrentTheme);
   SetupThemeButton();
 }
 
@@ -64,6 +60,11 @@ void SelectThemeButton::SetupThemeButton() {
   } else if (image) {
     image->color = kLockedTint;
   }
+}
+
+void SelectThemeButton::ShowLockState() {
+  if (theme && lockImage) lockImage->Owner()->SetActive(!IsThemeOpen(*theme));
+  SetupThemeButton();
 }
 
 void SelectThemeButton::ChangeCurrentTheme() {

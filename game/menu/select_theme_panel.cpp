@@ -14,23 +14,18 @@
 #include "platform/engine/ui/image.h"
 
 void SelectThemePanel::OnCreate() {
-  GameManager::OnShowSelectThemePanel.Add(this, &SelectThemePanel::ShowSelectThemePanel);
-  GameManager::OnChangeTheme.Add(this, &SelectThemePanel::SetupCurrentTheme);
-}
-
-void SelectThemePanel::OnDestroy() {
-  GameManager::OnShowSelectThemePanel.Remove(this, &SelectThemePanel::ShowSelectThemePanel);
-  GameManager::OnChangeTheme.Remove(this, &SelectThemePanel::SetupCurrentTheme);
+  Listen(GameManager::OnShowSelectThemePanel, &SelectThemePanel::ShowSelectThemePanel);
+  Listen(GameManager::OnChangeTheme, &SelectThemePanel::SetupCurrentTheme);
 }
 
 void SelectThemePanel::OnStart() {
   if (currentThemeButton) {
-    currentThemeButton->onClick.Add(this, &SelectThemePanel::ShowSelectLevelPanel);
-    currentThemeButton->onClick.Add(&AudioManager::PlayButtonSFX);
+    Listen(currentThemeButton->onClick, &SelectThemePanel::ShowSelectLevelPanel);
+    Listen(currentThemeButton->onClick, &AudioManager::PlayButtonSFX);
   }
   if (backButton) {
-    backButton->onClick.Add(this, &SelectThemePanel::HideSelectThemePanel);
-    backButton->onClick.Add(&AudioManager::PlayButtonSFX);
+    Listen(backButton->onClick, &SelectThemePanel::HideSelectThemePanel);
+    Listen(backButton->onClick, &AudioManager::PlayButtonSFX);
   }
 }
 

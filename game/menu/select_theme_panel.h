@@ -25,7 +25,6 @@ class SelectThemePanel : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   /// The argument is ignored.
   void ShowSelectThemePanel(int argument);

@@ -56,23 +56,11 @@ bool IsKnownSticker(std::string_view name) {
 }  // namespace
 
 void CollectionPanel::OnCreate() {
-  GameManager::OnShowCollectionPanel.Add(this, &CollectionPanel::ShowCollectionPanel);
-  GameManager::OnBeginDragSticker.Add(this, &CollectionPanel::SendFeedbackOnStartDragSticker);
-  GameManager::OnBeginDragSticker.Add(this, &CollectionPanel::DisableStickerScrollRect);
-  GameManager::OnDropSticker.Add(this, &CollectionPanel::EnableStickerScrollRect);
-  GameManager::OnDropSticker.Add(this, &CollectionPanel::SaveStickerPos);
-}
-
-void CollectionPanel::OnDestroy() {
-  GameManager::OnShowCollectionPanel.Remove(this, &CollectionPanel::ShowCollectionPanel);
-  GameManager::OnBeginDragSticker.Remove(this, &CollectionPanel::SendFeedbackOnStartDragSticker);
-  GameManager::OnBeginDragSticker.Remove(this, &CollectionPanel::DisableStickerScrollRect);
-  GameManager::OnDropSticker.Remove(this, &CollectionPanel::EnableStickerScrollRect);
-  GameManager::OnDropSticker.Remove(this, &CollectionPanel::SaveStickerPos);
-  if (engine::Button* button = backButton.Get())
-    button->onClick.Remove(this, &CollectionPanel::HideCollectionPanel);
-  if (engine::Button* button = leftButton.Get()) button->onClick.Remove(this, &CollectionPanel::ScrollLeft);
-  if (engine::Button* button = rightButton.Get()) button->onClick.Remove(this, &CollectionPanel::ScrollRight);
+  Listen(GameManager::OnShowCollectionPanel, &CollectionPanel::ShowCollectionPanel);
+  Listen(GameManager::OnBeginDragSticker, &CollectionPanel::SendFeedbackOnStartDragSticker);
+  Listen(GameManager::OnBeginDragSticker, &CollectionPanel::DisableStickerScrollRect);
+  Listen(GameManager::OnDropSticker, &CollectionPanel::EnableStickerScrollRect);
+  Listen(GameManager::OnDropSticker, &CollectionPanel::SaveStickerPos);
 }
 
 void CollectionPanel::OnStart() {
@@ -86,9 +74,9 @@ void CollectionPanel::OnStart() {
   if (GameManager* game = GameManager::Instance()) game->canvasScale = canvasScale;
   if (SceneObject* panel = collectionPanel.Get()) panel->SetActive(false);
   if (engine::Button* button = backButton.Get())
-    button->onClick.Add(this, &CollectionPanel::HideCollectionPanel);
-  if (engine::Button* button = leftButton.Get()) button->onClick.Add(this, &CollectionPanel::ScrollLeft);
-  if (engine::Button* button = rightButton.Get()) button->onClick.Add(this, &CollectionPanel::ScrollRight);
+    Listen(button->onClick, &CollectionPanel::HideCollectionPanel);
+  if (engine::Button* button = leftButton.Get()) Listen(button->onClick, &CollectionPanel::ScrollLeft);
+  if (engine::Button* button = rightButton.Get()) Listen(button->onClick, &CollectionPanel::ScrollRight);
 }
 
 void CollectionPanel::ShowCollectionPanel() {

@@ -68,7 +68,6 @@ class CollectionPanel : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   engine::ParticleSystem* DropEffect(bool isDropToBoard) const;

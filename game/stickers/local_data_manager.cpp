@@ -38,20 +38,18 @@ void LocalDataManager::Setup() {
   if (!instance) {
     // The stickers still go to a file of their own, the one the game ships with.
     engine::Log::Error("No usable settings asset \"Data manager\"; the stickers are kept in " +
-                       std::string(kDefaultDataFileName) + ".jvt");
+                       std::string(kDefaultDataFileName) + std::string(kFileExtension));
     instance = std::make_unique<LocalDataManager>();
     instance->dataFileName = kDefaultDataFileName;
   }
   BinaryDataManager<LocalData>::SetPersistentDataPath(engine::Application::PersistentDataPath().string());
-  BinaryDataManager<LocalData>::SetDataPath("/" + instance->dataFileName + ".jvt");
+  BinaryDataManager<LocalData>::SetDataPath("/" + instance->dataFileName + std::string(kFileExtension));
   instance->LoadLocalData();
-  // Setup runs again after Unload while the hub may live on: take the old listeners off
-  // first so that a pause saves once.
+  // Setup runs again after Unload while the hub may live on: the new listeners replace
+  // the old ones, so that a pause saves once.
   DDOL* hub = DDOL::Instance();
-  hub->OnApplicationPauseE.Remove(&OnApplicationPause);
-  hub->OnApplicationPauseE.Add(&OnApplicationPause);
-  hub->OnApplicationQuitE.Remove(&OnApplicationQuit);
-  hub->OnApplicationQuitE.Add(&OnApplicationQuit);
+  pauseListener = hub->OnApplicationPauseE.Subscribe(&OnApplicationPause);
+  quitListener = hub->OnApplicationQuitE.Subscribe(&OnApplicationQuit);
 }
 
 void LocalDataManager::LoadLocalData() {
@@ -70,6 +68,11 @@ void LocalDataManager::SaveLocalData() {
   LocalData record;
   record.data[0] = JsonTool::SerializeObject(userData);
   BinaryDataManager<LocalData>::SaveData(record);
+}
+
+void LocalDataManager::ClearBoards() {
+  userData.savedStickerList.clear();
+  SaveLocalData();
 }
 
 void LocalDataManager::OnApplicationPause(bool paused) {

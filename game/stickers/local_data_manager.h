@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/stickers/user_data.h"
+#include "platform/engine/core/event.h"
 
 /// Holds the stickers placed on the boards (userData) and keeps them in the saved-data file
 /// "<persistent data folder>/<dataFileName>.jvt". Read once on first use; written when the
@@ -15,6 +16,8 @@ class LocalDataManager {
   static constexpr std::string_view AssetName = "Data manager";
   /// The file's base name when the settings asset does not give one.
   static constexpr std::string_view kDefaultDataFileName = "pimbo_stickers";
+  /// What follows the base name in the file's name.
+  static constexpr std::string_view kFileExtension = ".jvt";
 
   /// The file's base name, from the settings asset.
   std::string dataFileName;
@@ -29,6 +32,8 @@ class LocalDataManager {
   bool ReadSettings(const nlohmann::json& json);
   void LoadLocalData();
   void SaveLocalData();
+  /// Takes every sticker off every board and saves; the won stickers stay in the book.
+  void ClearBoards();
 
  private:
   static void Setup();
@@ -36,4 +41,7 @@ class LocalDataManager {
   static void OnApplicationQuit();
 
   static inline std::unique_ptr<LocalDataManager> instance;
+  // The hub's listeners outlive Unload: a pause still logs after it.
+  static inline engine::Subscription pauseListener;
+  static inline engine::Subscription quitListener;
 };

@@ -25,28 +25,21 @@ using JVT::Common::DOTweenManager;
 
 void StickerController::OnCreate() {
   if (GameManager* game = GameManager::Instance()) allStickers = game->allSticker;
-  GameManager::OnBeginDragSticker_feedback.Add(this, &StickerController::SetStickerParentTrans);
-  GameManager::OnDropSticker.Add(this, &StickerController::SetupAsCloneSticker);
-  GameManager::OnSpawnStickerToCollection.Add(this, &StickerController::SetupAsBaseSticker);
-  GameManager::OnSpawnStickerToBoard.Add(this, &StickerController::SetupAsLoadedSticker);
-}
-
-void StickerController::OnDestroy() {
-  GameManager::OnBeginDragSticker_feedback.Remove(this, &StickerController::SetStickerParentTrans);
-  GameManager::OnDropSticker.Remove(this, &StickerController::SetupAsCloneSticker);
-  GameManager::OnSpawnStickerToCollection.Remove(this, &StickerController::SetupAsBaseSticker);
-  GameManager::OnSpawnStickerToBoard.Remove(this, &StickerController::SetupAsLoadedSticker);
+  Listen(GameManager::OnBeginDragSticker_feedback, &StickerController::SetStickerParentTrans);
+  Listen(GameManager::OnDropSticker, &StickerController::SetupAsCloneSticker);
+  Listen(GameManager::OnSpawnStickerToCollection, &StickerController::SetupAsBaseSticker);
+  Listen(GameManager::OnSpawnStickerToBoard, &StickerController::SetupAsLoadedSticker);
 }
 
 void StickerController::OnStart() {
   auto* trigger = GetComponent<engine::EventTrigger>();
   if (!trigger) trigger = Owner()->AddComponent<engine::EventTrigger>();
-  MasterCustom::AddEventTriggerListener(trigger, PointerEventType::PointerDown, this,
-                                        &StickerController::BeginDragSticker);
-  MasterCustom::AddEventTriggerListener(trigger, PointerEventType::Drag, this,
-                                        &StickerController::DragSticker);
-  MasterCustom::AddEventTriggerListener(trigger, PointerEventType::PointerUp, this,
-                                        &StickerController::DropSticker);
+  Keep(MasterCustom::AddEventTriggerListener(trigger, PointerEventType::PointerDown, this,
+                                             &StickerController::BeginDragSticker));
+  Keep(MasterCustom::AddEventTriggerListener(trigger, PointerEventType::Drag, this,
+                                             &StickerController::DragSticker));
+  Keep(MasterCustom::AddEventTriggerListener(trigger, PointerEventType::PointerUp, this,
+                                             &StickerController::DropSticker));
 }
 
 Vec3 StickerController::PointerWorld(const engine::PointerEventData& data) {

@@ -52,7 +52,6 @@ class StickerController : public engine::Cloneable<StickerController> {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   void SetMaskable(bool maskable);

@@ -26,17 +26,10 @@ void TutorialController::OnCreate() {
   handImageStartPos = Owner()->Position();
   JVT::Common::Master::ChangeAlpha(tutorialHandImage.Get(), 0);
   DisableTutorial();
-  GameManager::OnFinishPointAndClick.Add(this, &TutorialController::ChangeToColoringTutorial);
-  GameManager::OnFinishColorImage.Add(this, &TutorialController::DisableTutorial);
-  GameManager::OnChooseOneOfTwoCorrectAnswers.Add(this, &TutorialController::ChangeToQuizTutorial);
-  GameManager::OnShowFinishQuizAnim.Add(this, &TutorialController::DisableTutorial);
-}
-
-void TutorialController::OnDestroy() {
-  GameManager::OnFinishPointAndClick.Remove(this, &TutorialController::ChangeToColoringTutorial);
-  GameManager::OnFinishColorImage.Remove(this, &TutorialController::DisableTutorial);
-  GameManager::OnChooseOneOfTwoCorrectAnswers.Remove(this, &TutorialController::ChangeToQuizTutorial);
-  GameManager::OnShowFinishQuizAnim.Remove(this, &TutorialController::DisableTutorial);
+  Listen(GameManager::OnFinishPointAndClick, &TutorialController::ChangeToColoringTutorial);
+  Listen(GameManager::OnFinishColorImage, &TutorialController::DisableTutorial);
+  Listen(GameManager::OnChooseOneOfTwoCorrectAnswers, &TutorialController::ChangeToQuizTutorial);
+  Listen(GameManager::OnShowFinishQuizAnim, &TutorialController::DisableTutorial);
 }
 
 void TutorialController::OnFixedUpdate() {

@@ -18,8 +18,12 @@ class TutorialController : public engine::Component {
  public:
   /// The hand; its object is shown and hidden.
   engine::Ref<engine::Image> tutorialHandImage;
+  /// The level's quiet spell: idle seconds before a hint shows. The minigames that hint through
+  /// the tutorial framework wait as long.
+  static constexpr float DefaultWaitTime = 1.5f;
+
   /// Idle seconds before the hand shows.
-  float waitTime = 1.5f;
+  float waitTime = DefaultWaitTime;
   /// Idle seconds so far.
   float afkTime = 0;
   engine::Vec3 handImageStartPos;
@@ -29,7 +33,6 @@ class TutorialController : public engine::Component {
   engine::Vec3 quizTutorialPos;
 
   void OnCreate() override;
-  void OnDestroy() override;
   void OnFixedUpdate() override;
 
   void ChangeToColoringTutorial();

@@ -23,10 +23,11 @@
 namespace fuzz {
 namespace {
 
-// References in the input reach the sound fixture tree; what they load stays cached.
-bool UseFixtureContent() {
-  engine::Resources::SetContentRoot(PIMBO_SOURCE_DIR "/tests/fixtures/catalogue/good");
-  return true;
+// References in the input reach the sound fixture tree; what they load stays cached for as
+// long as the engine context lasts.
+void UseFixtureContent() {
+  if (engine::Resources::ContentRoot().empty())
+    engine::Resources::SetContentRoot(PIMBO_SOURCE_DIR "/tests/fixtures/catalogue/good");
 }
 
 /// The input read as a T, or null when its reader refuses it.
@@ -50,8 +51,7 @@ void ReadInto(const nlohmann::json& json, std::vector<std::unique_ptr<engine::As
 }  // namespace
 
 void ReadContentManifests(Bytes bytes) {
-  static const bool ready = UseFixtureContent();
-  (void)ready;
+  UseFixtureContent();
   std::string error;
   std::optional<nlohmann::json> json = engine::FileReader::ParseJson(Text(bytes), error);
   if (!json) return;

@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/engine/resources/file_reader.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/fuzz/fuzz_targets.h"
+
+namespace fuzz {
+
+void PrintTo(const Target& target, std::ostream* out) {
+  *out << target.name;
+}
+
+}  // namespace fuzz
 
 namespace {
 
@@ -15,6 +25,7 @@ class CorpusReplayTest : public ::testing::TestWithParam<fuzz::Target> {};
 
 // Every input a fuzzer kept, the findings among them, goes through its target again.
 TEST_P(CorpusReplayTest, EveryFileGoesThroughWithoutAnExceptionEscaping) {
+  engine::EngineContext engine;
   const std::filesystem::path folder =
       std::filesystem::path(PIMBO_SOURCE_DIR) / "tests/fuzz/corpora" / GetParam().name;
   ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
@@ -23,9 +34,10 @@ TEST_P(CorpusReplayTest, EveryFileGoesThroughWithoutAnExceptionEscaping) {
   std::sort(files.begin(), files.end());
   EXPECT_FALSE(files.empty()) << folder;
   for (const std::filesystem::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
+    std::string error;
+    const std::optional<std::string> text = engine::FileReader::ReadText(file, error);
+    ASSERT_TRUE(text) << file << ": " << error;
+    const fuzz::Bytes bytes(reinterpret_cast<const std::uint8_t*>(text->data()), text->size());
     EXPECT_NO_THROW(GetParam().run(bytes)) << file;
   }
 }

@@ -8,7 +8,7 @@
 
 /// The entry functions of the fuzz targets. Each takes any bytes at all: a bad input must
 /// end in a failure the game handles, never in a crash, a hang or an exception. The fuzzers
-/// and the corpus replay test call the very same functions.
+/// and the corpus replay test call the very same functions, with an engine context current.
 namespace fuzz {
 
 using Bytes = std::span<const std::uint8_t>;

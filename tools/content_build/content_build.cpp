@@ -13,6 +13,7 @@
 #include "tools/content_build/intro_clip.h"
 #include "tools/content_build/level_builder.h"
 #include "tools/content_build/manifest_writer.h"
+#include "tools/content_build/skeleton_builder.h"
 #include "tools/content_build/sprite_file.h"
 #include "tools/content_build/svg_document.h"
 #include "tools/content_build/svg_renderer.h"
@@ -41,7 +42,8 @@ const char* const kUiArt[] = {
     "button_stickerbook", "button_close", "button_try_again", "gift_box", "sticker_book_icon", "tutorial_hand",
     "popup_frame", "panel_frame", "title_planet1", "title_planet2", "title_rocket", "title_background",
     "camera_frame", "flash", "answer_button", "header_back", "star", "sparkle", "smoke", "bubble", "apple",
-    "confetti", "fader", "level_button_frame", "no_internet"};
+    "confetti", "fader", "level_button_frame", "no_internet", "spin_arrow", "button_gear", "hold_ring",
+    "digit_button", "switch_track", "switch_knob", "parents_button", "parents_frame"};
 // clang-format on
 // The sheets every theme manifest names, besides its vehicle's landing.
 const char* const kMascotSheets[] = {"PimboJump", "PimboWalk", "PimboHappyJump", "PimboIdle"};
@@ -332,6 +334,27 @@ std::vector<Job> ContentBuild::PlanThemes() {
   return jobs;
 }
 
+std::vector<Job> ContentBuild::PlanSkeletons() {
+  std::vector<Job> jobs;
+  const fs::path folder = options.source / "skeletons";
+  if (!fs::is_directory(folder)) return jobs;
+  std::vector<fs::path> descriptions;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") descriptions.push_back(entry.path());
+  }
+  std::sort(descriptions.begin(), descriptions.end());
+  for (const fs::path& file : descriptions) {
+    SkeletonBuilder builder(options.source, options.out, file);
+    jobs.push_back({"skeleton:" + file.stem().string(),
+                    builder.Inputs(),
+                    {},
+                    [this, file](std::vector<std::string>* written) {
+                      return SkeletonBuilder(options.source, options.out, file).Build(written);
+                    }});
+  }
+  return jobs;
+}
+
 std::vector<Job> ContentBuild::PlanContactSheets() {
   std::vector<Job> jobs;
   for (const ThemeSource& theme : themes) {
@@ -450,7 +473,7 @@ int ContentBuild::Run() {
 
   JobRunner runner(options.out, BuildState::HashFile("/proc/self/exe"), options.threads);
   std::vector<Job> jobs = PlanArt();
-  for (std::vector<Job> more : {PlanLevels(), PlanClips(), PlanThemes()}) {
+  for (std::vector<Job> more : {PlanLevels(), PlanClips(), PlanThemes(), PlanSkeletons()}) {
     std::move(more.begin(), more.end(), std::back_inserter(jobs));
   }
   // The contact sheets read the pictures the first batch wrote.

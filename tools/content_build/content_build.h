@@ -43,6 +43,7 @@ class ContentBuild {
   std::vector<Job> PlanClips();
   std::vector<Job> PlanThemes();
   std::vector<Job> PlanContactSheets();
+  std::vector<Job> PlanSkeletons();
   Job RenderJob(const std::string& id, const std::filesystem::path& svg, const std::string& output,
                 int maxHeight, double pixelsPerUnit = 0, int maxWidth = 0);
   bool CheckThemeReferences();

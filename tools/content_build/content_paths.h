@@ -61,6 +61,8 @@ class ContentPaths {
     return "Sprites/Themes/" + theme + "/" + stem + ".png";
   }
   static std::string UiSprite(const std::string& stem) { return "Sprites/UI/" + stem + ".png"; }
+  static std::string Skeleton(const std::string& name) { return "Skeletons/" + name + ".skeleton.json"; }
+  static std::string SkeletonAtlas(const std::string& name) { return "Skeletons/" + name + ".png"; }
   static std::string IntroVideo() { return "Video/intro.mp4"; }
   static std::string ContactSheet(const std::string& theme) { return "ContactSheets/" + theme + ".png"; }
 

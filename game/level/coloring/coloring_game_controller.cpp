@@ -11,15 +11,10 @@
 #include "platform/scratch/scratch_card_manager.h"
 
 void ColoringGameController::OnCreate() {
-  GameManager::OnFinishPointAndClick.Add(this, &ColoringGameController::ShowColoringGameplay);
+  Listen(GameManager::OnFinishPointAndClick, &ColoringGameController::ShowColoringGameplay);
   listenedProgress = eraseProgress;
-  if (listenedProgress) listenedProgress->OnProgress.Add(this, &ColoringGameController::OnEraseProgress);
+  if (listenedProgress) Listen(listenedProgress->OnProgress, &ColoringGameController::OnEraseProgress);
   SetUpPictures();
-}
-
-void ColoringGameController::OnDestroy() {
-  GameManager::OnFinishPointAndClick.Remove(this, &ColoringGameController::ShowColoringGameplay);
-  if (listenedProgress) listenedProgress->OnProgress.Remove(this, &ColoringGameController::OnEraseProgress);
 }
 
 void ColoringGameController::OnStart() {

@@ -30,7 +30,6 @@ class ColoringGameController : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   void ShowColoringGameplay();
   void OnEraseProgress(float progress);

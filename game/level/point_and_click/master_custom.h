@@ -10,18 +10,13 @@
 class MasterCustom {
  public:
   /// Adds the listener to the trigger's first entry of that type, appending an entry when
-  /// there is none. Callables give back an id for removal.
+  /// there is none; it stays while the subscription is kept.
   template <typename... Listener>
-  static auto AddEventTriggerListener(engine::EventTrigger* trigger, engine::PointerEventType eventType,
-                                      Listener&&... listener) {
+  static engine::Subscription AddEventTriggerListener(engine::EventTrigger* trigger,
+                                                      engine::PointerEventType eventType,
+                                                      Listener&&... listener) {
     return JVT::Common::Master::AddEventTriggerListener(trigger, eventType,
                                                         std::forward<Listener>(listener)...);
-  }
-  /// Removes the listener from the first entry of that type; nothing when there is none.
-  template <typename... Listener>
-  static void RemoveEventTriggerListener(engine::EventTrigger* trigger, engine::PointerEventType eventType,
-                                         Listener&&... listener) {
-    JVT::Common::Master::RemoveEventTriggerListener(trigger, eventType, std::forward<Listener>(listener)...);
   }
   /// Removes every entry of that type.
   static void RemoveAllEventTriggerListener(engine::EventTrigger* trigger,

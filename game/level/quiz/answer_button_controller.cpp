@@ -15,12 +15,7 @@
 using JVT::Common::DOTweenManager;
 
 void AnswerButtonController::OnCreate() {
-  GameManager::OnShowAnswerButton.Add(this, &AnswerButtonController::SetupThisButton);
-}
-
-void AnswerButtonController::OnDestroy() {
-  GameManager::OnShowAnswerButton.Remove(this, &AnswerButtonController::SetupThisButton);
-  if (thisAnswerButton) thisAnswerButton->onClick.Remove(this, &AnswerButtonController::OnPressed);
+  Listen(GameManager::OnShowAnswerButton, &AnswerButtonController::SetupThisButton);
 }
 
 void AnswerButtonController::SetupThisButton(engine::SceneObject* answerButtonGO, Answer* givenAnswer,
@@ -30,10 +25,9 @@ void AnswerButtonController::SetupThisButton(engine::SceneObject* answerButtonGO
   thisLevel = manager ? manager->currentLevel : nullptr;
   answer = givenAnswer;
   correctAnswers = &correctAnswerList;
+  // A second set-up replaces the first wiring of the press, so that it never runs twice.
   if (thisAnswerButton) {
-    // A second set-up must not wire the press twice.
-    thisAnswerButton->onClick.Remove(this, &AnswerButtonController::OnPressed);
-    thisAnswerButton->onClick.Add(this, &AnswerButtonController::OnPressed);
+    pressListener = thisAnswerButton->onClick.Subscribe(this, &AnswerButtonController::OnPressed);
   }
   if (answerImage) answerImage->sprite = answer ? answer->answerSprite : nullptr;
   JVT::Common::Master::ChangeAlpha(resultCircleImage.Get(), 0);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/core/component.h"
+#include "platform/engine/core/event.h"
 #include "platform/engine/core/ref.h"
 
 namespace engine {
@@ -28,7 +29,6 @@ class AnswerButtonController : public engine::Component {
   Answer* answer = nullptr;
 
   void OnCreate() override;
-  void OnDestroy() override;
 
   /// Only the button whose object is answerButtonGO takes the answer.
   void SetupThisButton(engine::SceneObject* answerButtonGO, Answer* givenAnswer,
@@ -40,4 +40,5 @@ class AnswerButtonController : public engine::Component {
 
   // The quiz's list of correct answers still to be found; it outlives the buttons' presses.
   std::vector<Answer*>* correctAnswers = nullptr;
+  engine::Subscription pressListener;
 };

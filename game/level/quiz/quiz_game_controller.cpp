@@ -63,15 +63,9 @@ void QuizGameController::OnCreate() {
   collectionImageStartPos = PositionOf(collectionImage.Get());
   headerTextBackStartPos = PositionOf(headerTextBackImage.Get());
 
-  GameManager::OnFinishJigsaw.Add(this, &QuizGameController::ShowQuizGameplay);
-  GameManager::OnCheckAnswerTheQuestion.Add(this, &QuizGameController::CheckIsGameFinish);
-  GameManager::OnChooseAnAnswer.Add(this, &QuizGameController::ActiveBlockImage);
-}
-
-void QuizGameController::OnDestroy() {
-  GameManager::OnFinishJigsaw.Remove(this, &QuizGameController::ShowQuizGameplay);
-  GameManager::OnCheckAnswerTheQuestion.Remove(this, &QuizGameController::CheckIsGameFinish);
-  GameManager::OnChooseAnAnswer.Remove(this, &QuizGameController::ActiveBlockImage);
+  Listen(GameManager::OnFinishJigsaw, &QuizGameController::ShowQuizGameplay);
+  Listen(GameManager::OnCheckAnswerTheQuestion, &QuizGameController::CheckIsGameFinish);
+  Listen(GameManager::OnChooseAnAnswer, &QuizGameController::ActiveBlockImage);
 }
 
 void QuizGameController::OnStart() {

@@ -61,7 +61,6 @@ class QuizGameController : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   void ShowQuizGameplay();
   void CheckIsGameFinish(Answer* answer, engine::SceneObject* answerButtonGO);

@@ -13,6 +13,7 @@
 #include "game/menu/select_level_panel.h"
 #include "game/menu/select_theme_button.h"
 #include "game/menu/select_theme_panel.h"
+#include "game/scenes/parents/parents_layouts.h"
 #include "game/scenes/scene_layout.h"
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/animation/animation_clip.h"
@@ -24,6 +25,7 @@
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/resources/resources.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/text.h"
@@ -133,6 +135,7 @@ Button* BuildTitleScreen(SceneObject* parent) {
   motion->planet2 = planet2;
   motion->rocket = rocket;
   motion->pimbo = pimbo;
+  BuildParentsGear(title, "parentsGearButton");
 
   return SceneLayout::AddButton(SceneLayout::Centred("playButton", title, {140, -220}, {280, 280}),
                                 SceneLayout::UISprite("button_play.png"));
@@ -252,6 +255,10 @@ SceneObject* BuildIntroVideo() {
   auto* controller = video->AddComponent<VideoController>();
   controller->videoPlayer = player;
   controller->introFaderCurve.keys = {{0, 0}, {1, 1}};
+  // Clear, but it takes the taps that skip the clip.
+  SceneObject* skipArea = SceneLayout::FullScreen("skipArea", video);
+  SceneLayout::AddImage(skipArea, nullptr, {0, 0, 0, 0});
+  controller->skipArea = skipArea->AddComponent<engine::EventTrigger>();
   return video;
 }
 
@@ -279,6 +286,10 @@ void BuildInternetChecker() {
       ->raycastTarget = false;
   AddLabel("message", dialog, "No internet connection", {0, -70}, {860, 100}, 60);
   SceneObject* tryAgain = SceneLayout::Centred("tryAgainButton", dialog, {0, -205}, {150, 150});
+
+  // Shown with the notice, so that on a computer with no network the parents can still
+  // reach the switch that stops it asking.
+  BuildParentsGear(block, "noticeParentsGearButton");
 
   notice->blockImage = blockImage;
   notice->dialogTrans = dialog;

@@ -1,7 +1,7 @@
 #include "game/scenes/start/start_scene.h"
 
 #include "game/ads/bootstrap.h"
-#include "game/common/first_scene_init.h"
+#include "game/analytics/first_scene_init.h"
 #include "game/core/first_scene.h"
 #include "game/scenes/session_objects.h"
 #include "platform/engine/core/camera.h"

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cassert>
+#include <concepts>
 #include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "platform/engine/core/event.h"
 #include "platform/engine/core/object_base.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/routine.h"
@@ -36,6 +42,23 @@ class Component : public ObjectBase {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
+  /// Runs method, one of this component's own, at every raise of event while this
+  /// component lives: the listener goes when the component is destroyed, just before its
+  /// OnDestroy. A copy made by Instantiate starts without the original's listeners and
+  /// subscribes in its own hooks, as the original did.
+  template <typename T, typename... Args>
+  void Listen(Event<Args...>& event, void (T::*method)(std::type_identity_t<Args>...)) {
+    static_assert(std::is_base_of_v<Component, T>, "Listen binds a method of the listening component");
+    assert(dynamic_cast<T*>(this) && "Listen binds a method of the listening component's own class");
+    Keep(event.Subscribe(static_cast<T*>(this), method));
+  }
+  /// Runs listener at every raise of event for as long as this component lives.
+  template <typename... Args, typename F>
+  requires std::invocable<F&, Args...>
+  void Listen(Event<Args...>& event, F&& listener) { Keep(event.Subscribe(std::forward<F>(listener))); }
+  /// Keeps a subscription made elsewhere for as long as this component lives.
+  void Keep(Subscription subscription) { subscriptions_.push_back(std::move(subscription)); }
+
   /// A copy of this component for a cloned object (see Instantiate); null when the
   /// component cannot be cloned.
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
@@ -67,6 +90,7 @@ class Component : public ObjectBase {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;      // OnDestroy ran
+  std::vector<Subscription> subscriptions_;
 };
 
 /// Gives a component a Clone() by copy construction.

@@ -6,21 +6,26 @@
 
 namespace engine {
 
+Camera* Canvas::ViewCamera() const {
+  Camera* attached = worldCamera.Get();
+  return attached ? attached : Camera::Main();
+}
+
 float Canvas::Scale() const {
-  const Camera* camera = Camera::Main();
+  const Camera* camera = ViewCamera();
   float visibleHeight = camera ? 2 * camera->orthographicSize : 10.0f;
   return visibleHeight / referenceResolution.y;
 }
 
 void Canvas::Fit() {
   SceneObject* o = Owner();
-  if (!o->HasRect() || o->Parent()) return;
+  if (!o->HasRect() || (o->Parent() && o->Parent()->HasRect())) return;
   float scale = Scale();
   o->Rect().sizeDelta = {referenceResolution.y * Screen::Aspect(), referenceResolution.y};
   o->SetLocalScale({scale, scale, scale});
-  const Camera* camera = Camera::Main();
+  const Camera* camera = ViewCamera();
   Vec3 centre = camera ? camera->Owner()->Position() : Vec3{};
-  o->Rect().anchoredPosition = {centre.x, centre.y};
+  o->SetPosition({centre.x, centre.y, o->Position().z});
 }
 
 }  // namespace engine

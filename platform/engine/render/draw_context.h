@@ -1,27 +1,36 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/rect_transform.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-
 namespace engine {
 
 class Camera;
+class RenderDevice;
 class Sprite;
+struct RenderTexture;
+class Texture;
+
+/// One quad of a batch: the parallelogram spanned by `local` under `world`, showing the
+/// texture's `source` rectangle (pixels), tinted by `color`.
+struct TexturedQuad {
+  Affine2 world;
+  Rect local;
+  Rect source;
+  Color color;
+};
 
 /// What a drawable needs while the frame is drawn: the renderer, the camera's
 /// world-to-screen mapping, the alpha handed down by canvas groups and the clip
 /// rectangle of the enclosing masks.
 class DrawContext {
  public:
-  DrawContext(SDL_Renderer* renderer, const Camera& camera);
+  DrawContext(RenderDevice& device, const Camera& camera);
 
-  SDL_Renderer* Renderer() const { return renderer_; }
   Vec2 WorldToScreen(Vec2 world) const;
   float PixelsPerUnit() const { return pixelsPerUnit_; }
 
@@ -36,7 +45,7 @@ class DrawContext {
 
   /// Draws `texture`'s `source` rectangle (pixels) onto the world-space parallelogram
   /// spanned by `local` under `world`, tinted by `color` (alpha multiplied by `alpha`).
-  void DrawQuad(SDL_Texture* texture, Rect source, const Affine2& world, Rect local, Color color) const;
+  void DrawQuad(RenderTexture* texture, Rect source, const Affine2& world, Rect local, Color color) const;
   /// Draws a sprite into `local` (the rectangle meant for its whole canvas), cropped to
   /// the fraction `crop` of the canvas (0..1, origin bottom left).
   void DrawSprite(Sprite& sprite, const Affine2& world, Rect local, Color color,
@@ -44,13 +53,16 @@ class DrawContext {
   /// Draws a sprite filled radially (clockwise from the top) up to `amount` (0..1).
   void DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect local, Color color, float amount,
                         bool clockwise) const;
+  /// Draws quads of one texture in one batch, in order, alpha multiplied by `alpha`: cheaper
+  /// than a DrawQuad each, and a turned quad costs no more than an upright one.
+  void DrawQuads(Texture& texture, std::span<const TexturedQuad> quads) const;
   /// A flat colour over the world-space rectangle.
   void FillRect(const Affine2& world, Rect local, Color color) const;
 
  private:
   void ApplyClip() const;
 
-  SDL_Renderer* renderer_;
+  RenderDevice* device_;
   Vec2 cameraCentre_;
   Vec2 screenCentre_;
   float pixelsPerUnit_;

@@ -1,32 +1,14 @@
 #include "platform/engine/resources/file_reader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/engine/storage/durable_file.h"
+
 namespace engine {
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  int Get() const { return fd; }
-
- private:
-  int fd;
-};
-
-std::string TooLarge(std::uintmax_t maxSize) {
-  return "is larger than " + std::to_string(maxSize) + " bytes";
-}
 
 // Empty for a regular file.
 std::string NotRegular(mode_t mode) {
@@ -34,13 +16,16 @@ std::string NotRegular(mode_t mode) {
   return S_ISDIR(mode) ? "is a folder, not a regular file" : "is not a regular file";
 }
 
+std::string SystemFailure(std::string_view what, int systemError) {
+  return std::string(what) + ": " + std::strerror(systemError);
+}
+
 }  // namespace
 
 bool FileReader::IsRegularFile(const std::filesystem::path& path, std::string& error) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    error = errno == ENOENT ? std::string("does not exist")
-                            : std::string("cannot be inspected: ") + std::strerror(errno);
+    error = errno == ENOENT ? std::string("does not exist") : SystemFailure("cannot be inspected", errno);
     return false;
   }
   error = NotRegular(info.st_mode);
@@ -49,41 +34,25 @@ bool FileReader::IsRegularFile(const std::filesystem::path& path, std::string& e
 
 std::optional<std::string> FileReader::ReadText(const std::filesystem::path& path, std::string& error,
                                                 std::uintmax_t maxSize) {
-  // Non-blocking, so that a pipe standing at the path is refused instead of waited on.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.Get() < 0) {
-    error = std::string("cannot be opened: ") + std::strerror(errno);
-    return std::nullopt;
+  DurableRead read = DurableFile::Read(path, maxSize);
+  if (read) return std::string(read.bytes->begin(), read.bytes->end());
+  switch (read.reason) {
+    case DurableFileError::Missing:
+      error = "does not exist";
+      break;
+    case DurableFileError::NotRegular:
+      // What stands there now: only the wording depends on it.
+      if (IsRegularFile(path, error)) error = "is not a regular file";
+      break;
+    case DurableFileError::TooLarge:
+      error = "is larger than " + std::to_string(maxSize) + " bytes";
+      break;
+    case DurableFileError::None:
+    case DurableFileError::System:
+      error = SystemFailure("cannot be read", read.systemError);
+      break;
   }
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) {
-    error = std::string("cannot be inspected: ") + std::strerror(errno);
-    return std::nullopt;
-  }
-  if (error = NotRegular(info.st_mode); !error.empty()) return std::nullopt;
-  if (static_cast<std::uintmax_t>(info.st_size) > maxSize) {
-    error = TooLarge(maxSize);
-    return std::nullopt;
-  }
-  std::string text;
-  text.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[16384];
-  for (;;) {
-    ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = std::string("cannot be read: ") + std::strerror(errno);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    // The file may grow while it is read.
-    if (text.size() + static_cast<std::size_t>(got) > maxSize) {
-      error = TooLarge(maxSize);
-      return std::nullopt;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  return text;
+  return std::nullopt;
 }
 
 std::string FileReader::WithoutErrorId(std::string_view message) {

@@ -12,7 +12,7 @@ namespace engine {
 /// Reads files from disk and JSON from text without letting an exception out: whatever is
 /// wrong comes back as a reason, worded to read well after "<file>: ". Only regular files
 /// are read (a folder or a pipe at the path is refused, never waited on), and only up to
-/// a size cap.
+/// a size cap: the reading itself is DurableFile::Read's.
 class FileReader {
  public:
   /// Larger files are refused rather than read into memory.
@@ -23,7 +23,7 @@ class FileReader {
   /// Whether a regular file stands at path (a symbolic link is followed); if not, why.
   static bool IsRegularFile(const std::filesystem::path& path, std::string& error);
 
-  /// The whole content of the regular file at path.
+  /// The whole content of the regular file at path; a missing file "does not exist".
   static std::optional<std::string> ReadText(const std::filesystem::path& path, std::string& error,
                                              std::uintmax_t maxSize = kMaxSize);
 

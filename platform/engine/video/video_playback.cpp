@@ -15,11 +15,52 @@ VideoPlayback::~VideoPlayback() {
 }
 
 bool VideoPlayback::Prepare(const std::string& newPath) {
+  BeginPrepare(newPath);
+  return FinishPrepare();
+}
+
+void VideoPlayback::BeginPrepare(const std::string& newPath) {
+  Unload();
   path = newPath;
-  return Rewind();
+  opening = std::async(std::launch::async, &VideoPlayback::Open, path);
+}
+
+bool VideoPlayback::FinishPrepare() {
+  if (IsPreparing()) {
+    const bool play = playing;
+    playing = Adopt(opening.get()) && play;
+  }
+  return IsPrepared();
+}
+
+// Runs on the worker: touches nothing of the playback's own.
+VideoPlayback::Opened VideoPlayback::Open(const std::string& path) {
+  Opened opened;
+  opened.decoder = VideoDecoder::Open(path);
+  if (opened.decoder) opened.result = opened.decoder->Next(opened.first, kPrepareWait);
+  return opened;
+}
+
+bool VideoPlayback::Adopt(Opened opened) {
+  if (!opened.decoder) return false;
+  if (opened.result != VideoDecoder::NextResult::Frame) {
+    Log::Error("Video: cannot play '" + path + "': " +
+               (opened.result == VideoDecoder::NextResult::Ended ? "it holds no picture"
+                                                                 : "its first picture took too long"));
+    return false;
+  }
+  decoder = std::move(opened.decoder);
+  info = decoder->Info();
+  shown = std::move(opened.first);
+  ++frameSerial;
+  return true;
 }
 
 void VideoPlayback::Play() {
+  if (IsPreparing()) {
+    playing = true;
+    return;
+  }
   if (!IsPrepared()) {
     Log::Warning("Video: cannot play '" + path + "': it is not prepared");
     return;
@@ -38,6 +79,11 @@ void VideoPlayback::Stop() {
 }
 
 void VideoPlayback::Update(double dt) {
+  if (IsPreparing()) {
+    // The first picture is shown from the frame that takes it, at time 0.
+    if (opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishPrepare();
+    return;
+  }
   if (!playing) return;
   time += dt;
   ShowFrameDue();
@@ -53,19 +99,7 @@ void VideoPlayback::Update(double dt) {
 // Reopening is cheaper and surer than seeking: every format can start again from byte zero.
 bool VideoPlayback::Rewind() {
   Unload();
-  decoder = VideoDecoder::Open(path);
-  if (!decoder) return false;
-  info = decoder->Info();
-  const VideoDecoder::NextResult first = decoder->Next(shown, kPrepareWait);
-  if (first != VideoDecoder::NextResult::Frame) {
-    Log::Error("Video: cannot play '" + path + "': " +
-               (first == VideoDecoder::NextResult::Ended ? "it holds no picture"
-                                                         : "its first picture took too long"));
-    Unload();
-    return false;
-  }
-  ++frameSerial;
-  return true;
+  return Adopt(Open(path));
 }
 
 void VideoPlayback::ShowFrameDue() {
@@ -97,7 +131,9 @@ bool VideoPlayback::FetchPending() {
 }
 
 void VideoPlayback::Unload() {
-  [[maybe_unused]] const bool hadDecoder = decoder != nullptr;
+  [[maybe_unused]] bool hadDecoder = decoder != nullptr;
+  // Waits for the worker; the clip it opened closes here.
+  if (IsPreparing()) hadDecoder |= opening.get().decoder != nullptr;
   decoder.reset();  // joins the decoder's thread
   info = {};
   shown = {};

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,13 @@ class VideoPlayback {
   /// Opens the clip and decodes its first frame, which is shown until playback moves on.
   /// False, with an error line, when the file cannot be opened or holds no picture.
   bool Prepare(const std::string& path);
+  /// Opens the clip on a worker thread instead, so the caller's frames go on meanwhile: the
+  /// first Update after the first frame is decoded takes the clip, and a Play asked for
+  /// before then starts from that frame, at time 0.
+  void BeginPrepare(const std::string& path);
+  /// Waits for a preparation begun in the background; true once the clip is prepared.
+  bool FinishPrepare();
+  bool IsPreparing() const { return opening.valid(); }
   bool IsPrepared() const { return decoder != nullptr; }
   /// Closes the clip and frees its frames; Prepare opens it again.
   void Unload();
@@ -58,11 +66,19 @@ class VideoPlayback {
   std::function<void()> OnEnd;
 
  private:
+  struct Opened {
+    std::unique_ptr<VideoDecoder> decoder;
+    VideoFrame first;
+    VideoDecoder::NextResult result = VideoDecoder::NextResult::Ended;
+  };
+  static Opened Open(const std::string& path);
+  bool Adopt(Opened opened);
   bool Rewind();
   void ShowFrameDue();
   bool FetchPending();
 
   std::string path;
+  std::future<Opened> opening;
   std::unique_ptr<VideoDecoder> decoder;
   VideoInfo info;
   VideoFrame shown;

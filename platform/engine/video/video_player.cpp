@@ -7,6 +7,7 @@
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/render/draw_context.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/render/texture.h"
 
 namespace engine {
@@ -25,7 +26,14 @@ bool VideoPlayer::Prepare() {
 }
 
 void VideoPlayer::Play() {
-  if (!IsPrepared() && !Prepare()) return;
+  if (!IsPrepared() && !IsPreparing()) {
+    if (!Renderer::HasWindow()) {
+      if (!Prepare()) return;
+    } else {
+      uploadedSerial = 0;
+      playback.BeginPrepare(url);
+    }
+  }
   playback.Play();
 }
 

@@ -16,6 +16,11 @@ class Texture;
 /// Shows a clip on a scene object: over the whole camera view (the intro) or in the
 /// object's UI rectangle (the rewarded ad). It runs on real time, so it plays on while
 /// the game's time scale is 0. Being disabled closes the clip.
+///
+/// In a window, Play opens the clip on a worker thread and the player draws nothing until
+/// its first picture is decoded, so the frames beneath go on being drawn and taking input
+/// (opening the decoder takes several frames' time). Without a window (a headless run on
+/// the simulated clock, tests) Play opens it at once, so every run shows the same frames.
 class VideoPlayer : public Drawable {
  public:
   enum class RenderMode {
@@ -38,12 +43,16 @@ class VideoPlayer : public Drawable {
   /// Opens url and decodes its first frame; false, with an error line, when that fails.
   bool Prepare();
   bool IsPrepared() const { return playback.IsPrepared(); }
+  /// Opening in the background, not yet showing.
+  bool IsPreparing() const { return playback.IsPreparing(); }
   /// Prepares first when needed.
   void Play();
   void Pause() { playback.Pause(); }
   void Stop() { playback.Stop(); }
   bool IsPlaying() const { return playback.IsPlaying(); }
   double Time() const { return playback.Time(); }
+  /// The clip's length as its file states it; 0 until prepared or when unknown.
+  double Duration() const { return playback.Info().duration; }
   /// The clip's picture size in pixels; 0 until prepared.
   int Width() const { return playback.Info().width; }
   int Height() const { return playback.Info().height; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,18 +68,59 @@ TEST(ScriptParser, TargetsArePointsOrObjectNames) {
   }
 }
 
+// Ads commands change the SDK's test knobs for one format or for all of them.
+TEST(ScriptParser, ReadsAdsChangesForTheirFormats) {
+  using Change = ScriptCommand::AdsChange;
+  using ads_sdk::AdFormat;
+  struct Case {
+    const char* line;
+    Change change;
+    std::vector<AdFormat> formats;
+    bool on = false;
+    double seconds = 0;
+  };
+  const Case cases[] = {
+      {"ads fill interstitial off", Change::Fill, {AdFormat::Interstitial}},
+      {"ads fill app-open on", Change::Fill, {AdFormat::AppOpen}, true},
+      {"ads fail-next rewarded show", Change::FailNextShow, {AdFormat::Rewarded}},
+      {"ads latency all 0.5",
+       Change::Latency,
+       {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen},
+       false,
+       0.5},
+  };
+  for (const Case& c : cases) {
+    JVT::Common::Expected<ScriptCommand> command = ScriptParser::Parse(c.line);
+    ASSERT_TRUE(command) << c.line << ": " << command.Error();
+    EXPECT_EQ(command->kind, Kind::Ads) << c.line;
+    EXPECT_EQ(command->adsChange, c.change) << c.line;
+    EXPECT_EQ(command->formats, c.formats) << c.line;
+    EXPECT_EQ(command->on, c.on) << c.line;
+    EXPECT_DOUBLE_EQ(command->seconds, c.seconds) << c.line;
+  }
+}
+
+// Worded to follow "script line N: COMMAND: ".
 TEST(ScriptParser, NamesWhatIsWrongWithALine) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"jump 3", "unknown command 'jump'"},
-      {"wait", "'wait' needs 1 argument(s)"},
+  const std::string adsUsage =
+      "takes fill KIND on|off, fail-next KIND load|show or latency KIND SECONDS, with KIND one of "
+      "banner, interstitial, rewarded, app-open, all";
+  const std::pair<const char*, std::string> cases[] = {
+      {"jump 3", "no such command"},
+      {"wait", "needs 1 argument"},
       {"wait soon", "'soon' is not a number"},
       {"wait 1e999", "'1e999' is not a number"},
-      {"tap-at 10", "'tap-at' needs 2 argument(s)"},
+      {"tap-at 10", "needs 2 arguments"},
       {"press 3 four", "'four' is not a number"},
       {"drag A B slowly", "'slowly' is not a number"},
-      {"network maybe", "network takes on or off"},
-      {"network", "network takes on or off"},
-      {"expect-pref key", "'expect-pref' needs 2 argument(s)"},
+      {"network maybe", "takes on or off"},
+      {"network", "takes on or off"},
+      {"expect-pref key", "needs 2 arguments"},
+      {"ads fill", adsUsage},
+      {"ads fill popup on", adsUsage},
+      {"ads fill banner maybe", adsUsage},
+      {"ads latency banner -1", adsUsage},
+      {"ads latency banner 1 2", adsUsage},
   };
   for (const auto& [line, reason] : cases) {
     JVT::Common::Expected<ScriptCommand> command = ScriptParser::Parse(line);

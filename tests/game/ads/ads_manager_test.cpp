@@ -3,8 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/ads/ads_admob.h"
 #include "game/ads/bootstrap.h"
+#include "game/ads/const_value.h"
 #include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/time.h"
+#include "platform/engine/ui/button.h"
+#include "tests/game/ads/ads_fixture.h"
 #include "tests/platform/engine/storage/log_capture.h"
 #include "tests/support/world_fixture.h"
 
@@ -65,6 +70,104 @@ TEST_F(AdsManagerTest, LogLinesCarryTheirColourAndOnlyErrorsIgnoreTheSwitch) {
   EXPECT_EQ(log.lines[0].text, "<color=green>Ads log [Interstitial]:</color> loaded");
   EXPECT_EQ(log.lines[1].level, engine::LogLevel::Error);
   EXPECT_EQ(log.lines[1].text, "<color=red>Ads log [zup_ads]:</color> no video");
+}
+
+class AdsSelectionTest : public AdsTest {
+ protected:
+  AdsManager& Facade() { return *AdsManager::Instance(); }
+  static void Close() {
+    engine::SceneObject* close = engine::World::Find("sdkAdCloseButton");
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<engine::Button>()->onClick.Raise();
+    Step(2);
+  }
+};
+
+TEST_F(AdsSelectionTest, AnAdHoldsBackTheNextInterstitialForItsPauseOnTheGameClock) {
+  Config({{"inter_interval", 10}, {"rv_interval", 4}});
+  AdsManager& ads = Facade();
+  EXPECT_EQ(ads.inter_interval, 10);
+  EXPECT_EQ(ads.rv_interval, 4);
+  StepSeconds(2.5);
+  ASSERT_TRUE(ads.HasInters());
+  ads.ShowInterstitial(nullptr);
+  EXPECT_FALSE(ads.HasInters());
+  StepSeconds(3.1);
+  Close();
+  // Time spent at time scale 0 does not count: neither the ad's own, which pauses the
+  // game beneath it, nor the game's.
+  engine::Time::SetTimeScale(0);
+  StepSeconds(20);
+  EXPECT_FALSE(ads.HasInters());
+  engine::Time::SetTimeScale(1);
+  StepSeconds(9.5);
+  EXPECT_FALSE(ads.HasInters());
+  StepSeconds(0.6);
+  EXPECT_TRUE(ads.HasInters());
+
+  // A rewarded video holds interstitials back too, for its own pause.
+  ads.ShowRewardVideo(nullptr, nullptr);
+  StepSeconds(5.1);
+  Close();
+  StepSeconds(3.9);
+  EXPECT_FALSE(ads.HasInters());
+  StepSeconds(0.2);
+  EXPECT_TRUE(ads.HasInters());
+  EXPECT_EQ(engine::Prefs::GetInt(ConstValue::ShowAdCountKey), 2);
+}
+
+TEST_F(AdsSelectionTest, WithNoPauseTheNextInterstitialMayComeTheFrameAfter) {
+  Config({{"inter_interval", 0}});
+  AdsManager& ads = Facade();
+  StepSeconds(2.5);
+  ads.ShowInterstitial(nullptr);
+  EXPECT_FALSE(ads.HasInters()) << "not in the same frame";
+  StepSeconds(3.1);
+  Close();
+  StepSeconds(2);
+  EXPECT_TRUE(ads.HasInters());
+}
+
+// The in-house inventory is empty, so its every-third turn falls to AdMob, and only the
+// shared counter moves.
+TEST_F(AdsSelectionTest, EveryShowIsCountedAndAdMobServesWhileTheInHouseInventoryIsEmpty) {
+  engine::Prefs::SetInt(ConstValue::ShowAdCountKey, 2);
+  AdsManager& ads = Facade();
+  StepSeconds(2.5);
+  std::vector<bool> answers;
+  ads.ShowInterstitial([&](bool shown) { answers.push_back(shown); });
+  EXPECT_EQ(engine::Prefs::GetInt(ConstValue::ShowAdCountKey), 3);
+  EXPECT_FALSE(engine::Prefs::HasKey(ConstValue::ShowZupAdCountKey));
+  EXPECT_EQ(FramesOf("show", "interstitial").size(), 1u);
+  StepSeconds(3.1);
+  Close();
+  EXPECT_THAT(answers, ElementsAre(true));
+}
+
+TEST_F(AdsSelectionTest, ARewardedAdLoadingIsAnnouncedOnTheMainLoop) {
+  int announced = 0;
+  engine::Subscription listening = Facade().OnRewardAvailable.Subscribe([&] { ++announced; });
+  StepSeconds(1.9);
+  EXPECT_EQ(announced, 0);
+  StepSeconds(0.2);
+  EXPECT_EQ(announced, 1);
+  EXPECT_TRUE(Facade().HasRewardVideo());
+}
+
+TEST_F(AdsSelectionTest, TheBannerPassesThroughToAdMob) {
+  Config({{"useBannerAd", true}});
+  AdsManager& ads = Facade();
+  EXPECT_EQ(ads.GetBannerHeight(), 0);
+  ads.ShowBanner();
+  StepSeconds(1.5);
+  EXPECT_NE(engine::World::Find("sdkBanner"), nullptr);
+  EXPECT_EQ(ads.GetBannerHeight(), ads.AdmobControl()->BannerHeight());
+  ads.HideBanner();
+  Step();
+  EXPECT_EQ(engine::World::Find("sdkBanner"), nullptr);
+  EXPECT_FALSE(ads.AdmobControl()->isBannerShowing);
+  ads.DestroyBanner();
+  EXPECT_EQ(ads.GetBannerHeight(), 0);
 }
 
 }  // namespace

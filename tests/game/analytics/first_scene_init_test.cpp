@@ -1,4 +1,4 @@
-#include "game/common/first_scene_init.h"
+#include "game/analytics/first_scene_init.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ class FirstSceneInitTest : public AnalyticsTest {
     World::RegisterScene("Start", [this, nextScene] {
       init = World::CreateObject("Init")->AddComponent<FirstSceneInit>();
       init->nextScene = nextScene;
-      init->onSetup.Add([this] { ++setupRuns; });
+      init->Listen(init->onSetup, [this] { ++setupRuns; });
     });
     World::LoadScene("Start");
     Step();

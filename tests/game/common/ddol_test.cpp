@@ -33,9 +33,10 @@ TEST_F(DDOLTest, RelaysPauseQuitAndFrames) {
   DDOL* hub = DDOL::Instance();
   std::vector<bool> pauses;
   int quits = 0, frames = 0;
-  hub->OnApplicationPauseE.Add([&](bool paused) { pauses.push_back(paused); });
-  hub->OnApplicationQuitE.Add([&] { ++quits; });
-  hub->OnUpdateE.Add([&] { ++frames; });
+  engine::Subscription pause =
+      hub->OnApplicationPauseE.Subscribe([&](bool paused) { pauses.push_back(paused); });
+  engine::Subscription quit = hub->OnApplicationQuitE.Subscribe([&] { ++quits; });
+  engine::Subscription frame = hub->OnUpdateE.Subscribe([&] { ++frames; });
 
   engine::World::AppPause(true);
   engine::World::AppPause(false);
@@ -50,7 +51,7 @@ TEST_F(DDOLTest, RelaysPauseQuitAndFrames) {
 TEST_F(DDOLTest, ADestroyedHubIsMadeAgainWithoutItsListeners) {
   DDOL* old = DDOL::Instance();
   int pauses = 0;
-  old->OnApplicationPauseE.Add([&](bool) { ++pauses; });
+  engine::Subscription listener = old->OnApplicationPauseE.Subscribe([&](bool) { ++pauses; });
   engine::World::Destroy(old->Owner());
   Step();
 

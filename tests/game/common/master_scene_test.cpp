@@ -18,20 +18,11 @@
 namespace JVT::Common {
 namespace {
 
-int pressCount = 0;
-void CountPress(engine::PointerEventData&) {
-  ++pressCount;
-}
-
 using engine::SceneObject;
 using engine::World;
 
 class MasterSceneTest : public engine::WorldTest {
  protected:
-  void TearDown() override {
-    engine::Screen::SetSize(1280, 720);
-    WorldTest::TearDown();
-  }
 };
 
 TEST_F(MasterSceneTest, PlatformAndOrientation) {
@@ -143,35 +134,29 @@ TEST_F(MasterSceneTest, EventTriggerListeners) {
   using engine::PointerEventType;
   auto* trigger = World::CreateUIObject("Button")->AddComponent<engine::EventTrigger>();
   std::vector<int> heard;
-  auto id = Master::AddEventTriggerListener(trigger, PointerEventType::PointerDown,
-                                            [&](engine::PointerEventData&) { heard.push_back(1); });
-  Master::AddEventTriggerListener(trigger, PointerEventType::PointerDown,
-                                  [&](engine::PointerEventData&) { heard.push_back(2); });
-  Master::AddEventTriggerListener(trigger, PointerEventType::PointerUp, [](engine::PointerEventData&) {});
+  engine::Subscription first = Master::AddEventTriggerListener(
+      trigger, PointerEventType::PointerDown, [&](engine::PointerEventData&) { heard.push_back(1); });
+  engine::Subscription second = Master::AddEventTriggerListener(
+      trigger, PointerEventType::PointerDown, [&](engine::PointerEventData&) { heard.push_back(2); });
+  engine::Subscription up =
+      Master::AddEventTriggerListener(trigger, PointerEventType::PointerUp, [](engine::PointerEventData&) {});
   ASSERT_EQ(trigger->triggers.size(), 2u);
 
   engine::PointerEventData data;
   trigger->triggers[0]->callback.Raise(data);
   EXPECT_EQ(heard, (std::vector<int>{1, 2}));
 
-  Master::RemoveEventTriggerListener(trigger, PointerEventType::PointerDown, id);
+  first.Reset();
   heard.clear();
   trigger->triggers[0]->callback.Raise(data);
   EXPECT_EQ(heard, (std::vector<int>{2}));
-
-  // A plain function is removed by itself.
-  pressCount = 0;
-  Master::AddEventTriggerListener(trigger, PointerEventType::PointerUp, &CountPress);
-  trigger->triggers[1]->callback.Raise(data);
-  Master::RemoveEventTriggerListener(trigger, PointerEventType::PointerUp, &CountPress);
-  trigger->triggers[1]->callback.Raise(data);
-  EXPECT_EQ(pressCount, 1);
 
   // Only the first entry of a type takes listeners; RemoveAll takes every entry of it away.
   trigger->triggers.push_back(std::make_unique<engine::EventTrigger::Entry>(PointerEventType::PointerDown));
   Master::RemoveAllEventTriggerListener(trigger, PointerEventType::PointerDown);
   ASSERT_EQ(trigger->triggers.size(), 1u);
   EXPECT_EQ(trigger->triggers[0]->eventID, PointerEventType::PointerUp);
+  EXPECT_FALSE(second.Active()) << "its entry went with RemoveAll";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/game/common/log_capture.h"
 
 namespace JVT::Common {
@@ -37,6 +38,7 @@ TEST(RandomMaster, RateHitIsFalseOnlyFromTheRateUp) {
 }
 
 TEST(RandomMaster, RandomRateDrawsAPercentFromTheEngine) {
+  engine::EngineContext engine;
   const std::vector<float> weights{10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
   for (uint64_t seed = 1; seed <= 50; ++seed) {
     engine::Random::Seed(seed);
@@ -49,6 +51,7 @@ TEST(RandomMaster, RandomRateDrawsAPercentFromTheEngine) {
 }
 
 TEST(RandomMaster, RandomInListOfEmptyListGivesDefaultWithoutDrawing) {
+  engine::EngineContext engine;
   engine::Random::Seed(7);
   const int expectedNext = engine::Random::Range(0, 1000);
   engine::Random::Seed(7);
@@ -58,6 +61,7 @@ TEST(RandomMaster, RandomInListOfEmptyListGivesDefaultWithoutDrawing) {
 }
 
 TEST(RandomMaster, RandomInListReachesEveryElementAndNothingElse) {
+  engine::EngineContext engine;
   engine::Random::Seed(3);
   const std::vector<std::string> list{"a", "b", "c"};
   const std::array<int, 3> array{4, 5, 6};
@@ -72,6 +76,7 @@ TEST(RandomMaster, RandomInListReachesEveryElementAndNothingElse) {
 }
 
 TEST(RandomMaster, RandomRangeExceptSkipsExcludedValues) {
+  engine::EngineContext engine;
   engine::Random::Seed(11);
   const std::vector<int> excepts{1, 3, 9};
   std::set<int> seen;
@@ -82,6 +87,7 @@ TEST(RandomMaster, RandomRangeExceptSkipsExcludedValues) {
 
 // Drawing until a value is left would never end: the start comes back, with an error.
 TEST(RandomMaster, RandomRangeExceptWithNothingLeftAnswersTheStart) {
+  engine::EngineContext engine;
   struct Case {
     int start, end;
     std::vector<int> excepts;

@@ -98,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTree{"folder_as_theme", "file", "ThemesData/Space.theme.json", ContentRule::UnreadableFile,
                    "is a folder, not a regular file"},
         BrokenTree{"sidecar_folder", "file", "Sprites/win.png", ContentRule::UnreadableFile,
-                   "its sidecar win.sprite.json is a folder, not a regular file", 2}),
+                   "its sidecar win.sprite.json is a folder, not a regular file", 2},
+        BrokenTree{"unreadable_skeleton", "skeleton", "Hand", ContentRule::UnreadableSkeleton,
+                   "Skeletons/Hand.skeleton.json does not load: animations/click/bones/root/rotate[0]: "
+                   "missing \"time\""}),
     [](const ::testing::TestParamInfo<BrokenTree>& test) { return std::string(test.param.overlay); });
 
 TEST_F(CatalogueTest, TooFewScatterPlacesFailEveryLevelWithMorePieces) {

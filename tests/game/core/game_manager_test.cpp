@@ -20,14 +20,8 @@ using engine::World;
 class GameManagerTest : public CatalogueTest {
  protected:
   void SetUp() override {
-    World::Reset();
     UseGoodTree();
     World::RegisterScene("Menu", [] { World::CreateObject("GameManager")->AddComponent<GameManager>(); });
-  }
-  void TearDown() override {
-    World::Reset();
-    engine::Input::Reset();
-    CatalogueTest::TearDown();
   }
   static void Step() { World::Frame(1.0 / 60); }
 };
@@ -88,14 +82,14 @@ TEST_F(GameManagerTest, AnswerListReachesListenersByReference) {
   Answer fish, milk;
   std::vector<Answer*> stillToFind{&fish, &milk};
   std::vector<Answer*>* seen = nullptr;
-  auto id = GameManager::OnShowAnswerButton.Add(
+  engine::Subscription listener = GameManager::OnShowAnswerButton.Subscribe(
       [&](engine::SceneObject*, Answer* answer, std::vector<Answer*>& correct) {
         EXPECT_EQ(answer, &fish);
         seen = &correct;
       });
 
   GameManager::OnShowAnswerButton.Raise(nullptr, &fish, stillToFind);
-  GameManager::OnShowAnswerButton.Remove(id);
+  listener.Reset();
   stillToFind.erase(stillToFind.begin());
 
   ASSERT_EQ(seen, &stillToFind);

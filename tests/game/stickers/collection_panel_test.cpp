@@ -190,7 +190,7 @@ TEST_F(CollectionPanelTest, TheBackButtonClosesTheBookAfterTheFrameShrinks) {
   BuildBook();
   Open();
   int hidden = 0;
-  const auto listener = GameManager::OnHideCollectionPanel.Add([&] { ++hidden; });
+  engine::Subscription listener = GameManager::OnHideCollectionPanel.Subscribe([&] { ++hidden; });
 
   book->backButton->onClick.Raise();
   EXPECT_EQ(hidden, 1);
@@ -199,7 +199,7 @@ TEST_F(CollectionPanelTest, TheBackButtonClosesTheBookAfterTheFrameShrinks) {
   EXPECT_LT(book->stickerCollectedDialogTrans->LocalScale().x, 1);
   StepSeconds(0.15);
   EXPECT_FALSE(panel->ActiveSelf());
-  GameManager::OnHideCollectionPanel.Remove(listener);
+  listener.Reset();
 
   Open();
   EXPECT_TRUE(panel->ActiveSelf());

@@ -27,7 +27,8 @@ TEST_F(StickerControllerTest, StripStickerOnTheBoardLeavesATiltedCopyAndSpringsB
   Open();
   ASSERT_EQ(Strip()->ChildCount(), 2);
   int newOnBoard = 0;
-  const auto listener = GameManager::OnDropNewStickerToBoard.Add([&](Sticker*) { ++newOnBoard; });
+  engine::Subscription listener =
+      GameManager::OnDropNewStickerToBoard.Subscribe([&](Sticker*) { ++newOnBoard; });
 
   for (SceneObject* strip : {Strip()->Child(0), Strip()->Child(1)}) {
     const Vec3 home = strip->Position();
@@ -45,7 +46,7 @@ TEST_F(StickerControllerTest, StripStickerOnTheBoardLeavesATiltedCopyAndSpringsB
     ExpectNear(strip->Position(), home, "back in the strip at once");
     EXPECT_TRUE(ControllerOf(strip)->isThisStickerDragFromCollection);
   }
-  GameManager::OnDropNewStickerToBoard.Remove(listener);
+  listener.Reset();
 
   ASSERT_EQ(Board()->ChildCount(), 2);
   EXPECT_EQ(newOnBoard, 2);

@@ -4,7 +4,7 @@
 
 #include "game/scenes/gameplay/minigame_layouts.h"
 #include "platform/engine/ui/image.h"
-#include "tests/game/level/minigames/minigame_fixture.h"
+#include "tests/game/level/minigame_fixture.h"
 
 using engine::SceneObject;
 

@@ -35,7 +35,7 @@ TEST_F(ScratchCardTest, HidingTheStepAsItEndsStopsFurtherReports) {
   auto* reporter = engine::World::CreateObject("Reporter")->AddComponent<EraseProgress>();
   reporter->card = card;
   std::vector<float> stepReports;
-  reporter->OnProgress.Add([&](float share) {
+  engine::Subscription listener = reporter->OnProgress.Subscribe([&](float share) {
     stepReports.push_back(share);
     card->FillInstantly();
     step->SetActive(false);

@@ -40,7 +40,7 @@ class ScratchCardTest : public engine::WorldTest {
     cardObject = MakeCard(step);
     card = cardObject->GetComponent<ScratchCard>();
     progress = cardObject->GetComponent<EraseProgress>();
-    progress->OnProgress.Add([this](float share) { reports.push_back(share); });
+    progress->Listen(progress->OnProgress, [this](float share) { reports.push_back(share); });
     manager = engine::World::CreateObject("Set-up")->AddComponent<ScratchCardManager>();
     manager->SetCard(card);
     manager->SetScratchSurfaceSprite(cover.get());

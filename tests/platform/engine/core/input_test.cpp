@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/runtime/engine_context.h"
+
 namespace engine {
 namespace {
 
 class InputTest : public ::testing::Test {
  protected:
-  void SetUp() override { Input::Reset(); }
-  void TearDown() override { Input::Reset(); }
+  EngineContext engine;
 };
 
 TEST_F(InputTest, PressAndReleaseEachLastOneFrame) {
@@ -60,8 +61,10 @@ TEST_F(InputTest, KeysAreDownForOneFrame) {
   Input::BeginFrame();
   EXPECT_TRUE(Input::KeyDown("space"));
   EXPECT_FALSE(Input::KeyDown("a"));
+  EXPECT_TRUE(Input::AnyKeyDown());
   Input::BeginFrame();
   EXPECT_FALSE(Input::KeyDown("space"));
+  EXPECT_FALSE(Input::AnyKeyDown());
 }
 
 }  // namespace

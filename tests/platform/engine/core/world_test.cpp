@@ -103,7 +103,7 @@ TEST_F(WorldLifecycleTest, SceneLoadKeepsOnlySurvivors) {
     ++built;
     World::CreateObject("fromA");
   });
-  World::OnSceneLoaded().Add([&](const std::string& name) { loaded = name; });
+  Subscription listener = World::OnSceneLoaded().Subscribe([&](const std::string& name) { loaded = name; });
   SceneObject* keeper = World::CreateObject("keeper");
   keeper->DontDestroyOnLoad();
   World::CreateObject("temporary");

@@ -7,10 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/platform/engine/storage/log_capture.h"
+#include "tests/platform/engine/storage/sync_counting_vfs.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -33,10 +39,9 @@ void MakeDatabase(const std::filesystem::path& path, const char* sql) {
 
 class PrefsTest : public ::testing::Test {
  protected:
-  void TearDown() override { Prefs::Close(); }
-
   TempFolder folder;
   std::filesystem::path file = folder.path / "store" / "prefs.db";
+  EngineContext engine;  // goes first, closing the store before its folder
 };
 
 TEST_F(PrefsTest, ValuesSurviveCloseAndReopen) {
@@ -89,6 +94,71 @@ TEST_F(PrefsTest, AcknowledgedWriteSurvivesAKilledProcess) {
   ASSERT_TRUE(Prefs::Open(file));
   EXPECT_EQ(Prefs::GetInt("unlocked_Level2"), 1);
   EXPECT_EQ(Prefs::GetString("default_title_zup"), "kept");
+}
+
+// How the store file is left before the launch whose opening is counted.
+struct EarlierRun {
+  const char* name;
+  void (*leave)(const std::filesystem::path& file);
+  friend void PrintTo(const EarlierRun& run, std::ostream* out) { *out << run.name; }
+};
+
+// The counter outlives the store, which the fixture closes in TearDown.
+class PrefsSyncTest : public PrefsTest {
+ protected:
+  std::optional<SyncCountingVfs> vfs;
+};
+
+class PrefsOpenSyncTest : public PrefsSyncTest, public ::testing::WithParamInterface<EarlierRun> {};
+
+// Every acknowledged write syncs the log; opening the store, which happens before the first
+// frame of every launch, syncs at most once, whatever state the last run left it in.
+TEST_P(PrefsOpenSyncTest, OpeningSyncsAtMostOnceAndEveryWriteSyncsTheLog) {
+  GetParam().leave(file);
+  vfs.emplace();
+  ASSERT_TRUE(Prefs::Open(file));
+  EXPECT_LE(vfs->synced.size(), 1u) << ::testing::PrintToString(vfs->synced);
+  const std::string log = std::filesystem::absolute(file).string() + "-wal";
+  for (int value : {1, 2}) {
+    vfs->synced.clear();
+    Prefs::SetInt("Animals", value);
+    EXPECT_THAT(vfs->synced, ::testing::Contains(log)) << "write " << value;
+  }
+  EXPECT_EQ(Prefs::GetInt("Animals"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, PrefsOpenSyncTest,
+                         ::testing::Values(EarlierRun{"FirstLaunch", [](const std::filesystem::path&) {}},
+                                           EarlierRun{"AfterAQuit",
+                                                      [](const std::filesystem::path& file) {
+                                                        Prefs::Open(file);
+                                                        Prefs::SetInt("Ocean", 1);
+                                                        Prefs::Close();
+                                                      }},
+                                           EarlierRun{"AfterAKill",
+                                                      [](const std::filesystem::path& file) {
+                                                        if (pid_t child = fork(); child == 0) {
+                                                          Prefs::Open(file);
+                                                          Prefs::SetInt("Ocean", 1);
+                                                          raise(SIGKILL);
+                                                        } else {
+                                                          waitpid(child, nullptr, 0);
+                                                        }
+                                                      }},
+                                           EarlierRun{"EmptyFileLeftByACrash",
+                                                      [](const std::filesystem::path& file) {
+                                                        std::filesystem::create_directories(
+                                                            file.parent_path());
+                                                        std::ofstream{file};
+                                                      }}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PrefsSyncTest, ANewStoreIsOnDiskBeforeItsFirstWrite) {
+  vfs.emplace();
+  ASSERT_TRUE(Prefs::Open(file));
+  // Without this the WAL-mode header could still be in memory when the first write's log
+  // is synced, and a power cut would leave an empty file whose log SQLite throws away.
+  EXPECT_THAT(vfs->synced, ElementsAre(std::filesystem::absolute(file).string()));
 }
 
 TEST_F(PrefsTest, SettingTheOtherKindReplacesTheValue) {
@@ -213,6 +283,67 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "scores"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_P(PrefsBrokenStoreTest, ReadOnlyOpenRefusesItAndMovesNothing) {
+  std::filesystem::create_directories(file.parent_path());
+  GetParam().make(file);
+  const std::string original = ReadBytes(file);
+  std::string why;
+  EXPECT_FALSE(Prefs::OpenReadOnly(file, why));
+  EXPECT_THAT(why, HasSubstr(GetParam().reason));
+  EXPECT_EQ(ReadBytes(file), original);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+}
+
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PrefsTest, ReadOnlyOpenReadsTheStoreAndLeavesItsFolderAsItWas) {
+  // The path goes into a file URI: its reserved characters must stay part of the name.
+  const std::filesystem::path odd = folder.path / "odd ?#% name" / "prefs.db";
+  ASSERT_TRUE(Prefs::Open(odd));
+  Prefs::SetInt("Animals", 1);
+  Prefs::SetString("name", "Pimbo");
+  Prefs::Close();
+  const std::string bytes = ReadBytes(odd);
+  const std::vector<std::string> before = Listing(odd.parent_path());
+
+  std::string why;
+  ASSERT_TRUE(Prefs::OpenReadOnly(odd, why)) << why;
+  EXPECT_EQ(Prefs::Keys().size(), 2u);
+  EXPECT_EQ(Prefs::GetString("name"), "Pimbo");
+  LogCapture log;
+  Prefs::SetInt("Animals", 0);
+  EXPECT_EQ(log.Errors().size(), 1u) << "a write is refused aloud";
+  EXPECT_EQ(Prefs::GetInt("Animals"), 1);
+  Prefs::Close();
+
+  EXPECT_EQ(ReadBytes(odd), bytes);
+  EXPECT_EQ(Listing(odd.parent_path()), before);
+}
+
+TEST_F(PrefsTest, ReadOnlyOpenSeesWritesStillInTheLogOfARunningGame) {
+  ASSERT_TRUE(Prefs::Open(file));
+  Prefs::SetInt("Animals", 1);
+  // The game's connection stays open, so its write sits in the -wal file, not yet in the store.
+  sqlite3* game = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &game), SQLITE_OK);
+  Prefs::Close();
+  ASSERT_EQ(sqlite3_exec(game, "INSERT INTO prefs VALUES ('Ocean', 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_TRUE(std::filesystem::exists(file.string() + "-wal"));
+
+  std::string why;
+  ASSERT_TRUE(Prefs::OpenReadOnly(file, why)) << why;
+  EXPECT_EQ(Prefs::GetInt("Ocean"), 1);
+  Prefs::Close();
+  sqlite3_close(game);
+}
 
 TEST_F(PrefsTest, EarlierSetAsideCopiesAreNeverOverwritten) {
   std::filesystem::create_directories(file.parent_path());

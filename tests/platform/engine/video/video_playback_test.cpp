@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/platform/engine/storage/log_capture.h"
-#include "tests/support/temp_folder.h"
 #include "tests/platform/engine/video/colour_clip.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -46,6 +47,7 @@ class VideoPlaybackTest : public testing::TestWithParam<const char*> {
 
   int Shown() const { return colour_clip::FrameIndex(playback.Pixels()); }
 
+  EngineContext engine;  // first, so it outlives the playback
   VideoPlayback playback;
   int endCount = 0;
   double endTime = -1.0;
@@ -144,6 +146,28 @@ TEST_P(VideoPlaybackTest, EndListenerMayReplayOrDestroyThePlayback) {
   EXPECT_EQ(owned, nullptr);
 }
 
+// Opened on a worker, the clip's clock waits for its first picture however long that takes,
+// and a playback closed while still opening waits for the worker and keeps nothing.
+TEST_P(VideoPlaybackTest, ABackgroundPreparationStartsAtItsFirstPicture) {
+  playback.BeginPrepare(colour_clip::Path(GetParam()));
+  playback.Play();
+  EXPECT_FALSE(playback.IsPrepared());
+  playback.Update(0.5);  // the worker may or may not be done: either way the clock has not run
+  EXPECT_EQ(playback.Time(), 0.0);
+  ASSERT_TRUE(playback.FinishPrepare());
+  EXPECT_FALSE(playback.IsPreparing());
+  EXPECT_TRUE(playback.IsPlaying()) << "the Play asked for while opening";
+  EXPECT_EQ(Shown(), 0);
+  PlayUntil(0.35);
+  EXPECT_EQ(Shown(), 3);
+
+  playback.BeginPrepare(colour_clip::Path(GetParam()));
+  playback.Unload();
+  EXPECT_FALSE(playback.IsPreparing());
+  EXPECT_FALSE(playback.IsPrepared());
+  EXPECT_FALSE(playback.FinishPrepare());
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, VideoPlaybackTest, testing::Values("colours.mp4", "colours.webm"));
 
 class BrokenVideoTest : public testing::Test {
@@ -158,6 +182,7 @@ class BrokenVideoTest : public testing::Test {
   }
 
   TempFolder folder;
+  EngineContext engine;
   std::string clip;
 };
 
@@ -177,6 +202,8 @@ TEST_F(BrokenVideoTest, UnusableFilesLogAndNeverBecomePrepared) {
     EXPECT_FALSE(playback.Prepare(path)) << path;
     EXPECT_FALSE(playback.IsPrepared()) << path;
     EXPECT_FALSE(log.Errors().empty()) << path;
+    playback.BeginPrepare(path);
+    EXPECT_FALSE(playback.FinishPrepare()) << "in the background too: " << path;
     playback.Play();
     playback.Update(2.0);
     EXPECT_FALSE(playback.IsPlaying()) << path;

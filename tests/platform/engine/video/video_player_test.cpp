@@ -12,8 +12,8 @@
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/texture.h"
 #include "tests/platform/engine/storage/log_capture.h"
-#include "tests/support/temp_folder.h"
 #include "tests/platform/engine/video/colour_clip.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/world_fixture.h"
 
 namespace engine {
@@ -21,19 +21,13 @@ namespace {
 
 class VideoPlayerTest : public WorldTest {
  protected:
-  void TearDown() override {
-    Time::SetTimeScale(1);
-    Renderer::Shutdown();
-    WorldTest::TearDown();
-  }
-
   // The url has to be in place before the player wakes, so it is added to an inactive object.
   VideoPlayer* MakePlayer(const std::string& url) {
     SceneObject* object = World::CreateObject("Intro video");
     object->SetActive(false);
     auto* player = object->AddComponent<VideoPlayer>();
     player->url = url;
-    player->onLoopPointReached.Add([this] { ++ends; });
+    player->Listen(player->onLoopPointReached, [this] { ++ends; });
     object->SetActive(true);
     return player;
   }
