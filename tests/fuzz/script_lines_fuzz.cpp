@@ -15,6 +15,7 @@ void ParseScriptLines(Bytes bytes) {
     // Pointer moves carry their coordinates; no command runs without its kind.
     using Kind = ScriptCommand::Kind;
     Require(command->kind != Kind::Move || command->from.isPoint, "a move has coordinates");
+    Require(command->kind != Kind::Ads || !command->formats.empty(), "an ads command names its formats");
     Require(command->kind != Kind::Nothing || line.find_first_not_of(" \t\r\v\f") == std::string::npos ||
                 line[line.find_first_not_of(" \t\r\v\f")] == '#',
             "only blank and comment lines do nothing");
