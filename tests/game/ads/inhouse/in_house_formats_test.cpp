@@ -146,10 +146,8 @@ TEST_F(InHouseFormatsTest, TheRewardedVideoRewardsOnlyAFullViewAndItsStopPopupHo
   Tap(screen->closeBtn.Get());
   EXPECT_THAT(calls, ::testing::ElementsAre("success", "closed"));
 
-  int impressions = 0;
-  for (const auto& line : log.lines)
-    impressions += line.text.find("[Request-ad-impression]") != std::string::npos;
-  EXPECT_EQ(impressions, 2) << "every show posts its impression";
+  WaitForTracking();
+  EXPECT_EQ(Received()["ad-impression"], 2) << LoggedText();
 }
 
 TEST_F(InHouseFormatsTest, EveryThirdAdIsInHouseUntilOneIsClickedThenAdmobServesThemAll) {
