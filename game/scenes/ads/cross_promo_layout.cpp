@@ -31,6 +31,7 @@ constexpr float kIconSize = 170;
 constexpr float kBannerAspect = 16.0f / 9.0f;
 constexpr float kStripIconSpacing = 20;
 constexpr float kStripGroupSpacing = 40;
+constexpr float kStripItemShare = 0.85f;
 
 SceneObject* Row(const std::string& name, SceneObject* parent, float y) {
   SceneObject* row = SceneLayout::Place(name, parent, {0.5f, 1}, {0, y}, {900, kIconSize});
@@ -115,11 +116,9 @@ SceneObject* CrossPromoLayout::Build(SceneObject* parent) {
 }
 
 SceneObject* CrossPromoLayout::BuildStrip(SceneObject* parent) {
-  const engine::Rect frame = parent->LocalRect();
-  const float height = frame.height;
-  // Sized, not stretched: the parent may lay its children out in a row of its own.
-  SceneObject* strip = engine::World::CreateUIObject("crossPromoStrip", parent);
-  strip->Rect().sizeDelta = {frame.width, height};
+  // Items a little smaller than the strip, so that one cut by its edge shows there is more.
+  const float height = parent->LocalRect().height * kStripItemShare;
+  SceneObject* strip = SceneLayout::FullScreen("crossPromoStrip", parent);
   // A clear target, so a drag that starts between two icons still scrolls the strip.
   SceneLayout::AddImage(strip, nullptr, engine::Color::Clear());
   strip->AddComponent<engine::Mask>();

@@ -182,7 +182,10 @@ TEST_F(CrossPromoTest, TheParentsAreaOffersTheStripOnlyWhileTheNetworkIsOnAndBui
   ParentsPanel::Open();
   Step(2);
   ASSERT_EQ(rows->ChildCount(), 1u);
-  EXPECT_EQ(rows->Children()[0]->name, "crossPromoStrip");
+  engine::SceneObject* strip = rows->Children()[0];
+  EXPECT_EQ(strip->name, "crossPromoStrip");
+  EXPECT_EQ(strip->LocalRect().width, 600) << "the column's width, which it scrolls within";
+  EXPECT_EQ(strip->LocalRect().height, rows->LocalRect().height);
   EXPECT_FALSE(engine::World::FindAny("moreFromTheMakersEmpty")->ActiveSelf());
   EXPECT_EQ(engine::World::Find("crossPromoStrip/crossPromoLine/crossPromoApps")->ChildCount(), 2u);
 
