@@ -130,6 +130,22 @@ std::string Text::PlainText() const {
   return plain;
 }
 
+float Text::PreferredWidth() const {
+  // Set at one pixel per canvas unit, the width in pixels is the width in canvas units.
+  TTF_Font* font = FontLibrary::Get(std::max(4, static_cast<int>(std::lround(fontSize))), bold);
+  if (!font) return 0;
+  const std::string plain = PlainText();
+  int widest = 0;
+  for (size_t start = 0; start <= plain.size();) {
+    size_t end = std::min(plain.find('\n', start), plain.size());
+    int width = 0;
+    if (end > start) TTF_SizeUTF8(font, plain.substr(start, end - start).c_str(), &width, nullptr);
+    widest = std::max(widest, width);
+    start = end + 1;
+  }
+  return static_cast<float>(widest);
+}
+
 void Text::Draw(DrawContext& context) {
   SceneObject* o = Owner();
   if (!o->HasRect() || text.empty()) return;
