@@ -20,7 +20,8 @@ class SceneLayout {
   static constexpr engine::ViewFit kViewFit{{10 * 16.0f / 9, 10}, 72};
   /// Canvas units per world unit (1080 over the camera's 10).
   static constexpr float kUnitsPerWorldUnit = 108;
-  /// The size the content build makes every background picture.
+  /// The size of the wide backgrounds: the title's and a level's sky (the level choice's
+  /// and the sticker book's pictures are 16:9).
   static constexpr engine::Vec2 kBackgroundPicture{2560, 1080};
   /// The gap every screen keeps between its buttons and the window's edges.
   static constexpr float kEdgeMargin = 40;

@@ -25,12 +25,16 @@ namespace {
 
 constexpr float kCornerButton = 150;
 constexpr float kCornerInset = 110;
+// The band along the top (and, for balance, the bottom) that the label, the countdown and
+// the close button stand in: the creative keeps out of it, so a tap meant for closing never
+// lands on the ad.
+constexpr float kCornerBand = kCornerInset + kCornerButton / 2 + 10;
 
-// The creative's 16:9 frame, as large as the canvas the window shows allows.
+// The creative's 16:9 frame, as large as the canvas the window shows allows below the band.
 engine::Vec2 CreativeSize(const engine::SceneObject& root) {
   const auto* canvas = root.GetComponent<engine::Canvas>();
   const engine::Vec2 size = canvas ? canvas->Size() : engine::Vec2{1920, 1080};
-  float width = std::min(size.x, size.y * 16 / 9);
+  float width = std::min(size.x, (size.y - 2 * kCornerBand) * 16 / 9);
   return {width, width * 9 / 16};
 }
 

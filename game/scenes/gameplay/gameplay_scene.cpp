@@ -43,6 +43,9 @@ constexpr float kGroundAboveFoot = 60;
 constexpr float kLandscapeHeight = 1080;
 constexpr float kButtonSize = 200;
 constexpr float kCardSize = 480;
+// The picture inside the card's frame, clear of its gold rim: creatures drawn to the edges of
+// their canvas (a fish's fins, a turtle's flippers) never reach it.
+constexpr float kCardPicture = 350;
 constexpr const char* kCardClip = "CardPulse";
 
 SceneObject* Particles(engine::ParticleEffect* effect, SceneObject* parent) {
@@ -192,11 +195,12 @@ void BuildIntro(SceneObject* canvas, const Theme* theme, Vec2 canvasSize) {
       SceneLayout::Place("verhicleParticleTrans", vehicle, {0.5f, 0}, {0, 40}, {10, 10});
 
   SceneObject* cardObject =
-      SceneLayout::Place("introPuzzleImage", panel, {0.5f, 0.5f}, layout.card, {kCardSize, kCardSize});
+      SceneLayout::Place("introPuzzleImage", panel, {0.5f, 0.5f}, layout.card, {kCardPicture, kCardPicture});
   SceneLayout::AddImage(cardObject, nullptr);
   cardObject->AddComponent<engine::Button>();
-  SceneLayout::FullScreen("introCardFrame", cardObject)->AddComponent<Image>()->sprite =
-      SceneLayout::UISprite("level_button_frame.png");
+  SceneLayout::FullScreen("introCardFrame", cardObject, (kCardSize - kCardPicture) / 2)
+      ->AddComponent<Image>()
+      ->sprite = SceneLayout::UISprite("level_button_frame.png");
   auto* cardClip = cardObject->AddComponent<engine::Animation>();
   cardClip->AddClip(engine::AnimationClip(kCardClip).Looping().WithUniformScale(
       {{0, 1}, {0.5f, 1.08f}, {1, 1}}, engine::Interpolation::Smooth));

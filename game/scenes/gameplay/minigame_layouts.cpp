@@ -36,6 +36,8 @@ constexpr float kAnswerSize = 260;
 // The ribbon's tails and rounded ends, in its picture's pixels; drawn sliced, it grows in the middle.
 constexpr float kRibbonEnds = 200;
 constexpr float kRibbonPictureHeight = 300;
+// How far from the window's side the ribbon keeps, to stay clear of the home button beside it.
+constexpr float kBesideHomeButton = 220;
 
 /// A picture that never catches taps: decoration over or under what the child touches.
 Image* Decoration(SceneObject* object, engine::Sprite* sprite) {
@@ -102,7 +104,7 @@ PlayLayout PlayLayout::For(Vec2 canvas, bool ocean) {
     layout.picture = 560;
     layout.answers = {Vec2{-440, -120}, Vec2{440, -120}};
     layout.ribbonCentre = {0, top - 95};
-    layout.ribbonMaxWidth = canvas.x - 2 * (SceneLayout::kEdgeMargin + 210);
+    layout.ribbonMaxWidth = canvas.x - 2 * kBesideHomeButton;
     layout.giftCentre = {0, -60};
     layout.giftSize = 300;
     layout.scatter = {Vec2{-345, 110}, Vec2{-345, -110}, Vec2{-345, -330},
@@ -114,8 +116,7 @@ PlayLayout PlayLayout::For(Vec2 canvas, bool ocean) {
   }
   layout.answers = {Vec2{-560, -120}, Vec2{560, -120}};
   layout.ribbonCentre = {0, 430};
-  // Clear of the home button in the corner.
-  layout.ribbonMaxWidth = canvas.x - 2 * (SceneLayout::kEdgeMargin + 210);
+  layout.ribbonMaxWidth = canvas.x - 2 * kBesideHomeButton;
   layout.giftCentre = {0, -80};
   layout.scatter = {Vec2{-500, 290}, Vec2{-500, 0}, Vec2{-500, -290},
                     Vec2{520, 290},  Vec2{520, 0},  Vec2{520, -290}};

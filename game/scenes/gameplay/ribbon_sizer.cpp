@@ -8,7 +8,7 @@
 namespace {
 
 // Room between the words and the plate's rounded ends.
-constexpr float kPadding = 40;
+constexpr float kPadding = 24;
 
 }  // namespace
 
@@ -23,11 +23,15 @@ void RibbonSizer::Fit() {
   fitted = true;
   fittedFor = words->text;
   words->fontSize = fontSize;
-  const float wordsWidth = words->PreferredWidth();
+  float wordsWidth = words->PreferredWidth();
   const float width =
       std::clamp(wordsWidth + endsWidth + 2 * kPadding, std::min(minWidth, maxWidth), maxWidth);
   const float room = std::max(1.0f, width - endsWidth - 2 * kPadding);
-  if (wordsWidth > room) words->fontSize = fontSize * room / wordsWidth;
+  // Glyphs do not shrink quite in proportion to their size: smaller again until they fit.
+  for (int tries = 0; tries < 8 && wordsWidth > room; ++tries) {
+    words->fontSize *= room / wordsWidth;
+    wordsWidth = words->PreferredWidth();
+  }
   Owner()->Rect().sizeDelta.x = width;
   words->Owner()->Rect().sizeDelta.x = room;
 }

@@ -249,7 +249,7 @@ void LayOutThemePanel(const ThemePanelParts& parts, Vec2 canvas) {
       title.title.anchor.y == 1 ? canvas.y / 2 + title.title.position.y : title.title.position.y;
   const float titleTop = titleCentre + title.titleFont * 0.45f;
   const float titleBottom = titleCentre - title.titleFont * 0.42f;
-  const float bottom = -canvas.y / 2 + SceneLayout::kEdgeMargin;
+  const float bottom = -canvas.y / 2 + 30;
 
   const float frameWidth = std::min(1240.0f, canvas.x - 2 * SceneLayout::kEdgeMargin);
   const int columns = std::max(
@@ -257,19 +257,30 @@ void LayOutThemePanel(const ThemePanelParts& parts, Vec2 canvas) {
                   static_cast<int>((frameWidth - 60 + kThemeSpacing) / (kThemeButtonSize + kThemeSpacing))));
   const int rows = std::max(1, (parts.themeCount + columns - 1) / columns);
   const float rowsHeight = rows * kThemeButtonSize + (rows - 1) * kThemeSpacing;
-  constexpr float kPadding = 24, kHeading = 90, kGap = 20;
+  // The padding clears the frame picture's thick border.
+  constexpr float kPadding = 44, kHeading = 80, kGap = 16;
   const float stack = kPadding + kHeading + kGap + rowsHeight + kGap + kCurrentThemeSize + kPadding;
 
-  float top = titleBottom - 20;
-  if (top - bottom < stack) top = std::min(canvas.y / 2 - SceneLayout::kEdgeMargin, titleTop + 30);
-  const float height = std::max(stack, std::min(top - bottom, stack + 80));
+  float top = titleBottom - 10;
+  float height = std::min(top - bottom, stack + 80);
+  if (top - bottom < stack) {
+    // Covering the word, the frame takes the whole height: its buttons start below the back
+    // button, so they need every bit of it.
+    top = std::min(canvas.y / 2 - SceneLayout::kEdgeMargin, titleTop + 30);
+    height = std::max(stack, top + canvas.y / 2 - 20);
+  } else {
+    // Below the word, in the middle of the room there is.
+    top = (top + bottom + height) / 2;
+  }
   const float centre = top - height / 2;
   SceneLayout::Move(parts.frame.Get(), {0.5f, 0.5f}, {0, centre}, {frameWidth, height});
   // The pieces share out whatever height the frame has beyond what they need.
   const float spare = (height - stack) / 4;
   float y = top - kPadding - spare - kHeading / 2;
   SceneLayout::Move(parts.heading.Get(), {0.5f, 0.5f}, {0, y}, {frameWidth - 80, kHeading});
-  y -= kHeading / 2 + kGap + spare + rowsHeight / 2;
+  // The buttons start below the corner's back button, whatever room the heading leaves them.
+  const float rowTop = std::min(y - kHeading / 2 - kGap - spare, canvas.y / 2 - kCornerBand);
+  y = rowTop - rowsHeight / 2;
   SceneLayout::Move(parts.row.Get(), {0.5f, 0.5f}, {0, y}, {frameWidth - 60, rowsHeight});
   parts.grid->columns = columns;
   parts.grid->Arrange();
