@@ -7,6 +7,7 @@
 #include "game/level/jigsaw/jigsaw_game_coltroller.h"
 #include "game/level/point_and_click/point_and_click_game_controller.h"
 #include "game/level/quiz/answer_button_controller.h"
+#include "game/level/quiz/question_voice.h"
 #include "game/level/quiz/quiz_game_controller.h"
 #include "game/scenes/gameplay/ribbon_sizer.h"
 #include "game/scenes/scene_layout.h"
@@ -203,6 +204,11 @@ SceneObject* BuildQuizStep(SceneObject* parent, const PlayLayout& layout) {
   text->color = {0.16f, 0.2f, 0.45f, 1};
   text->raycastTarget = false;
   quiz->headerText = text;
+  // A tap on the ribbon reads the question out again.
+  quiz->headerTextBackImage->raycastTarget = true;
+  auto* voice = header->AddComponent<QuestionVoice>();
+  voice->ribbon = header->AddComponent<engine::Button>();
+  voice->question = text;
   auto* sizer = header->AddComponent<RibbonSizer>();
   sizer->text = text;
   sizer->endsWidth = 2 * kRibbonEnds * layout.ribbonHeight / kRibbonPictureHeight;

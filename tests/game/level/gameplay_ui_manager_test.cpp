@@ -1,5 +1,7 @@
 // The level's flow on the real Gameplay scene, built from the built content, on the
 // simulated clock.
+#include "game/level/gameplay_ui_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "game/core/game_manager.h"
 #include "game/core/level.h"
 #include "game/core/theme.h"
-#include "game/level/gameplay_ui_manager.h"
 #include "game/level/level_intro_manager.h"
 #include "game/scenes/developer_start.h"
 #include "game/scenes/scene_registry.h"
@@ -291,7 +292,8 @@ TEST_F(LevelFlowTest, TheFullIntroSoundsItsMomentsInOrder) {
   DeveloperStart::Set("Animals", 0);
   World::LoadScene("Gameplay");
   StepSeconds(11);
-  EXPECT_EQ(played, (std::vector<std::string>{"RocketLanding", "Drum", "Jump", "Hooray"}));
+  EXPECT_EQ(played, (std::vector<std::string>{"RocketLanding", "Drum", "Jump", "Hooray", "A cat!"}))
+      << "the cat is named once the cheer is done";
 }
 
 }  // namespace

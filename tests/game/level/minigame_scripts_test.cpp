@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,7 +38,9 @@ struct Case {
   std::vector<std::pair<const char*, int>> sounds;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.script; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.script;
+}
 
 class MinigameScripts : public ::testing::TestWithParam<Case> {};
 
