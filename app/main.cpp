@@ -6,6 +6,8 @@
 #include "app/ads_network.h"
 #include "app/automation/script_runner.h"
 #include "app/data_commands.h"
+#include "app/install_layout.h"
+#include "app/option_checks.h"
 #include "samples/demo_scene.h"
 #include "app/program_options.h"
 #include "app/record.h"
@@ -22,35 +24,21 @@
 #include "platform/engine/device/application.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/storage/prefs.h"
 
 namespace {
 
-std::filesystem::path DefaultContentRoot(const char* argv0) {
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", error);
-  if (error) exe = argv0;
-  for (auto candidate : {exe.parent_path().parent_path() / "content", exe.parent_path() / "content"}) {
-    if (std::filesystem::is_directory(candidate / "ThemesData") ||
-        std::filesystem::is_directory(candidate / "Sprites")) {
-      return candidate;
-    }
-  }
-  return PIMBO_BUILT_CONTENT_DIR;
-}
-
 // Where the gameplay scene scatters jigsaw pieces: the scene lays out this many places.
 constexpr int kJigsawScatterPlaces = 6;
 
-void UseContent(const ProgramOptions& options, const char* argv0) {
-  engine::Resources::SetContentRoot(options.contentDir.empty() ? DefaultContentRoot(argv0)
-                                                               : options.contentDir);
+void UseContent(const ProgramOptions& options) {
+  engine::Resources::SetContentRoot(options.contentDir);
   if (!options.settingsDir.empty()) engine::Resources::SetSettingsOverride(options.settingsDir);
 }
 
-int CheckContent(const ProgramOptions& options, const char* argv0) {
-  UseContent(options, argv0);
+int CheckContent() {
   ContentCatalogue catalogue = ContentCatalogue::Load();
   std::vector<ContentProblem> problems = ContentChecker::Check(catalogue, kJigsawScatterPlaces);
   for (const ContentProblem& problem : problems) std::cout << problem.Describe() << "\n";
@@ -64,8 +52,7 @@ int CheckContent(const ProgramOptions& options, const char* argv0) {
   return problems.empty() ? 0 : 1;
 }
 
-int ListContent(const ProgramOptions& options, const char* argv0) {
-  UseContent(options, argv0);
+int ListContent() {
   std::cout << ContentCatalogue::ToJson(ContentCatalogue::Load().themes).dump(2) << "\n";
   return 0;
 }
@@ -86,26 +73,39 @@ const char* SoundEventName(engine::AudioEventKind kind) {
 
 void OpenPersistentData(const ProgramOptions& options) {
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
-  engine::Prefs::Open(engine::Application::PersistentDataPath() / "prefs.sqlite");
+  engine::Prefs::Open(engine::Application::PersistentDataPath() / DataCommands::kPrefsFileName);
 }
 
-int RunDataCommand(const ProgramOptions& options, const char* argv0, bool reset) {
+int ResetProgress(const ProgramOptions& options) {
   OpenPersistentData(options);
-  UseContent(options, argv0);
-  int status = reset ? DataCommands::ResetProgress(std::cout) : DataCommands::Show(std::cout);
-  engine::Prefs::Close();
-  return status;
+  return DataCommands::ResetProgress(std::cout);
+}
+
+// Show and forget name the folder without making it.
+std::filesystem::path DataFolder(const ProgramOptions& options) {
+  return options.dataDir.empty() ? engine::Application::DefaultPersistentDataPath()
+                                 : std::filesystem::absolute(options.dataDir).lexically_normal();
 }
 
 bool HasDisplay() {
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-int Play(const ProgramOptions& options, const char* argv0) {
+// Why the command cannot work, judged before anything starts; the content root is set on the way.
+std::optional<std::string> Refusal(ProgramOptions& options, bool playing, bool writesData) {
+  if (options.contentDir.empty()) options.contentDir = InstallLayout::ContentRoot();
+  std::optional<std::string> problem = OptionChecks::Problem(options, engine::World::SceneNames());
+  if (!problem && playing) problem = OptionChecks::RunProblem(options, HasDisplay());
+  if (problem) return problem;
+  UseContent(options);
+  problem = OptionChecks::ChoiceProblem(options);
+  if (!problem && writesData) problem = OptionChecks::MakeDataFolder(options.dataDir);
+  return problem;
+}
+
+int Play(const ProgramOptions& options) {
   OpenPersistentData(options);
-  UseContent(options, argv0);
   if (!Record::Open(options.recordDir)) return 2;
-  if (options.headless) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
 
   engine::MainLoopOptions loop;
   loop.headless = options.headless;
@@ -125,15 +125,8 @@ int Play(const ProgramOptions& options, const char* argv0) {
       [] { return engine::Time::UnscaledTime(); });
   AnalyticsService::Configure([](const services::AnalyticsEvent& event) { Record::Analytics(event); });
   AdsNetwork::Start(options.headless);
-  DemoScene::Register();
-  RegisterGameScenes();
-  DeveloperStart::Set(options.theme, options.level);
-  std::string scene = options.scene.empty() ? std::string(StartScene::kName) : options.scene;
-  if (!engine::World::HasScene(scene)) {
-    std::cerr << "pimbo: no scene named '" << scene << "'\n";
-    return 2;
-  }
-  engine::World::LoadScene(scene);
+  DeveloperStart::Set(options.theme, options.level.value_or(-1));
+  engine::World::LoadScene(options.scene.empty() ? std::string(StartScene::kName) : options.scene);
   engine::MainLoop::Step(0);  // the load happens at the end of a frame
 
   int status = 0;
@@ -144,27 +137,26 @@ int Play(const ProgramOptions& options, const char* argv0) {
       ok = runner.Run(std::cin);
     } else {
       std::ifstream file(options.script);
-      if (!file) {
-        std::cerr << "pimbo: cannot read the script " << options.script << "\n";
-        status = 2;
-      } else {
-        ok = runner.Run(file);
-      }
+      ok = runner.Run(file);
     }
-    if (status == 0) status = ok ? 0 : 1;
+    status = ok ? 0 : 1;
   } else {
     engine::MainLoop::RunWindowed();
   }
   AdsNetwork::Stop();
   engine::MainLoop::Shutdown();
   Record::Close();
-  engine::Prefs::Close();
   return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The run's engine: it goes as main returns, the scene and assets before the devices, and
+  // leaves nothing of itself to the program's static destruction.
+  engine::EngineContext engine;
+  DemoScene::Register();
+  RegisterGameScenes();
   CLI::App app{"Pimbo: a free educational game for young children"};
   ProgramOptions options;
   std::string size = "1280x720";
@@ -173,12 +165,12 @@ int main(int argc, char** argv) {
                "Headless: draw every frame, not only those a screenshot asks for (for profiling)");
   app.add_option("--script", options.script, "Automation script to play (- reads standard input)");
   app.add_option("--record", options.recordDir, "Folder for the record: log, sounds, analytics, screenshots");
-  app.add_option("--seed", options.seed, "Seed of the random generator");
+  app.add_option("--seed", options.seed, "Seed of the random generator")->check(OptionChecks::SeedProblem);
   app.add_option("--data-dir", options.dataDir, "Persistent data folder (default ~/.local/share/pimbo)");
   app.add_option("--settings", options.settingsDir,
                  "Folder of settings files that override the packaged ones");
   app.add_option("--content", options.contentDir,
-                 "Content root (default: the built content next to the program)");
+                 "Content root (default: the content beside the program)");
   app.add_option("--size", size, "Window or frame size, WxH")->check([](const std::string& s) {
     int w = 0, h = 0;
     char x = 0;
@@ -186,10 +178,13 @@ int main(int argc, char** argv) {
                ? std::string()
                : std::string("size must look like 1280x720");
   });
-  app.add_option("--scene", options.scene, "Start in this scene (for development)");
+  app.add_option("--scene", options.scene,
+                 "Start in this scene (for development): " + OptionChecks::Listed(engine::World::SceneNames()));
   app.add_option("--theme", options.theme,
                  "Theme a run started in the Gameplay scene plays (default Animals)");
   app.add_option("--level", options.level, "Level of that theme, from 0 (default 0)");
+  app.add_flag("--verbose", options.verbose,
+               "Print the debug lines too (the record's log.txt keeps them anyway)");
   // Options such as --content may follow the subcommand too.
   app.fallthrough();
   CLI::App* content = app.add_subcommand("content", "Look at the packaged content");
@@ -198,8 +193,11 @@ int main(int argc, char** argv) {
   CLI::App* list = content->add_subcommand("list", "Print the catalogue as JSON");
   content->require_subcommand(1);
   CLI::App* data = app.add_subcommand("data", "Look at or reset what the game keeps on this computer");
-  CLI::App* show =
-      data->add_subcommand("show", "Print the preference keys and the saved sticker boards as JSON");
+  CLI::App* show = data->add_subcommand(
+      "show",
+      "Print the data folder, what each file in it is for, the preference keys and the sticker boards");
+  CLI::App* forget = data->add_subcommand(
+      "forget", "Delete the analytics store and the push token (progress and boards stay)");
   CLI::App* reset =
       data->add_subcommand("reset-progress", "Lock themes and levels again (stickers are kept)");
   data->require_subcommand(1);
@@ -208,21 +206,20 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    std::cerr << "pimbo: " << e.what() << "\n";
     return 2;
   }
   std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height);
-  if (check->parsed()) return CheckContent(options, argv[0]);
-  if (list->parsed()) return ListContent(options, argv[0]);
-  if (show->parsed()) return RunDataCommand(options, argv[0], false);
-  if (reset->parsed()) return RunDataCommand(options, argv[0], true);
-  if (!options.headless && !HasDisplay()) {
-    std::cerr << "pimbo: no display found; run with --headless and a --script to play without one\n";
+  engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
+  const bool playing = app.get_subcommands().empty();
+  if (std::optional<std::string> problem = Refusal(options, playing, playing || reset->parsed())) {
+    std::cerr << "pimbo: " << *problem << "\n";
     return 2;
   }
-  if (options.headless && options.script.empty()) {
-    std::cerr << "pimbo: a headless run needs a --script to play\n";
-    return 2;
-  }
-  return Play(options, argv[0]);
+  if (check->parsed()) return CheckContent();
+  if (list->parsed()) return ListContent();
+  if (show->parsed()) return DataCommands::Show(DataFolder(options), std::cout, std::cerr);
+  if (forget->parsed()) return DataCommands::Forget(DataFolder(options), std::cout, std::cerr);
+  if (reset->parsed()) return ResetProgress(options);
+  return Play(options);
 }

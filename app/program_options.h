@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 /// What the command line asked for.
@@ -18,5 +19,6 @@ struct ProgramOptions {
   int height = 720;
   std::string scene;
   std::string theme;
-  int level = -1;
+  std::optional<int> level;
+  bool verbose = false;
 };

@@ -45,7 +45,7 @@ bool Record::Open(const std::filesystem::path& folder) {
   s.ads.open(folder / "ads.jsonl", std::ios::trunc);
   s.dump.open(folder / "dump.jsonl", std::ios::trunc);
   s.sink = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
-    WriteLine(State().log, std::string(engine::Log::LevelName(level)) + " " + std::string(text));
+    WriteLine(State().log, std::string(engine::Log::LevelName(level)) + " " + engine::Log::PlainText(text));
   });
   return true;
 }

@@ -13,8 +13,9 @@ namespace services {
 struct AnalyticsEvent;
 }
 
-/// The record folder of a run: log.txt (every log line as "LEVEL text"),
-/// sounds.jsonl, analytics.jsonl, ads.jsonl, dump.jsonl and the screenshots. Times are the
+/// The record folder of a run: log.txt (every log line, debug lines included, as "LEVEL text"
+/// without colour tags), sounds.jsonl, analytics.jsonl, ads.jsonl, dump.jsonl and the
+/// screenshots. Times are the
 /// simulated clock's, so the same script, seed and data folder give the same record.
 class Record {
  public:

@@ -15,8 +15,10 @@ packages=(
   fonts-dejavu-core
   # content build: vector art to sprites, sounds, the intro clip
   librsvg2-dev libcairo2-dev libpng-dev espeak-ng ffmpeg sox
-  # the in-house ad network's reference server
+  # the in-house ad network's reference server, and the HTTPS server of the web tests
   libcpp-httplib-dev libssl-dev
+  # checking what the install puts in place, and the Debian package
+  desktop-file-utils appstream dpkg-dev file
   # a real window without a display, and its screenshots
   xvfb xauth x11-utils
   # peers the benchmarks measure beside us

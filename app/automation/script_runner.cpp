@@ -51,6 +51,18 @@ std::vector<std::string>& SeenLog() {
   return lines;
 }
 
+// As people write it: "within 1 s", "within 0.25 s".
+std::string Seconds(double seconds) {
+  std::ostringstream text;
+  text << seconds << " s";
+  return text.str();
+}
+
+std::string CommandOf(const std::string& line) {
+  std::vector<std::string> words = Split(line.substr(0, line.find('#')));
+  return words.empty() ? std::string() : words.front();
+}
+
 // The formats a KIND word names: one, or all four for "all".
 std::vector<ads_sdk::AdFormat> AdFormats(const std::string& kind) {
   if (kind == "all")
@@ -73,8 +85,8 @@ bool ScriptRunner::Run(std::istream& script) {
   while (!quit_ && std::getline(script, line)) {
     ++lineNumber_;
     if (!RunLine(line, error)) {
-      std::cerr << "script line " << lineNumber_ << ": " << line << "\n  failed: " << error << "\n";
-      Log::Error("Script line " + std::to_string(lineNumber_) + " failed: " + error);
+      // The log shows it on the terminal and keeps it in the record: said once, in both.
+      Log::Error("script line " + std::to_string(lineNumber_) + ": " + CommandOf(line) + ": " + error);
       return false;
     }
   }
@@ -127,7 +139,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
   const std::string& cmd = w[0];
   auto need = [&](size_t count) {
     if (w.size() >= count + 1) return true;
-    error = "'" + cmd + "' needs " + std::to_string(count) + " argument(s)";
+    error = "needs " + std::to_string(count) + (count == 1 ? " argument" : " arguments");
     return false;
   };
   auto number = [&](size_t index, double& out) {
@@ -157,7 +169,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
       if (World::Find(name)) return true;
       Frames(1);
     }
-    error = "'" + name + "' did not appear within " + std::to_string(timeout) + " s";
+    error = "'" + name + "' did not appear within " + Seconds(timeout);
     return false;
   }
   if (cmd == "tap" || cmd == "tap-at") {
@@ -256,7 +268,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
   }
   if (cmd == "network") {
     if (!need(1) || (w[1] != "on" && w[1] != "off")) {
-      error = "network takes on or off";
+      error = "takes on or off";
       return false;
     }
     services::Reachability::SetOverride(w[1] == "on");
@@ -265,7 +277,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
   if (cmd == "ads") {
     // ads fill KIND on|off, ads fail-next KIND load|show, ads latency KIND SECONDS
     const std::string usage =
-        "ads takes fill KIND on|off, fail-next KIND load|show or latency KIND SECONDS, with KIND one of "
+        "takes fill KIND on|off, fail-next KIND load|show or latency KIND SECONDS, with KIND one of "
         "banner, interstitial, rewarded, app-open, all";
     std::vector<ads_sdk::AdFormat> formats =
         w.size() == 4 ? AdFormats(w[2]) : std::vector<ads_sdk::AdFormat>{};
@@ -341,6 +353,6 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
     error = "no log line contains '" + text + "'";
     return false;
   }
-  error = "unknown command '" + cmd + "'";
+  error = "no such command";
   return false;
 }

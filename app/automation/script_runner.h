@@ -12,7 +12,8 @@
 /// and keys as a child's finger would.
 class ScriptRunner {
  public:
-  /// Runs every line; false at the first command that fails (the line and why go to standard error).
+  /// Runs every line; false at the first command that fails, reported once as an error log
+  /// line "script line N: COMMAND: why".
   bool Run(std::istream& script);
   /// Runs one command line; false when it fails, with the reason in `error`.
   bool RunLine(const std::string& line, std::string& error);

@@ -4,6 +4,7 @@
 
 #include "game/core/audio_manager.h"
 #include "game/core/game_manager.h"
+#include "game/menu/scene_fader.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/time.h"
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr double kMusicDelaySeconds = 1;
+// A clip skipped this early has hardly been seen: fading it would only keep the child
+// waiting for a picture that is already gone.
+constexpr double kUnseenClipSeconds = 0.5;
 
 }  // namespace
 
@@ -45,12 +49,14 @@ void VideoController::OnUpdate() {
 void VideoController::SkipIntroVideo() {
   if (hiding) return;
   if (videoPlayer) {
-    // A clip still opening has shown nothing, so it is closed; a shown one holds its
-    // picture through the fade, as the last picture does at the end.
-    if (videoPlayer->IsPrepared()) {
+    // A clip still opening, or only just shown, is closed with no fade and the title is
+    // uncovered at once; a clip watched a while holds its picture through the fade, as
+    // the last picture does at the end.
+    if (videoPlayer->IsPrepared() && videoPlayer->Time() >= kUnseenClipSeconds) {
       videoPlayer->Pause();
     } else {
       videoPlayer->SetEnabled(false);
+      if (SceneFader* fader = SceneFader::Instance()) fader->FinishFadeIn();
     }
   }
   HideIntroVideo();

@@ -30,6 +30,14 @@ void SceneFader::FadeTo(const std::string& scene) {
   FadeOutDoTween(scene);
 }
 
+void SceneFader::FinishFadeIn() {
+  if (!img) return;
+  DOTweenManager::KillAllTween(img.Get());
+  engine::Color color = img->color;
+  color.a = 0;
+  img->color = color;
+}
+
 void SceneFader::FadeInDoTween() {
   DOTweenManager::TweenChangeAlphaImage(img.Get(), 0.0f, kFadeSeconds).SetEase(tween::Ease::OutQuad);
 }

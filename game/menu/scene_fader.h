@@ -22,6 +22,8 @@ class SceneFader : public engine::Component {
 
   /// Fades out and asks for the scene at once, without waiting for the fade.
   void FadeTo(const std::string& scene);
+  /// Ends the arrival's fade-in at once: the overlay is clear from now on.
+  void FinishFadeIn();
 
   void OnCreate() override;
   void OnStart() override;

@@ -38,12 +38,12 @@ void LocalDataManager::Setup() {
   if (!instance) {
     // The stickers still go to a file of their own, the one the game ships with.
     engine::Log::Error("No usable settings asset \"Data manager\"; the stickers are kept in " +
-                       std::string(kDefaultDataFileName) + ".jvt");
+                       std::string(kDefaultDataFileName) + std::string(kFileExtension));
     instance = std::make_unique<LocalDataManager>();
     instance->dataFileName = kDefaultDataFileName;
   }
   BinaryDataManager<LocalData>::SetPersistentDataPath(engine::Application::PersistentDataPath().string());
-  BinaryDataManager<LocalData>::SetDataPath("/" + instance->dataFileName + ".jvt");
+  BinaryDataManager<LocalData>::SetDataPath("/" + instance->dataFileName + std::string(kFileExtension));
   instance->LoadLocalData();
   // Setup runs again after Unload while the hub may live on: the new listeners replace
   // the old ones, so that a pause saves once.
@@ -68,6 +68,11 @@ void LocalDataManager::SaveLocalData() {
   LocalData record;
   record.data[0] = JsonTool::SerializeObject(userData);
   BinaryDataManager<LocalData>::SaveData(record);
+}
+
+void LocalDataManager::ClearBoards() {
+  userData.savedStickerList.clear();
+  SaveLocalData();
 }
 
 void LocalDataManager::OnApplicationPause(bool paused) {

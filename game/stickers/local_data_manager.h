@@ -16,6 +16,8 @@ class LocalDataManager {
   static constexpr std::string_view AssetName = "Data manager";
   /// The file's base name when the settings asset does not give one.
   static constexpr std::string_view kDefaultDataFileName = "pimbo_stickers";
+  /// What follows the base name in the file's name.
+  static constexpr std::string_view kFileExtension = ".jvt";
 
   /// The file's base name, from the settings asset.
   std::string dataFileName;
@@ -30,6 +32,8 @@ class LocalDataManager {
   bool ReadSettings(const nlohmann::json& json);
   void LoadLocalData();
   void SaveLocalData();
+  /// Takes every sticker off every board and saves; the won stickers stay in the book.
+  void ClearBoards();
 
  private:
   static void Setup();

@@ -38,13 +38,16 @@ void AnalyticsClient::LogEvent(std::string_view name, std::span<const EventParam
     return;
   }
   AnalyticsEvent event{std::string(name), {parameters.begin(), parameters.end()}, clock ? clock() : 0.0};
+  Json json;
+  json["time"] = event.time;
+  json["name"] = event.name;
+  json["parameters"] = ParametersJson(event.parameters);
+  const std::string line = DumpLine(json) + '\n';
+  MakeRoomFor(line.size());
   if (OpenEventsFile()) {
-    Json line;
-    line["time"] = event.time;
-    line["name"] = event.name;
-    line["parameters"] = ParametersJson(event.parameters);
     // Flushed per event so a killed app keeps everything it reported.
-    eventsFile << DumpLine(line) << '\n' << std::flush;
+    eventsFile << line << std::flush;
+    eventsFileBytes += line.size();
     if (!eventsFile) {
       engine::Log::Error("Analytics: could not write to " + EventsPath().string() +
                          "; events are no longer stored");
@@ -75,7 +78,26 @@ bool AnalyticsClient::OpenEventsFile() {
     storeFailed = true;
     return false;
   }
+  eventsFileBytes = std::filesystem::file_size(EventsPath(), error);
+  if (error) eventsFileBytes = 0;
   return true;
+}
+
+void AnalyticsClient::MakeRoomFor(uintmax_t incoming) {
+  if (storeFailed || !OpenEventsFile()) return;
+  if (eventsFileBytes == 0 || eventsFileBytes + incoming <= maxEventsFileBytes) return;
+  eventsFile.close();
+  std::error_code error;
+  std::filesystem::rename(EventsPath(), OlderEventsPath(), error);
+  if (!error) return;
+  // The bound matters more than the old events: start the file over rather than let it grow.
+  engine::Log::Warning("Analytics: could not set " + EventsPath().string() + " aside (" + error.message() +
+                       "); starting it over");
+  std::filesystem::resize_file(EventsPath(), 0, error);
+  if (!error) return;
+  engine::Log::Error("Analytics: could not empty " + EventsPath().string() + " (" + error.message() +
+                     "); events are no longer stored");
+  storeFailed = true;
 }
 
 void AnalyticsClient::LoadUserProperties() {

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/web/web_requests.h"
 
 namespace services {
 namespace {
@@ -27,6 +28,8 @@ bool Reachability::IsReachable() {
 
 void Reachability::SetOverride(std::optional<bool> reachable) {
   overrideState = reachable ? (*reachable ? kForcedOn : kForcedOff) : kNoOverride;
+  // A device said to be offline cannot fetch anything either.
+  engine::WebRequests::SetOffline(reachable.has_value() && !*reachable);
 }
 
 std::optional<bool> Reachability::Override() {

@@ -25,6 +25,7 @@ class Reachability {
   /// The override when one is set, else what the interfaces say.
   static bool IsReachable();
   /// Forces the answer (the automation driver's "network on|off"); nothing clears it.
+  /// Forced off, every web request fails at once as having no connection.
   static void SetOverride(std::optional<bool> reachable);
   static std::optional<bool> Override();
 

@@ -106,16 +106,51 @@ TEST(Program, SameScriptAndSeedGiveTheSameFrame) {
   EXPECT_EQ(pa, pb);
 }
 
-TEST(Program, FailingCommandExitsWithOneAndNamesTheLine) {
-  ProgramRun run = Play("wait 0.1\ntap NoSuchThing\n", "--headless", "failing");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("NoSuchThing"), std::string::npos);
+TEST(Program, TerminalShowsDebugLinesOnlyWhenVerboseAndTheLogKeepsThemAnyway) {
+  for (bool verbose : {false, true}) {
+    // Starting a level logs its analytics event in colour.
+    ProgramRun run = Play("wait 6.5\ntap playButton\nwait 0.5\ntap Animals\nwait 0.5\ntap Cat\nwait 1\n",
+                          verbose ? "--headless --verbose" : "--headless", verbose ? "verbose" : "quiet");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("DEBUG ") != std::string::npos, verbose) << run.output;
+    const std::string log = test_support::ReadText(run.record / "log.txt");
+    EXPECT_NE(log.find("DEBUG GA log: level_start_cat"), std::string::npos) << "the log file keeps the text";
+    EXPECT_EQ(log.find("<color="), std::string::npos) << "and not its tags";
+  }
 }
 
-TEST(Program, BadArgumentsExitWithTwo) {
-  EXPECT_EQ(Play("", "--headless --size banana", "badargs").exitCode, 2);
-  EXPECT_EQ(Play("", "--headless --scene Nowhere", "badscene").exitCode, 2);
+struct FailingScript {
+  const char* name;
+  const char* script;
+  const char* line;  ///< what the run reports, once
+};
+
+void PrintTo(const FailingScript& c, std::ostream* out) {
+  *out << c.line;
 }
+
+class FailingScriptTest : public testing::TestWithParam<FailingScript> {};
+
+TEST_P(FailingScriptTest, ExitsWithOneAndSaysTheLineTheCommandAndWhyOnce) {
+  const FailingScript& c = GetParam();
+  ProgramRun run = Play(c.script, "--headless", std::string("failing_") + c.name);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find(std::string("ERROR ") + c.line + "\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("script line"), run.output.rfind("script line")) << run.output;
+  EXPECT_NE(test_support::ReadText(run.record / "log.txt").find(c.line), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingScriptTest,
+    testing::Values(
+        FailingScript{"NoObject", "wait 0.1\ntap NoSuchThing\n",
+                      "script line 2: tap: no active object 'NoSuchThing'"},
+        FailingScript{"Timeout", "# waits a second\nwait-until Nowhere 1\n",
+                      "script line 2: wait-until: 'Nowhere' did not appear within 1 s"},
+        FailingScript{"PartSecond", "wait-until Nowhere 0.25\n",
+                      "script line 1: wait-until: 'Nowhere' did not appear within 0.25 s"},
+        FailingScript{"Unknown", "wait 0.1\n\njump high\n", "script line 3: jump: no such command"},
+        FailingScript{"MissingArgument", "drag Piece0\n", "script line 1: drag: needs 2 arguments"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

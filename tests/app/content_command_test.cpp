@@ -40,9 +40,10 @@ TEST(ContentCommand, ListShowsThemesWithTheirLevelsInOrder) {
   EXPECT_TRUE(listing.dump().find("levels") != std::string::npos);
 }
 
-TEST(ContentCommand, AMissingContentRootFails) {
+TEST(ContentCommand, AMissingContentRootIsRefused) {
   Output out = RunPimbo("content check --content /nonexistent/pimbo");
-  EXPECT_EQ(out.exitCode, 1);
+  EXPECT_EQ(out.exitCode, 2);
+  EXPECT_EQ(out.text, "pimbo: --content '/nonexistent/pimbo' does not exist\n");
 }
 
 }  // namespace

@@ -22,4 +22,10 @@ TEST(Window, OpensDrawsAndTakesAScreenshot) {
   EXPECT_EQ(shot->w, 1280);
   EXPECT_EQ(shot->h, 720);
   SDL_FreeSurface(shot);
+  // A windowed run opens the speakers; without a sound device the sound library's own
+  // complaints stay in the record's log and the terminal gets at most the one warning.
+  const std::string output = test_support::ReadText(dir / "out.txt");
+  EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
+  EXPECT_EQ(output.find("Audio:"), output.rfind("Audio:")) << output;
+  EXPECT_EQ(output.find("DEBUG"), std::string::npos) << output;
 }

@@ -15,6 +15,7 @@
 #include "game/menu/select_theme_button.h"
 #include "game/menu/select_theme_panel.h"
 #include "game/scenes/layout_reflow.h"
+#include "game/scenes/parents/parents_layouts.h"
 #include "game/scenes/scene_layout.h"
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/animation/animation_clip.h"
@@ -213,6 +214,7 @@ Button* BuildTitleScreen(SceneObject* parent) {
   motion->planet2 = planet2;
   motion->rocket = rocket;
   motion->pimbo = pimbo;
+  BuildParentsGear(title, "parentsGearButton");
 
   Ref<SceneObject> backgroundRef = background->Owner(), planet1Ref = planet1Place, planet2Ref = planet2,
                    rocketRef = rocketPlace, pimboRef = pimbo, playRef = play->Owner();
@@ -542,6 +544,10 @@ void BuildInternetChecker() {
       ->raycastTarget = false;
   engine::Text* message = AddLabel("message", dialog, "No internet connection", {0, -70}, {860, 100}, 60);
   SceneObject* tryAgain = SceneLayout::Centred("tryAgainButton", dialog, {0, -205}, {150, 150});
+
+  // Shown with the notice, so that on a computer with no network the parents can still
+  // reach the switch that stops it asking.
+  BuildParentsGear(block, "noticeParentsGearButton");
 
   notice->blockImage = blockImage;
   notice->dialogTrans = dialog;

@@ -50,6 +50,8 @@ class World {
   // Scenes.
   static void RegisterScene(const std::string& name, std::function<void()> builder);
   static bool HasScene(const std::string& name);
+  /// The registered scenes' names, sorted.
+  static std::vector<std::string> SceneNames();
   /// Loads the scene at the end of this frame, destroying every object that does not survive scene loads.
   static void LoadScene(const std::string& name);
   static const std::string& ActiveSceneName();
@@ -63,9 +65,6 @@ class World {
   static void SetFrameTimer(std::function<void(const FrameTiming&)> timer);
   static void AppPause(bool paused);
   static void AppQuit();
-
-  /// Destroys everything and clears scenes, systems, routines and the clock (tests).
-  static void Reset();
 
   // Used by Component and SceneObject.
   static RoutineHandle StartRoutine(Component* host, Routine routine);

@@ -7,20 +7,15 @@
 #include <system_error>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/device/application_state.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
 
-struct ApplicationState {
-  std::filesystem::path persistentDataPath;
-  bool persistentDataReady = false;
-  int targetFrameRate = 60;
-};
-
 ApplicationState& State() {
-  static ApplicationState state;
-  return state;
+  return *EngineContext::Current().application;
 }
 
 std::filesystem::path HomeFolder() {
@@ -30,16 +25,16 @@ std::filesystem::path HomeFolder() {
   return std::filesystem::current_path();
 }
 
+}  // namespace
+
 // The base directory rules: a relative XDG_DATA_HOME is to be ignored.
-std::filesystem::path DefaultPersistentDataPath() {
+std::filesystem::path Application::DefaultPersistentDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME");
       xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
     return std::filesystem::path(xdg) / "pimbo";
   }
   return HomeFolder() / ".local" / "share" / "pimbo";
 }
-
-}  // namespace
 
 const std::filesystem::path& Application::PersistentDataPath() {
   ApplicationState& state = State();

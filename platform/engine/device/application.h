@@ -13,6 +13,8 @@ class Application {
   /// --data-dir; by default $XDG_DATA_HOME/pimbo, else ~/.local/share/pimbo. Created on first use.
   static const std::filesystem::path& PersistentDataPath();
   static void SetPersistentDataPath(const std::filesystem::path& path);
+  /// $XDG_DATA_HOME/pimbo, else ~/.local/share/pimbo; only named, never created.
+  static std::filesystem::path DefaultPersistentDataPath();
 
   /// The installed program's data folder: the parent of the content root. Empty when no
   /// content root is set.

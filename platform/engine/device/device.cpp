@@ -10,25 +10,18 @@
 
 #include "platform/engine/core/log.h"
 #include "platform/engine/device/application.h"
+#include "platform/engine/device/device_state.h"
 #include "platform/engine/device/sha256.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
 
 // Changing the salt changes every player's id, which the ad server would see as new devices.
 constexpr std::string_view kIdSalt = "pimbo device id v1:";
-constexpr std::string_view kStoredIdFile = "device_seed";
-
-struct DeviceState {
-  std::filesystem::path systemRoot = "/";
-  std::optional<std::string> uniqueId;
-  std::optional<std::string> model;
-  std::optional<std::string> operatingSystem;
-};
 
 DeviceState& State() {
-  static DeviceState state;
-  return state;
+  return *EngineContext::Current().device;
 }
 
 std::string Trimmed(std::string_view text) {
@@ -67,7 +60,7 @@ std::string RandomMachineId() {
 }
 
 std::string StoredMachineId() {
-  std::filesystem::path file = Application::PersistentDataPath() / kStoredIdFile;
+  std::filesystem::path file = Application::PersistentDataPath() / Device::kStoredIdFileName;
   if (auto stored = ReadFirstLine(file); stored && IsMachineId(*stored)) return *stored;
   std::string id = RandomMachineId();
   std::ofstream out(file, std::ios::trunc);

@@ -12,6 +12,9 @@ enum class DeviceType { Unknown, Handheld, Console, Desktop };
 /// Main thread only.
 class Device {
  public:
+  /// The file in the persistent data folder that keeps the random id of a machine without one.
+  static constexpr std::string_view kStoredIdFileName = "device_seed";
+
   /// 64 hex characters, stable across runs, specific to this program: the machine id hashed
   /// with the program's salt, so the raw machine id never leaves the machine. Without a
   /// machine id a random one is made once and kept in the persistent data folder.

@@ -21,12 +21,15 @@ class MainLoop {
  public:
   static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
-  /// Opens the window or the offscreen picture and installs the per-frame systems.
+  /// Opens the window or the offscreen picture, reads the web request settings and
+  /// installs the per-frame systems.
   static bool Start(const MainLoopOptions& options);
-  /// Installs the per-frame systems (pointer events, tweens, drawing) into the world;
-  /// needed again after World::Reset. Start calls it.
+  /// Installs the per-frame systems (pointer events, tweens, drawing) into the world.
+  /// Start calls it.
   static void InstallSystems();
-  /// One frame of `delta` seconds: reads input, then runs the world's frame.
+  /// One frame of `delta` seconds: reads input, then runs the world's frame. Headless, it
+  /// first waits for the web transfers in flight (WebRequests::BeginFrame), so a run
+  /// repeats whatever the network's speed.
   static void Step(double delta);
   /// Windowed: handles the window's events (pointer, keys, F11, resize, focus,
   /// close). False once the window was closed.
@@ -34,7 +37,7 @@ class MainLoop {
   /// Windowed: frames on the real clock at the target frame rate until the window
   /// closes or `keepRunning` answers false.
   static void RunWindowed(const std::function<bool()>& keepRunning = {});
-  /// Raises app quit and closes everything.
+  /// Raises app quit and destroys the scene; the engine context closes the rest as it goes.
   static void Shutdown();
   static bool IsHeadless();
 };

@@ -24,6 +24,10 @@ class Prefs {
   /// moved aside under a new name and the store starts empty; if even that fails, the store
   /// runs in memory. Returns true when the store is backed by the file.
   static bool Open(const std::filesystem::path& path);
+  /// Opens an existing store file to read it and nothing else: no file is created, changed or
+  /// moved aside, and writes fail with an error line. False, with the reason in `why`, when
+  /// the file cannot be read as a store.
+  static bool OpenReadOnly(const std::filesystem::path& path, std::string& why);
   /// Closes the store file; later calls use a fresh in-memory store.
   static void Close();
 

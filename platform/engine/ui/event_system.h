@@ -12,13 +12,13 @@ class SceneObject;
 /// the nearest drag handler. Runs once per frame, right after input is read.
 class EventSystem {
  public:
-  /// Registers the per-frame step with the world (again after World::Reset).
+  /// Registers the per-frame step with the world.
   static void Install();
   static void Process();
   /// The topmost raycast target at a screen point, over every canvas, or null.
   static SceneObject* Raycast(Vec2 screenPoint);
   /// Movement in pixels after which a press becomes a drag.
-  static inline float dragThreshold = 10;
+  static constexpr float kDragThreshold = 10;
 };
 
 }  // namespace engine

@@ -27,7 +27,6 @@
 #include "platform/engine/storage/prefs.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "platform/tween/tween_manager.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -44,10 +43,8 @@ class LevelFlowTest : public engine::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    tween::TweenManager::Instance().KillAll();
     engine::MainLoop::InstallSystems();
     engine::Resources::SetContentRoot(PIMBO_BINARY_DIR "/content");
-    engine::Prefs::DeleteAll();
     engine::Screen::SetSize(1920, 1080);
     engine::AudioSystem::Device().SetRecorder(
         [this](const engine::AudioEvent& e) {
@@ -59,8 +56,6 @@ class LevelFlowTest : public engine::WorldTest {
   }
   void TearDown() override {
     engine::AudioSystem::Device().SetRecorder({}, {});
-    tween::TweenManager::Instance().KillAll();
-    engine::Prefs::DeleteAll();
     WorldTest::TearDown();
   }
 

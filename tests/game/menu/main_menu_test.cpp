@@ -10,6 +10,7 @@
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/video/video_player.h"
 #include "tests/game/menu/menu_scene_fixture.h"
 
@@ -106,6 +107,27 @@ TEST_P(MainMenuSkipTest, AKeyOrATapDuringTheClipEndsItAsItsEndWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MainMenuSkipTest, ::testing::Values("key", "tap"));
+
+// Tapped in its first moments, the clip is hardly seen: it goes at once and uncovers the
+// title, the arrival's fade-in too, and the music still waits its second.
+TEST_F(MainMenuTest, AClipSkippedAtOnceUncoversTheTitleWithNoFade) {
+  OpenMenu();
+  auto* player = Get<engine::VideoPlayer>("introVideoPlayerGO");
+  auto* overlay = Get<engine::Image>("sceneFader");
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(overlay, nullptr);
+  double skippedAt = engine::Time::UnscaledTime();
+  engine::Input::FeedKey("space");
+  Step();
+  EXPECT_FALSE(player->IsEnabled());
+  EXPECT_EQ(overlay->color.a, 0.0f);
+  StepSeconds(1.0 - kSlack);
+  EXPECT_TRUE(heard.empty()) << "no music before the second is up";
+  StepSeconds(2 * kSlack);
+  ASSERT_EQ(heard, (std::vector<std::string>{"play MainMenu"}));
+  EXPECT_NEAR(soundTimes.back() - skippedAt, 1.0, kSlack);
+  EXPECT_FALSE(Shown("introVideoPlayerGO"));
+}
 
 TEST_F(MainMenuTest, AClipThatCannotPlayEndsAtOnceSoTheMenuIsNotLeftSilent) {
   engine::World::LoadScene(MainMenuScene::kName);

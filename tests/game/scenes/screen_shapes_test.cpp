@@ -21,6 +21,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/sticker.h"
 #include "game/core/theme.h"
+#include "game/parents/parental_gate.h"
+#include "game/parents/parents_panel.h"
 #include "game/scenes/developer_start.h"
 #include "game/scenes/scene_registry.h"
 #include "game/stickers/local_data_manager.h"
@@ -87,6 +89,9 @@ struct Screen {
   /// When set, only the buttons under this root are judged: an overlay (the banner, which the
   /// shipped settings keep off) lies over the game's buttons by its nature.
   const char* onlyUnder = nullptr;
+  /// The parents' screens shrink their card whole to fit a small window (FitInParent): they
+  /// stay whole and untouched, but their buttons are not held to 1280 x 720's size.
+  bool shrinksToFit = false;
 };
 
 class ScreenShapesTest : public engine::WorldTest,
@@ -185,6 +190,18 @@ void OpenNoInternet() {
   OpenTitle();
   services::Reachability::SetOverride(false);
   Run(3);
+}
+
+void OpenParentalGate() {
+  OpenTitle();
+  ParentalGate::Ask([] {});
+  Run(1);
+}
+
+void OpenParentsArea() {
+  OpenTitle();
+  ParentsPanel::Open();
+  Run(1);
 }
 
 void OpenRewardPrompt() {
@@ -295,6 +312,8 @@ const std::vector<Screen>& Screens() {
       {"popup", true, OpenPopup, {}, {"popupFrame"}},
       {"no_internet", true, OpenNoInternet, {}, {"dialogTrans"}},
       {"reward_prompt", true, OpenRewardPrompt, {}, {"bannerTrans"}},
+      {"parental_gate", true, OpenParentalGate, {}, {}, nullptr, true},
+      {"parents_area", true, OpenParentsArea, {}, {}, nullptr, true},
       {"ad_picture", true, ShowFullScreenAd<ads_sdk::InterstitialAd>, {}, {"sdkAdClickArea"}},
       {"ad_trailer", true, ShowFullScreenAd<ads_sdk::RewardedAd>, {}, {"sdkAdClickArea"}},
       {"ad_banner", true, ShowBanner, {}, {}, "sdkBanner"},
@@ -451,7 +470,7 @@ TEST_P(ScreenShapesTest, EveryButtonAndPlayElementIsWhollyOnScreenAndNoTwoButton
     const Rect r = VisibleRect(*button);
     onScreen(*button, r);
     // Never smaller than the button is drawn at 1280 x 720 (2/3 pixel a canvas unit).
-    if (r.width == ScreenRect(*button).width) {
+    if (!screen.shrinksToFit && r.width == ScreenRect(*button).width) {
       const Vec2 design = button->Rect().sizeDelta * (720.0f / 1080);
       EXPECT_GE(std::min(r.width, r.height) + 1, std::min(design.x, design.y))
           << button->name << " is smaller than at 1280 x 720";

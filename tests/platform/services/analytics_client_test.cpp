@@ -135,5 +135,32 @@ TEST_F(AnalyticsClientTest, BrokenStoresAreLoggedAndSurvived) {
       << "a broken store is reported once, not per event";
 }
 
+TEST_F(AnalyticsClientTest, StoreKeepsTwoFilesOfItsLimitAndTheNewestEvents) {
+  constexpr uintmax_t kLimit = 400;
+  int next = 0;
+  auto logSome = [&](int count) {
+    AnalyticsClient client = MakeClient();
+    client.SetMaxEventsFileBytes(kLimit);
+    for (int i = 0; i < count; ++i, ++next) {
+      now = next;
+      client.LogEvent("play_level_cat_session_" + std::to_string(next));
+    }
+  };
+  // A later run picks up the size the file already has.
+  logSome(9);
+  logSome(30);
+
+  AnalyticsClient client = MakeClient();
+  ASSERT_TRUE(std::filesystem::exists(client.OlderEventsPath()));
+  EXPECT_LE(std::filesystem::file_size(client.EventsPath()), kLimit);
+  EXPECT_LE(std::filesystem::file_size(client.OlderEventsPath()), kLimit);
+  // The older file ends where the current one begins, and the current one ends with the last event.
+  auto older = ReadLines(client.OlderEventsPath()), current = ReadLines(client.EventsPath());
+  ASSERT_FALSE(older.empty());
+  ASSERT_FALSE(current.empty());
+  EXPECT_EQ(older.back()["time"].get<double>() + 1, current.front()["time"].get<double>());
+  EXPECT_EQ(current.back()["time"], next - 1);
+}
+
 }  // namespace
 }  // namespace services

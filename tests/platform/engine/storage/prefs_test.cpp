@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/platform/engine/storage/log_capture.h"
 #include "tests/platform/engine/storage/sync_counting_vfs.h"
 #include "tests/support/temp_folder.h"
@@ -35,10 +39,9 @@ void MakeDatabase(const std::filesystem::path& path, const char* sql) {
 
 class PrefsTest : public ::testing::Test {
  protected:
-  void TearDown() override { Prefs::Close(); }
-
   TempFolder folder;
   std::filesystem::path file = folder.path / "store" / "prefs.db";
+  EngineContext engine;  // goes first, closing the store before its folder
 };
 
 TEST_F(PrefsTest, ValuesSurviveCloseAndReopen) {
@@ -280,6 +283,67 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "scores"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_P(PrefsBrokenStoreTest, ReadOnlyOpenRefusesItAndMovesNothing) {
+  std::filesystem::create_directories(file.parent_path());
+  GetParam().make(file);
+  const std::string original = ReadBytes(file);
+  std::string why;
+  EXPECT_FALSE(Prefs::OpenReadOnly(file, why));
+  EXPECT_THAT(why, HasSubstr(GetParam().reason));
+  EXPECT_EQ(ReadBytes(file), original);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+}
+
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PrefsTest, ReadOnlyOpenReadsTheStoreAndLeavesItsFolderAsItWas) {
+  // The path goes into a file URI: its reserved characters must stay part of the name.
+  const std::filesystem::path odd = folder.path / "odd ?#% name" / "prefs.db";
+  ASSERT_TRUE(Prefs::Open(odd));
+  Prefs::SetInt("Animals", 1);
+  Prefs::SetString("name", "Pimbo");
+  Prefs::Close();
+  const std::string bytes = ReadBytes(odd);
+  const std::vector<std::string> before = Listing(odd.parent_path());
+
+  std::string why;
+  ASSERT_TRUE(Prefs::OpenReadOnly(odd, why)) << why;
+  EXPECT_EQ(Prefs::Keys().size(), 2u);
+  EXPECT_EQ(Prefs::GetString("name"), "Pimbo");
+  LogCapture log;
+  Prefs::SetInt("Animals", 0);
+  EXPECT_EQ(log.Errors().size(), 1u) << "a write is refused aloud";
+  EXPECT_EQ(Prefs::GetInt("Animals"), 1);
+  Prefs::Close();
+
+  EXPECT_EQ(ReadBytes(odd), bytes);
+  EXPECT_EQ(Listing(odd.parent_path()), before);
+}
+
+TEST_F(PrefsTest, ReadOnlyOpenSeesWritesStillInTheLogOfARunningGame) {
+  ASSERT_TRUE(Prefs::Open(file));
+  Prefs::SetInt("Animals", 1);
+  // The game's connection stays open, so its write sits in the -wal file, not yet in the store.
+  sqlite3* game = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &game), SQLITE_OK);
+  Prefs::Close();
+  ASSERT_EQ(sqlite3_exec(game, "INSERT INTO prefs VALUES ('Ocean', 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_TRUE(std::filesystem::exists(file.string() + "-wal"));
+
+  std::string why;
+  ASSERT_TRUE(Prefs::OpenReadOnly(file, why)) << why;
+  EXPECT_EQ(Prefs::GetInt("Ocean"), 1);
+  Prefs::Close();
+  sqlite3_close(game);
+}
 
 TEST_F(PrefsTest, EarlierSetAsideCopiesAreNeverOverwritten) {
   std::filesystem::create_directories(file.parent_path());

@@ -1,29 +1,35 @@
-#include "platform/engine/video/video_codec_library.h"
+#include "platform/engine/video/backend/video_codec_library.h"
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/video/video_codec_library_state.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kModuleName = "pimbo_video_codec.so";
 
-// Next to the program first (an installed game), then where this build put it (tests and
-// tools run from other folders).
+// Beside the program (in its build tree) and in <prefix>/lib/pimbo (installed under
+// <prefix>/bin) first, then where this build put it (tests and tools run from other folders).
 std::vector<std::filesystem::path> Candidates() {
   std::vector<std::filesystem::path> places;
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) places.push_back(program.parent_path() / kModuleName);
+  if (!error) {
+    places.push_back(program.parent_path() / kModuleName);
+    places.push_back(program.parent_path().parent_path() / "lib" / "pimbo" / kModuleName);
+  }
 #ifdef PIMBO_VIDEO_CODEC_MODULE
-  if (places.empty() || places.front() != PIMBO_VIDEO_CODEC_MODULE) places.emplace_back(PIMBO_VIDEO_CODEC_MODULE);
+  if (std::find(places.begin(), places.end(), PIMBO_VIDEO_CODEC_MODULE) == places.end())
+    places.emplace_back(PIMBO_VIDEO_CODEC_MODULE);
 #endif
   return places;
 }
@@ -41,14 +47,16 @@ void ForwardLog(int level, const char* line) {
   }
 }
 
-std::mutex loadMutex;
-std::weak_ptr<const VideoCodecLibrary> loaded;
+VideoCodecLibraryState& State() {
+  return *EngineContext::Current().videoCodec;
+}
 
 }  // namespace
 
 std::shared_ptr<const VideoCodecLibrary> VideoCodecLibrary::Acquire() {
-  std::lock_guard lock(loadMutex);
-  if (std::shared_ptr<const VideoCodecLibrary> library = loaded.lock()) return library;
+  VideoCodecLibraryState& state = State();
+  std::lock_guard lock(state.loadMutex);
+  if (std::shared_ptr<const VideoCodecLibrary> library = state.loaded.lock()) return library;
   std::string reasons;
   for (const std::filesystem::path& place : Candidates()) {
     void* handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -64,8 +72,9 @@ std::shared_ptr<const VideoCodecLibrary> VideoCodecLibrary::Acquire() {
       continue;
     }
     api->setLog(ForwardLog);
+    Log::Debug("Video: decoding with " + place.string());
     std::shared_ptr<const VideoCodecLibrary> library(new VideoCodecLibrary(handle, api));
-    loaded = library;
+    state.loaded = library;
     return library;
   }
   Log::Error("Video: cannot load the video decoder: " + (reasons.empty() ? "no place to look" : reasons));
