@@ -260,6 +260,11 @@ void Hide(const char* name) {
   if (SceneObject* object = World::FindAny(name)) object->SetActive(false);
 }
 
+/// A minigame skipped for good: gone, it ends its hints as a won one does.
+void Skip(const char* step) {
+  if (SceneObject* object = World::FindAny(step)) World::Destroy(object);
+}
+
 void OpenIntro(const char* theme) {
   DeveloperStart::Set(theme, 0);
   World::LoadScene("Gameplay");
@@ -275,14 +280,14 @@ void OpenDots() {
 void OpenColouring() {
   OpenDots();
   GameManager::OnFinishPointAndClick.Raise();
-  Hide("pointAndClickGO");
+  Skip("pointAndClickStep");
   Run(1.5);
 }
 
 void OpenJigsaw() {
   OpenColouring();
   GameManager::OnFinishColorImage.Raise();
-  Hide("coloringGO");
+  Skip("coloringStep");
   Run(3);
 }
 
@@ -290,14 +295,21 @@ void OpenQuiz(const char* theme) {
   OpenIntro(theme);
   World::FindAny("introPuzzleImage")->GetComponent<engine::Button>()->onClick.Raise();
   Run(1.5);
-  Hide("pointAndClickGO");
+  GameManager::OnFinishPointAndClick.Raise();
+  Skip("pointAndClickStep");
+  GameManager::OnFinishColorImage.Raise();
+  Skip("coloringStep");
+  Run(0.5);
+  Skip("jigsawStep");
   GameManager::OnFinishJigsaw.Raise();
   Run(3.5);
 }
 
 void OpenWinScreen() {
   OpenQuiz("Animals");
-  for (const char* gone : {"answerButton0", "answerButton1", "headerTextBackImage"}) Hide(gone);
+  // The quiz's finish takes its answers (named after them by now) and its question away.
+  GameManager::OnShowFinishQuizAnim.Raise();
+  for (const char* gone : {"Fish", "Milk", "headerTextBackImage"}) Hide(gone);
   GameManager::OnOpenGiftBox.Raise();
   GameManager::OnFinishQuiz.Raise();
   Run(5);
