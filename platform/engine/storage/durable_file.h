@@ -61,9 +61,9 @@ class DurableFile {
   static DurableFileError Create(const std::filesystem::path& path, std::string_view text,
                                  DurableAccess access, std::string* error = nullptr);
 
-  /// Adds bytes at the end of a regular file (creating it) in one write, for a journal that
-  /// grows line by line: what an append returned for survives a killed process, and a named
-  /// pipe at the path is refused instead of waited on.
+  /// Adds bytes at the end of a regular file (creating it), for a journal that grows line by
+  /// line: an append that returned true survives a killed process, one that failed (a full
+  /// disk) leaves nothing of itself, and a named pipe at the path is refused, not waited on.
   static bool Append(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 
   /// The size of the regular file at path; nothing, with the reason, when there is none.
