@@ -246,7 +246,7 @@ TEST_F(CrashSafety, KilledAtRandomMomentsWhileSavingItKeepsEverythingWhole) {
   for (int i = 0; i < kChains; ++i) chains.emplace_back(chain, i);
   for (std::thread& thread : chains) thread.join();
 
-  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+  EXPECT_TRUE(faults.empty()) << "seed " << seed << ": " << ::testing::PrintToString(faults);
   EXPECT_GE(killed, kills - kChains) << "seed " << seed;
   RecordProperty("kills", killed);
 }
