@@ -81,8 +81,10 @@ bool AnalyticsClient::CheckEventsFile() {
   engine::DurableFileError reason = engine::DurableFileError::None;
   const std::optional<uintmax_t> size = DurableFile::Size(EventsPath(), &reason);
   if (!size && reason != engine::DurableFileError::Missing) {
-    engine::Log::Error("Analytics: " + EventsPath().string() +
-                       " is not a regular file one can write to; events are not stored");
+    engine::Log::Error(
+        "Analytics: " + EventsPath().string() +
+        (reason == engine::DurableFileError::NotRegular ? " is not a regular file" : " cannot be reached") +
+        "; events are not stored");
     storeFailed = true;
     return false;
   }
