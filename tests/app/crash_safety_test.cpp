@@ -188,9 +188,11 @@ class CrashSafety : public ::testing::Test {
 };
 
 TEST_F(CrashSafety, KilledAtRandomMomentsWhileSavingItKeepsEverythingWhole) {
-  const int kills = FromEnvironment("PIMBO_CRASH_KILLS", 240);
-  const int seed = FromEnvironment("PIMBO_CRASH_SEED", 1);
   constexpr int kChains = 4;
+  // A few hundred, fewer on a machine of two cores, so that CI spends about a minute here.
+  const int cores = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  const int kills = FromEnvironment("PIMBO_CRASH_KILLS", 75 * cores);
+  const int seed = FromEnvironment("PIMBO_CRASH_SEED", 1);
   // A first launch now and then, to kill it while it makes its files.
   constexpr int kFreshEvery = 20;
 

@@ -195,7 +195,8 @@ bool DurableFile::Append(const std::filesystem::path& path, std::string_view tex
   if (!WriteAll(file.Get(), BytesOf(text))) {
     Fail(error, "cannot write", path);
     // A full disk takes part of an append: cut it off, or the next one would join it.
-    if (::ftruncate(file.Get(), info.st_size) != 0) Fail(error, "cannot take back a part-written append to", path);
+    if (::ftruncate(file.Get(), info.st_size) != 0)
+      Fail(error, "cannot take back a part-written append to", path);
     return false;
   }
   if (!file.Close()) return Fail(error, "cannot close", path);
