@@ -25,7 +25,7 @@ fi
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ "${#targets[@]}" -eq 0 ]; then targets=(saved_data json_tool content_manifests settings script_lines); fi
+if [ "${#targets[@]}" -eq 0 ]; then targets=(saved_data json_tool content_manifests settings script_lines server_reply); fi
 jobs=${JOBS:-6}
 
 cmake --preset fuzz >/dev/null

@@ -1,5 +1,6 @@
 #include "game/core/audio_manager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ bool OptionalNumber(const nlohmann::json& entry, std::string_view key) {
   return found == entry.end() || found->is_number();
 }
 
+bool OptionalFlag(const nlohmann::json& entry, std::string_view key) {
+  auto found = entry.find(key);
+  return found == entry.end() || found->is_boolean();
+}
+
 Sound ReadSound(const nlohmann::json& entry) {
   const std::string output = entry.value("output", "effects");
   Sound sound;
@@ -31,6 +37,7 @@ Sound ReadSound(const nlohmann::json& entry) {
   sound.volume = entry.value("volume", 1.0f);
   sound.pitch = entry.value("pitch", 1.0f);
   sound.loop = entry.value("loop", false);
+  sound.voice = entry.value("voice", false);
   return sound;
 }
 
@@ -51,12 +58,10 @@ std::optional<nlohmann::json> AudioManager::ReadSoundList(std::string& error) {
 
 bool AudioManager::IsSoundEntry(const nlohmann::json& entry) {
   if (!entry.is_object()) return false;
-  auto name = entry.find("name"), clip = entry.find("clip"), output = entry.find("output"),
-       loop = entry.find("loop");
+  auto name = entry.find("name"), clip = entry.find("clip"), output = entry.find("output");
   return name != entry.end() && name->is_string() && clip != entry.end() && clip->is_string() &&
-         (output == entry.end() || *output == "music" || *output == "effects") &&
-         (loop == entry.end() || loop->is_boolean()) && OptionalNumber(entry, "volume") &&
-         OptionalNumber(entry, "pitch");
+         (output == entry.end() || *output == "music" || *output == "effects") && OptionalFlag(entry, "loop") &&
+         OptionalFlag(entry, "voice") && OptionalNumber(entry, "volume") && OptionalNumber(entry, "pitch");
 }
 
 std::string AudioManager::ClipOf(const nlohmann::json& entry) {
@@ -89,6 +94,8 @@ void AudioManager::OnCreate() {
     engine::World::Destroy(Owner());
   }
   Owner()->DontDestroyOnLoad();
+  // A line still waiting when the screen changes belongs to the screen that is gone.
+  Listen(engine::World::OnSceneLoaded(), [this](const std::string&) { waitingLines.clear(); });
   for (Sound& sound : sounds) {
     auto* source = Owner()->AddComponent<engine::AudioSource>();
     engine::AudioChannel& channel = source->Channel();
@@ -126,6 +133,48 @@ void AudioManager::StopAll() {
   for (Sound& sound : sounds) {
     if (engine::AudioSource* source = sound.source.Get()) source->Channel().Stop();
   }
+}
+
+const Sound* AudioManager::Named(std::string_view name) const {
+  for (const Sound& sound : sounds) {
+    if (sound.name == name) return &sound;
+  }
+  return nullptr;
+}
+
+bool AudioManager::IsPlaying(std::string_view name) const {
+  const Sound* sound = Named(name);
+  const engine::AudioSource* source = sound ? sound->source.Get() : nullptr;
+  return source && source->Channel().IsPlaying();
+}
+
+bool AudioManager::VoiceBusy() const {
+  for (const Sound& sound : sounds) {
+    const engine::AudioSource* source = sound.source.Get();
+    if (sound.voice && source && (source->Channel().IsPlaying() || source->Channel().IsPaused())) return true;
+  }
+  return false;
+}
+
+void AudioManager::Say(std::string_view line) {
+  if (!Named(line)) {
+    engine::Log::Warning("Sound: " + std::string(line) + " not found!");
+    return;
+  }
+  if (IsPlaying(line) || std::find(waitingLines.begin(), waitingLines.end(), line) != waitingLines.end())
+    return;
+  if (waitingLines.empty() && !VoiceBusy()) {
+    Play(line);
+  } else {
+    waitingLines.emplace_back(line);
+  }
+}
+
+void AudioManager::OnUpdate() {
+  if (waitingLines.empty() || VoiceBusy()) return;
+  std::string line = std::move(waitingLines.front());
+  waitingLines.pop_front();
+  Play(line);
 }
 
 bool AudioManager::IsGroupOn(engine::MixerGroup group) {
@@ -193,4 +242,7 @@ void AudioManager::PlayClearGameSFX() {
 }
 void AudioManager::PlayCorrectSFX() {
   PlayOnInstance("Correct");
+}
+void AudioManager::SayVoiceLine(std::string_view line) {
+  if (AudioManager* manager = Instance()) manager->Say(line);
 }

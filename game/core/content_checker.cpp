@@ -4,8 +4,10 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "game/animation/sprite_sheet_so.h"
 #include "game/core/answer.h"
@@ -16,6 +18,7 @@
 #include "game/core/points_template.h"
 #include "game/core/sticker.h"
 #include "game/core/theme.h"
+#include "game/level/quiz/quiz_questions.h"
 #include "platform/engine/resources/file_reader.h"
 #include "platform/engine/resources/resources.h"
 #include "platform/skeleton/skeleton_data.h"
@@ -257,6 +260,44 @@ void CheckSkeletons(ProblemList& list) {
   }
 }
 
+/// The names of the voice sounds. Their clips are checked with every other sound's.
+std::set<std::string> VoiceLines(const nlohmann::json& sounds) {
+  std::set<std::string> lines;
+  for (const nlohmann::json& entry : sounds) {
+    if (AudioManager::IsSoundEntry(entry) && entry.value("voice", false))
+      lines.insert(entry["name"].get<std::string>());
+  }
+  return lines;
+}
+
+bool IsUnreadable(const ContentCatalogue& catalogue, std::string_view path) {
+  return std::ranges::any_of(catalogue.unreadable,
+                             [path](const engine::Resources::LoadFailure& failure) { return failure.path == path; });
+}
+
+// A child who cannot read yet hears the quiz's questions and the level's creature: each needs
+// its voice line.
+void CheckVoiceLines(const ContentCatalogue& catalogue, ProblemList& list) {
+  // No level, no quiz, nothing to say.
+  if (catalogue.levels.empty()) return;
+  // A sound list that does not read is a problem of its own, not one per missing line.
+  if (IsUnreadable(catalogue, AudioManager::kSoundList)) return;
+  const std::set<std::string> lines = VoiceLines(catalogue.sounds);
+  for (const Level* level : catalogue.levels) {
+    list.Begin("level", *level);
+    if (level->spokenName.empty()) {
+      list.Add(ContentRule::VoiceLine, "spokenName is empty: the creature is never named");
+    } else if (!lines.contains(level->spokenName)) {
+      list.Add(ContentRule::VoiceLine, "no voice line \"" + level->spokenName + "\" among the sounds");
+    }
+  }
+  for (const char* question : QuizQuestions::kAll) {
+    if (!lines.contains(question))
+      list.problems.push_back(
+          {"question", question, ContentRule::VoiceLine, "no voice line among the sounds"});
+  }
+}
+
 }  // namespace
 
 std::string ContentProblem::Describe() const {
@@ -295,6 +336,7 @@ std::vector<ContentProblem> ContentChecker::Check(const ContentCatalogue& catalo
   CheckUniqueNames("sheet", catalogue.sheets, list);
   CheckSounds(catalogue.sounds, list);
   CheckSkeletons(list);
+  CheckVoiceLines(catalogue, list);
   return list.problems;
 }
 
@@ -330,6 +372,8 @@ std::string_view ContentChecker::RuleName(ContentRule rule) {
       return "unreadable-file";
     case ContentRule::UnreadableSkeleton:
       return "unreadable-skeleton";
+    case ContentRule::VoiceLine:
+      return "voice-line";
   }
   return "unknown";
 }

@@ -38,12 +38,15 @@ enum class ContentRule {
   UnreadableFile,
   /// A skeleton file under Skeletons reads whole.
   UnreadableSkeleton,
+  /// Every quiz question and every level's creature has a voice line: a voice sound named by
+  /// its words, whose clip is there.
+  VoiceLine,
 };
 
 /// One broken rule.
 struct ContentProblem {
-  /// "theme", "level", "sticker", "answer", "sheet", "skeleton", "sound" or "file" (then asset
-  /// is its path).
+  /// "theme", "level", "sticker", "answer", "sheet", "skeleton", "question", "sound" or "file"
+  /// (then asset is its path).
   std::string kind;
   /// The asset's name.
   std::string asset;

@@ -24,6 +24,8 @@ void ReadContentManifests(Bytes bytes);
 void ReadSettings(Bytes bytes);
 /// The automation script parser on every line.
 void ParseScriptLines(Bytes bytes);
+/// The in-house ad server's and the geolocation service's replies, through each of their readers.
+void ReadServerReplies(Bytes bytes);
 
 struct Target {
   /// Also the name of its corpus folder, tests/fuzz/corpora/<name>.
@@ -37,6 +39,7 @@ inline constexpr Target kTargets[] = {
     {"content_manifests", ReadContentManifests},
     {"settings", ReadSettings},
     {"script_lines", ParseScriptLines},
+    {"server_reply", ReadServerReplies},
 };
 
 inline std::string_view Text(Bytes bytes) {

@@ -48,6 +48,7 @@ std::optional<std::string> FileReader::ReadText(const std::filesystem::path& pat
       error = "is larger than " + std::to_string(maxSize) + " bytes";
       break;
     case DurableFileError::None:
+    case DurableFileError::Taken:
     case DurableFileError::System:
       error = SystemFailure("cannot be read", read.systemError);
       break;

@@ -89,8 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "points[2] (0.25, 2.5) lies off the picture"},
         BrokenTree{"sounds_unparsable", "file", "Sounds/sounds.json", ContentRule::UnreadableFile,
                    "not valid JSON: parse error at line 3"},
-        BrokenTree{"sound_clip_missing", "sound", "Drum", ContentRule::SoundList,
-                   "clip Sounds/gone.wav does not exist"},
         BrokenTree{"number_overflow", "file", "ThemesData/Space.theme.json", ContentRule::UnreadableFile,
                    "number overflow parsing '1e999'"},
         BrokenTree{"settings_not_object", "file", "Settings/GA setting.json", ContentRule::UnreadableFile,
@@ -101,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "its sidecar win.sprite.json is a folder, not a regular file", 2},
         BrokenTree{"unreadable_skeleton", "skeleton", "Hand", ContentRule::UnreadableSkeleton,
                    "Skeletons/Hand.skeleton.json does not load: animations/click/bones/root/rotate[0]: "
-                   "missing \"time\""}),
+                   "missing \"time\""},
+        BrokenTree{"no_voice_line", "level", "Dog", ContentRule::VoiceLine,
+                   "no voice line \"A puppy!\" among the sounds"},
+        BrokenTree{"unspoken_name", "level", "Cat", ContentRule::VoiceLine, "spokenName is empty"},
+        BrokenTree{"unspoken_question", "question", "Which one is smaller?", ContentRule::VoiceLine,
+                   "no voice line"},
+        BrokenTree{"voice_clip_absent", "sound", "A cat!", ContentRule::SoundList,
+                   "clip Sounds/voice_a_kitten.wav does not exist"}),
     [](const ::testing::TestParamInfo<BrokenTree>& test) { return std::string(test.param.overlay); });
 
 TEST_F(CatalogueTest, TooFewScatterPlacesFailEveryLevelWithMorePieces) {
