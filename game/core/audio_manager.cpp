@@ -60,8 +60,9 @@ bool AudioManager::IsSoundEntry(const nlohmann::json& entry) {
   if (!entry.is_object()) return false;
   auto name = entry.find("name"), clip = entry.find("clip"), output = entry.find("output");
   return name != entry.end() && name->is_string() && clip != entry.end() && clip->is_string() &&
-         (output == entry.end() || *output == "music" || *output == "effects") && OptionalFlag(entry, "loop") &&
-         OptionalFlag(entry, "voice") && OptionalNumber(entry, "volume") && OptionalNumber(entry, "pitch");
+         (output == entry.end() || *output == "music" || *output == "effects") &&
+         OptionalFlag(entry, "loop") && OptionalFlag(entry, "voice") && OptionalNumber(entry, "volume") &&
+         OptionalNumber(entry, "pitch");
 }
 
 std::string AudioManager::ClipOf(const nlohmann::json& entry) {

@@ -32,7 +32,8 @@ class AudioManager : public engine::Component {
   static std::optional<nlohmann::json> ReadSoundList(std::string& error);
   /// What a playable entry of the list must be.
   static constexpr std::string_view kEntryRule =
-      "needs a name, a clip and output music or effects; volume and pitch are numbers, loop and voice true or false";
+      "needs a name, a clip and output music or effects; volume and pitch are numbers, loop and voice true "
+      "or false";
   static bool IsSoundEntry(const nlohmann::json& entry);
   /// The clip's path under the content root, of an entry that IsSoundEntry.
   static std::string ClipOf(const nlohmann::json& entry);

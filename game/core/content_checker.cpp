@@ -271,8 +271,9 @@ std::set<std::string> VoiceLines(const nlohmann::json& sounds) {
 }
 
 bool IsUnreadable(const ContentCatalogue& catalogue, std::string_view path) {
-  return std::ranges::any_of(catalogue.unreadable,
-                             [path](const engine::Resources::LoadFailure& failure) { return failure.path == path; });
+  return std::ranges::any_of(catalogue.unreadable, [path](const engine::Resources::LoadFailure& failure) {
+    return failure.path == path;
+  });
 }
 
 // A child who cannot read yet hears the quiz's questions and the level's creature: each needs

@@ -90,6 +90,10 @@ bool ReadCreatives(const nlohmann::json& json, const char* key, const std::files
     }
     Creative creative;
     creative.name = entry["name"].get<std::string>();
+    if (entry.contains("label") && !entry["label"].is_string()) {
+      error = "the label of creative \"" + creative.name + "\" is not text";
+      return false;
+    }
     creative.label = entry.value("label", std::string());
     for (auto [field, path] :
          {std::pair{"picture", &creative.picture}, std::pair{"video", &creative.video}}) {

@@ -11,7 +11,8 @@ void ReadServerReplies(Bytes bytes) {
   const bool list = ServerReply::ReadAdList(text).HasValue();
   const bool located = ServerReply::ReadIpUser(text).HasValue();
   // The geolocation reader takes any JSON object, so it refuses nothing the others accept.
-  Require(!(code || list) || located, "a reply with a code or an ad list is an object the geolocation reader takes");
+  Require(!(code || list) || located,
+          "a reply with a code or an ad list is an object the geolocation reader takes");
 }
 
 }  // namespace fuzz

@@ -7,12 +7,15 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include "platform/engine/core/log.h"
 #include "platform/engine/device/application.h"
 #include "platform/engine/device/device_state.h"
 #include "platform/engine/device/sha256.h"
+#include "platform/engine/resources/file_reader.h"
 #include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/storage/durable_file.h"
 
 namespace engine {
 namespace {
@@ -31,11 +34,23 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(kSpace) - first + 1));
 }
 
+// The system's ids and names and the id kept beside the saves are a line or a few: a file
+// larger than this is none of them.
+constexpr std::uintmax_t kMaxSmallFile = 64 * 1024;
+
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::string& error) {
+  return FileReader::ReadText(file, error, kMaxSmallFile);
+}
+
+std::optional<std::string> ReadFirstLine(const std::filesystem::path& file, std::string& error) {
+  std::optional<std::string> text = ReadSmallFile(file, error);
+  if (!text) return std::nullopt;
+  return Trimmed(std::string_view(*text).substr(0, text->find('\n')));
+}
+
 std::optional<std::string> ReadFirstLine(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  if (!std::getline(in, line)) return std::nullopt;
-  return Trimmed(line);
+  std::string error;
+  return ReadFirstLine(file, error);
 }
 
 std::filesystem::path SystemFile(std::string_view path) {
@@ -61,8 +76,15 @@ std::string RandomMachineId() {
 
 std::string StoredMachineId() {
   std::filesystem::path file = Application::PersistentDataPath() / Device::kStoredIdFileName;
-  if (auto stored = ReadFirstLine(file); stored && IsMachineId(*stored)) return *stored;
+  std::string error;
+  std::optional<std::string> stored = ReadFirstLine(file, error);
+  if (stored && IsMachineId(*stored)) return *stored;
   std::string id = RandomMachineId();
+  if (!stored && DurableFile::Exists(file) && !FileReader::IsRegularFile(file, error)) {
+    // A folder or a pipe is the player's, not ours to replace; opening a pipe to write would wait.
+    Log::Warning("Device: " + file.string() + " " + error + "; the device id will change next run");
+    return id;
+  }
   std::ofstream out(file, std::ios::trunc);
   out << id << '\n';
   if (!out.flush())
@@ -92,7 +114,8 @@ std::string Unquoted(const std::string& value) {
 
 std::string PrettyName() {
   for (std::string_view path : {"etc/os-release", "usr/lib/os-release"}) {
-    std::ifstream in(SystemFile(path));
+    std::string error;
+    std::istringstream in(ReadSmallFile(SystemFile(path), error).value_or(""));
     std::string line;
     while (std::getline(in, line)) {
       line = Trimmed(line);

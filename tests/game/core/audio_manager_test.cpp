@@ -137,7 +137,8 @@ TEST_F(AudioManagerTest, TheSoundListKeepsGoodEntriesAndNamesBadOnes) {
     {"name": "Gameplay", "clip": "Sounds/drum.wav", "output": "music", "loop": true},
     {"name": "Broken", "output": "effects"},
     {"name": "Odd", "clip": "Sounds/drum.wav", "output": "speakers"},
-    {"name": 3, "clip": "Sounds/drum.wav"}
+    {"name": 3, "clip": "Sounds/drum.wav"},
+    {"name": "Said", "clip": "Sounds/drum.wav", "voice": "yes"}
   ])";
   std::filesystem::path before = engine::Resources::ContentRoot();
   engine::Resources::SetContentRoot(folder.path);
@@ -157,6 +158,7 @@ TEST_F(AudioManagerTest, TheSoundListKeepsGoodEntriesAndNamesBadOnes) {
   EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "entry 2"));
   EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "entry 3"));
   EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "entry 4"));
+  EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "entry 5"));
 }
 
 TEST_F(AudioManagerTest, AMissingSoundListGivesSilence) {

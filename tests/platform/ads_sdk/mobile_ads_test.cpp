@@ -225,6 +225,7 @@ TEST(NetworkSettingsTest, ReadsFormatsAndCreativesAndNamesWhatIsWrong) {
       {R"({"formats": {"banner": {"fill": ["maybe"]}}})", "banner: \"fill\" lists"},
       {R"({"formats": {"interstitial": {"latency": -1}}})", "\"latency\" is a number of 0 or more"},
       {R"({"pictures": [{"picture": "a.png"}]})", "needs a \"name\""},
+      {R"({"pictures": [{"name": "a", "label": 7}]})", "label of creative \"a\" is not text"},
       {R"([1, 2])", "not a JSON object"},
   };
   for (const auto& [json, reason] : broken) {

@@ -2,10 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/engine/core/log.h"
 #include "platform/engine/device/application.h"
 #include "platform/engine/device/sha256.h"
 #include "platform/engine/resources/resources.h"
@@ -94,6 +98,28 @@ TEST_F(DeviceTest, WithoutAMachineIdARandomIdIsKeptInTheDataFolder) {
 
   Application::SetPersistentDataPath(folder.path / "other install");
   EXPECT_NE(IdOnNextRun(), id);
+}
+
+TEST_F(DeviceTest, APipeOrAFolderWhereTheIdIsKeptGivesAnIdForTheRunAndIsLeftAlone) {
+  std::filesystem::create_directories(folder.path / "data");
+  const std::filesystem::path kept = folder.path / "data" / "device_seed";
+  for (bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "pipe" : "folder");
+    std::filesystem::remove_all(kept);
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_directory(kept);
+    }
+    std::vector<std::string> warnings;
+    auto sink = Log::AddSink([&](LogLevel, std::string_view text) { warnings.emplace_back(text); });
+    EXPECT_THAT(IdOnNextRun(), MatchesRegex("[0-9a-f]{64}"));
+    Log::RemoveSink(sink);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr("the device id will change next run"));
+    EXPECT_EQ(std::filesystem::is_fifo(kept), pipe);
+    EXPECT_EQ(std::filesystem::is_directory(kept), !pipe);
+  }
 }
 
 struct ModelCase {
