@@ -1,5 +1,8 @@
 #include "game/ads/admob_config.h"
 
+#include <type_traits>
+
+#include "game/common/json_tool.h"
 #include "game/common/master.h"
 #include "platform/engine/core/log.h"
 
@@ -29,14 +32,24 @@ const TestIds& PlatformTestIds() {
 }
 
 template <typename T>
+bool Fits(const nlohmann::json& value) {
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+    return JVT::Common::JsonTool::HoldsInteger<T>(value);
+  return true;
+}
+
+template <typename T>
 void Read(const nlohmann::json& json, const char* key, T& field) {
   if (!json.contains(key)) return;
   try {
-    field = json[key].get<T>();
+    if (Fits<T>(json[key])) {
+      field = json[key].get<T>();
+      return;
+    }
   } catch (const nlohmann::json::exception&) {
-    engine::Log::Error(std::string("AdmobConfig: \"") + key + "\" is " + json[key].dump() +
-                       ", which does not fit; it keeps its default");
   }
+  engine::Log::Error(std::string("AdmobConfig: \"") + key + "\" is " + json[key].dump() +
+                     ", which does not fit; it keeps its default");
 }
 
 }  // namespace

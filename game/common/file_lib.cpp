@@ -32,8 +32,11 @@ std::unique_ptr<engine::Sprite> SpriteOf(std::unique_ptr<engine::Texture> textur
 // A banner takes a frame's worth of time and more to decode: it is decoded beside the frames,
 // and taken in a frame once it is ready (in lockstep, in the next frame, as a transfer is).
 engine::Routine Decode(const std::vector<std::uint8_t>& bytes, std::unique_ptr<engine::Texture>& texture) {
-  std::future<std::unique_ptr<engine::Texture>> decoding =
-      std::async(std::launch::async, [encoded = bytes] { return engine::Texture::FromEncoded(encoded); });
+  std::future<std::unique_ptr<engine::Texture>> decoding = std::async(std::launch::async, [encoded = bytes] {
+    std::unique_ptr<engine::Texture> decoded = engine::Texture::FromEncoded(encoded);
+    engine::Texture::ForgetThread();
+    return decoded;
+  });
   if (engine::WebRequests::Lockstep()) decoding.wait();
   co_await engine::Wait::Until(
       [&decoding] { return decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cassert>
+#include <concepts>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -52,6 +55,17 @@ class JsonTool {
   /// value read from a JSON number, or fallback with a warning when it is infinite: a
   /// number beyond a float's range reads so, and would be written back as 0.
   static float FiniteOr(float value, float fallback);
+  /// Whether value is a whole number that T holds. The JSON library would cast a fraction
+  /// to T, which is undefined past T's range, and wrap a larger whole number.
+  template <std::integral T>
+  static bool HoldsInteger(const nlohmann::json& value) {
+    if (value.is_number_unsigned())
+      return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    if (!value.is_number_integer()) return false;
+    const std::int64_t number = value.get<std::int64_t>();
+    return std::cmp_greater_equal(number, std::numeric_limits<T>::min()) &&
+           std::cmp_less_equal(number, std::numeric_limits<T>::max());
+  }
 
   /// Puts every member and array element of compact JSON on its own line, indented one
   /// INDENT_STRING per level, with one space after each colon. Whitespace already in the

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/common/json_tool.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/render/sprite.h"
@@ -19,7 +20,7 @@ bool Refuse(const char* key, const char* what) {
 bool ReadInt(const nlohmann::json& json, const char* key, int& value) {
   auto found = json.find(key);
   if (found == json.end()) return true;
-  if (!found->is_number_integer()) return Refuse(key, "a whole number");
+  if (!JVT::Common::JsonTool::HoldsInteger<int>(*found)) return Refuse(key, "a whole number");
   value = found->get<int>();
   return true;
 }

@@ -74,6 +74,8 @@ std::string WriteDefaultFiles(std::unique_ptr<engine::Texture> icon, std::unique
       engine::DurableFile::Write(folder / ConstValue::DefaultBannerPath, banner->EncodePng(), &error) &&
       engine::DurableFile::Copy(video, folder / ConstValue::DefaultVideoClipPath, FileLib::kMaxFileBytes,
                                 &error);
+  // Run by a worker of its own.
+  engine::Texture::ForgetThread();
   return written ? std::string() : error;
 }
 

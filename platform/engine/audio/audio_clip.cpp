@@ -9,6 +9,7 @@
 #include "platform/engine/audio/audio_device.h"
 #include "platform/engine/audio/backend/mixer_output.h"
 #include "platform/engine/core/log.h"
+#include "platform/engine/resources/file_reader.h"
 
 namespace engine {
 
@@ -70,11 +71,13 @@ AudioClip AudioClip::Load(const AudioDevice& device, const std::string& path) {
   AudioClip clip;
   clip.path = path;
   std::string reason;
-  if (device.IsSilent()) {
+  // Neither reader refuses a pipe: each would wait on it.
+  const bool regular = FileReader::IsRegularFile(path, reason);
+  if (regular && device.IsSilent()) {
     if (std::optional<double> duration = WavDuration(path, reason)) {
       clip.data = std::make_shared<const Data>(nullptr, *duration);
     }
-  } else if (MixerSound* sound = MixerOutput::Load(path, reason)) {
+  } else if (MixerSound* sound = regular ? MixerOutput::Load(path, reason) : nullptr) {
     clip.data = std::make_shared<const Data>(sound, MixerOutput::Duration(*sound));
   }
   if (!clip.IsValid()) Log::Error("Audio: cannot load clip '" + path + "': " + reason);

@@ -59,6 +59,13 @@ TEST(AdmobConfigTest, AFieldOfTheWrongKindKeepsItsDefaultAndIsNamed) {
   EXPECT_TRUE(config.RequestOnLoadFailed()) << "its own default";
   EXPECT_TRUE(log.Has(engine::LogLevel::Error, "\"inter_interval\""));
   EXPECT_TRUE(log.Has(engine::LogLevel::Error, "\"bannerSize\" 9"));
+  // A number no int holds, written with an exponent and as a whole number.
+  ASSERT_TRUE(config.ReadSettings(nlohmann::json::parse(R"({"bannerSize": 1e39, "inter_interval": 7})")));
+  ASSERT_TRUE(config.ReadSettings(nlohmann::json::parse(R"({"bannerSize": 4294967297})")));
+  EXPECT_EQ(config.BannerSize(), BannerSizeOp::SmartBanner);
+  EXPECT_EQ(config.Inter_Interval(), 7);
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "\"bannerSize\" is 1e+39"));
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "\"bannerSize\" is 4294967297"));
   EXPECT_FALSE(config.ReadSettings(nlohmann::json::array()));
 }
 

@@ -217,9 +217,10 @@ TEST(TutorialSettingsTest, ValuesOfTheWrongKindAreRefusedAndLeftOutOnesKeepTheir
   EXPECT_EQ(defaults.FocusExpand(), 50);
   EXPECT_FLOAT_EQ(defaults.FocusAlpha(), 0.66f);
   EXPECT_EQ(defaults.ReferenceResolution().y, 1242);
-  for (const char* bad : {R"({"delayStartTime": "3"})", R"({"noReactTime": -1})", R"({"pointerVelocity": 0})",
-                          R"({"focusAlpha": 1.5})", R"({"orderInLayer": 1.5})",
-                          R"({"referenceResolution": [2208]})", R"({"spinArrowSprite": 7})", "[]"}) {
+  for (const char* bad :
+       {R"({"delayStartTime": "3"})", R"({"noReactTime": -1})", R"({"pointerVelocity": 0})",
+        R"({"focusAlpha": 1.5})", R"({"orderInLayer": 1.5})", R"({"sortingLayer": 4294967297})",
+        R"({"referenceResolution": [2208]})", R"({"spinArrowSprite": 7})", "[]"}) {
     TutorialSettings settings;
     EXPECT_FALSE(settings.ReadSettings(nlohmann::json::parse(bad))) << bad;
   }

@@ -69,4 +69,9 @@ bool ImageCodec::SavePng(const PixelBuffer& pixels, const std::filesystem::path&
   return saved;
 }
 
+void ImageCodec::ForgetThread() {
+  // SDL frees a thread's last error when the thread ends only if SDL started the thread.
+  SDL_TLSCleanup();
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/audio/audio_channel.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -213,7 +214,11 @@ TEST_F(AudioChannelTest, RecorderHearsNothingOfASilencedGroup) {
 
 TEST_F(AudioChannelTest, UnreadableFilesLogAndPlaySilently) {
   const fs::path garbage = folder.Write("garbage.ogg", "this is not a sound at all");
-  for (const fs::path& path : {folder.path / "missing.wav", garbage}) {
+  // A pipe would be waited on for ever.
+  const fs::path pipe = folder.path / "pipe.wav";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_directory(folder.path / "folder.wav");
+  for (const fs::path& path : {folder.path / "missing.wav", garbage, pipe, folder.path / "folder.wav"}) {
     LogCapture log;
     AudioClip broken = AudioClip::Load(device, path.string());
     EXPECT_FALSE(broken.IsValid()) << path;
