@@ -31,9 +31,10 @@ std::unique_ptr<engine::Sprite> SpriteOf(std::unique_ptr<engine::Texture> textur
 
 // A banner takes a frame's worth of time and more to decode: it is decoded beside the frames,
 // and taken in a frame once it is ready (in lockstep, in the next frame, as a transfer is).
-engine::Routine Decode(const std::vector<std::uint8_t>& bytes, std::unique_ptr<engine::Texture>& texture) {
-  std::future<std::unique_ptr<engine::Texture>> decoding =
-      std::async(std::launch::async, [encoded = bytes] { return engine::Texture::FromEncoded(encoded); });
+// The bytes go to the decoder whole, uncopied: a banner's are a megabyte.
+engine::Routine Decode(std::vector<std::uint8_t> bytes, std::unique_ptr<engine::Texture>& texture) {
+  std::future<std::unique_ptr<engine::Texture>> decoding = std::async(
+      std::launch::async, [encoded = std::move(bytes)] { return engine::Texture::FromEncoded(encoded); });
   if (engine::WebRequests::Lockstep()) decoding.wait();
   co_await engine::Wait::Until(
       [&decoding] { return decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
@@ -89,7 +90,7 @@ engine::Routine FileLib::DownloadTextureIE(std::string imageURL, SpriteComplete 
     LogFailure(request, FailureText(request));
   } else {
     std::unique_ptr<engine::Texture> texture;
-    co_await Decode(request.Bytes(), texture);
+    co_await Decode(request.TakeBytes(), texture);
     sprite = SpriteOf(std::move(texture));
     if (!sprite) LogFailure(request, "the picture does not decode");
   }
