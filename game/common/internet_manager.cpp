@@ -1,5 +1,6 @@
 #include "game/common/internet_manager.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/engine/core/component.h"
