@@ -10,7 +10,7 @@
 namespace engine {
 
 class Camera;
-class RenderDevice;
+class DrawList;
 class Sprite;
 struct RenderTexture;
 class Texture;
@@ -24,12 +24,12 @@ struct TexturedQuad {
   Color color;
 };
 
-/// What a drawable needs while the frame is drawn: the renderer, the camera's
-/// world-to-screen mapping, the alpha handed down by canvas groups and the clip
+/// What a drawable needs while the frame is drawn: the frame's list of drawing calls, the
+/// camera's world-to-screen mapping, the alpha handed down by canvas groups and the clip
 /// rectangle of the enclosing masks.
 class DrawContext {
  public:
-  DrawContext(RenderDevice& device, const Camera& camera);
+  DrawContext(DrawList& list, const Camera& camera);
 
   Vec2 WorldToScreen(Vec2 world) const;
   float PixelsPerUnit() const { return pixelsPerUnit_; }
@@ -62,7 +62,7 @@ class DrawContext {
  private:
   void ApplyClip() const;
 
-  RenderDevice* device_;
+  DrawList* list_;
   Vec2 cameraCentre_;
   Vec2 screenCentre_;
   float pixelsPerUnit_;

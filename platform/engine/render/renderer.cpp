@@ -58,6 +58,29 @@ void DrawTree(SceneObject* o, DrawContext& context) {
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) (*it)->End(context);
 }
 
+// Every drawable's calls, in drawing order: world sprites by sorting layer and order, then the canvases.
+void RecordFrame(DrawList& list, const Camera& camera) {
+  DrawContext context(list, camera);
+  std::vector<DrawItem> items;
+  std::vector<Canvas*> canvases;
+  size_t sequence = 0;
+  for (SceneObject* root : World::Roots()) CollectWorld(root, items, canvases, sequence);
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.drawable->sortingLayer != b.drawable->sortingLayer)
+      return a.drawable->sortingLayer < b.drawable->sortingLayer;
+    if (a.drawable->sortingOrder != b.drawable->sortingOrder)
+      return a.drawable->sortingOrder < b.drawable->sortingOrder;
+    return a.sequence < b.sequence;
+  });
+  for (const DrawItem& item : items) item.drawable->Draw(context);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* canvas : canvases) {
+    canvas->Fit();
+    DrawTree(canvas->Owner(), context);
+  }
+}
+
 void Capture(const std::filesystem::path& file) {
   PixelBuffer shot;
   std::string why;
@@ -70,17 +93,20 @@ void Capture(const std::filesystem::path& file) {
 
 }  // namespace
 
-bool Renderer::Init(bool headless, int width, int height, const std::string& title) {
+bool Renderer::Init(bool headless, int width, int height, const std::string& title, RendererChoice choice) {
   auto& state = State();
   Shutdown();
   std::string why;
   bool opened = headless ? state.device.OpenOffscreen(width, height, why)
-                         : state.device.OpenWindow(title, width, height, why);
+                         : state.device.OpenWindow(title, width, height, choice, why);
   if (!opened) {
     Log::Error("Renderer: " + why);
     return false;
   }
+  if (!headless) Log::Debug("Renderer: drawing with " + state.device.Description());
   ++state.generation;
+  state.wholeNext = true;
+  state.drawnFrames = 0;
   SyncScreenSize();
   return true;
 }
@@ -99,6 +125,20 @@ bool Renderer::IsHeadless() {
 bool Renderer::HasWindow() {
   return State().device.HasWindow();
 }
+bool Renderer::IsAccelerated() {
+  return State().device.IsAccelerated();
+}
+void Renderer::Invalidate() {
+  State().wholeNext = true;
+}
+void Renderer::SetHidden(bool hidden) {
+  auto& state = State();
+  if (state.hidden && !hidden) state.wholeNext = true;
+  state.hidden = hidden;
+}
+uint64_t Renderer::DrawnFrames() {
+  return State().drawnFrames;
+}
 RenderDevice* Renderer::Device() {
   auto& state = State();
   return state.device.IsOpen() ? &state.device : nullptr;
@@ -113,6 +153,7 @@ void Renderer::SyncScreenSize() {
   int w = 0, h = 0;
   state.device.OutputSize(w, h);
   Screen::SetSize(w, h);
+  state.wholeNext = true;
 }
 
 void Renderer::ToggleFullscreen() {
@@ -140,40 +181,40 @@ bool Renderer::SaveLastFrame(const std::filesystem::path& file) {
 
 void Renderer::RenderFrame() {
   auto& state = State();
-  if (!state.device.IsOpen()) return;
+  if (!state.device.IsOpen() || state.hidden) return;
   if (state.drawOnRequestOnly && state.pendingScreenshot.empty()) return;
-  state.device.SetClip(nullptr);
   Camera* camera = Camera::Main();
   Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-  state.device.Clear({static_cast<uint8_t>(bg.r * 255), static_cast<uint8_t>(bg.g * 255),
-                      static_cast<uint8_t>(bg.b * 255), 255});
-  if (camera) {
-    DrawContext context(state.device, *camera);
-    std::vector<DrawItem> items;
-    std::vector<Canvas*> canvases;
-    size_t sequence = 0;
-    for (SceneObject* root : World::Roots()) CollectWorld(root, items, canvases, sequence);
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-      if (a.drawable->sortingLayer != b.drawable->sortingLayer)
-        return a.drawable->sortingLayer < b.drawable->sortingLayer;
-      if (a.drawable->sortingOrder != b.drawable->sortingOrder)
-        return a.drawable->sortingOrder < b.drawable->sortingOrder;
-      return a.sequence < b.sequence;
-    });
-    for (const DrawItem& item : items) item.drawable->Draw(context);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : canvases) {
-      canvas->Fit();
-      DrawTree(canvas->Owner(), context);
-    }
-    state.device.SetClip(nullptr);
+  state.frame.Begin(Screen::Width(), Screen::Height(),
+                    {static_cast<uint8_t>(bg.r * 255), static_cast<uint8_t>(bg.g * 255),
+                     static_cast<uint8_t>(bg.b * 255), 255});
+  if (camera) RecordFrame(state.frame, *camera);
+
+  const bool wanted = !state.pendingScreenshot.empty();
+  std::vector<PixelRect> changed;
+  if (!state.wholeNext) {
+    changed = state.frame.Changes(state.shown);
+    if (changed.empty() && !wanted) return;  // nothing moved: nothing is drawn
   }
-  if (!state.pendingScreenshot.empty()) {
+  // A picture the device does not keep is drawn whole; a kept one only where it changed.
+  const bool whole = state.wholeNext || !state.device.KeepsFrames();
+  if (whole) {
+    state.frame.Draw(state.device);
+  } else if (!changed.empty()) {
+    state.frame.Draw(state.device, changed);
+  }
+  state.wholeNext = false;
+  if (whole || !changed.empty()) ++state.drawnFrames;
+  if (wanted) {
     Capture(state.pendingScreenshot);
     state.pendingScreenshot.clear();
   }
-  state.device.Present();
+  if (whole) {
+    state.device.Present();
+  } else if (!changed.empty()) {
+    state.device.Present(changed);
+  }
+  std::swap(state.frame, state.shown);
 }
 
 }  // namespace engine

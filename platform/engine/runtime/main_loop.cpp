@@ -32,6 +32,7 @@ MainLoopState& State() {
 
 void UpdatePause() {
   MainLoopState& state = State();
+  Renderer::SetHidden(state.minimised || state.hidden);
   bool shouldPause = state.minimised || !state.focused;
   if (shouldPause != state.pausedByWindow) {
     state.pausedByWindow = shouldPause;
@@ -47,7 +48,8 @@ bool MainLoop::Start(const MainLoopOptions& options) {
   WebRequests::Configure(WebSettings::Load());
   WebRequests::SetLockstep(options.headless);
   tween::TweenManager::Instance().Seed(options.seed);
-  if (!Renderer::Init(options.headless, options.width, options.height, options.title)) return false;
+  if (!Renderer::Init(options.headless, options.width, options.height, options.title, options.renderer))
+    return false;
   AudioSystem::Start(options.headless);
   InstallSystems();
   return true;
@@ -104,6 +106,15 @@ bool MainLoop::PumpWindowEvents() {
         break;
       case WindowEventKind::Restored:
         State().minimised = false;
+        break;
+      case WindowEventKind::Hidden:
+        State().hidden = true;
+        break;
+      case WindowEventKind::Shown:
+        State().hidden = false;
+        break;
+      case WindowEventKind::Exposed:
+        Renderer::Invalidate();
         break;
       case WindowEventKind::FocusLost:
         State().focused = false;

@@ -6,6 +6,7 @@ namespace engine {
 struct MainLoopState {
   bool headless = true;
   bool minimised = false;
+  bool hidden = false;
   bool focused = true;
   bool pausedByWindow = false;
 };
