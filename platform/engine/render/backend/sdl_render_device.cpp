@@ -242,8 +242,10 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height, R
       }
       Log::Debug("Renderer: the GPU's renderer rasterises on the CPU (" + glName + "): drawing in software");
     } else {
-      Log::Warning(std::string("Renderer: the GPU's renderer did not start (") + SDL_GetError() +
-                   "): drawing in software");
+      // Usual on a machine with no OpenGL at all; worth a warning only when the GPU was asked for.
+      Log::Write(choice == RendererChoice::Gpu ? LogLevel::Warning : LogLevel::Debug,
+                 std::string("Renderer: the GPU's renderer did not start (") + SDL_GetError() +
+                     "): drawing in software");
     }
     if (handles->renderer) SDL_DestroyRenderer(handles->renderer);
     if (handles->window) SDL_DestroyWindow(handles->window);
