@@ -93,8 +93,8 @@ struct StepCosts {
     if (logicMs + drawMs > kFrameTargetMs) {
       ++drawsOverTarget;
       if (std::getenv("LEVEL_BENCH_SLOW_FRAMES"))
-        std::fprintf(stderr, "slow frame %lld (%s): logic %.2f ms, drawing %.2f ms\n", static_cast<long long>(frame),
-                     label, logicMs, drawMs);
+        std::fprintf(stderr, "slow frame %lld (%s): logic %.2f ms, drawing %.2f ms\n",
+                     static_cast<long long>(frame), label, logicMs, drawMs);
     }
     logic.Add(logicMs, frame);
     draw.Add(drawMs, frame);
@@ -304,8 +304,8 @@ void Report(const Options& options, const LevelRun& run, double peakMiB, const b
               peakMiB, run.loadedPeakMiB);
 
   std::printf("every frame, logic and drawing, under %.1f ms: %s (%d of %d over, worst %.2f ms drawing)\n",
-              kFrameTargetMs, whole.drawsOverTarget == 0 ? "met" : "MISSED", whole.drawsOverTarget, whole.frames,
-              whole.draw.worstMs);
+              kFrameTargetMs, whole.drawsOverTarget == 0 ? "met" : "MISSED", whole.drawsOverTarget,
+              whole.frames, whole.draw.worstMs);
   std::printf("peak resident memory under %.0f MiB: %s (%.1f MiB)\n", kMemoryTargetMiB,
               peakMiB < kMemoryTargetMiB ? "met" : "MISSED", peakMiB);
   const bool met = whole.logic.worstMs < kLogicTargetMs;

@@ -1,5 +1,7 @@
 #include "platform/engine/render/renderer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -14,10 +16,13 @@
 #include "platform/engine/render/draw_context.h"
 #include "platform/engine/render/drawable.h"
 #include "platform/engine/render/renderer_state.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
+
+constexpr int kOwnMappingBytes = 1 << 20;
 
 RendererState& State() {
   return *EngineContext::Current().renderer;
@@ -81,6 +86,19 @@ void RecordFrame(DrawList& list, const Camera& camera) {
   }
 }
 
+// Lets go of the pictures from files that no recent frame drew (a step that ended, a frame
+// of an animation long past): they are read again if drawn again.
+void ReleaseUnused(RendererState& state) {
+  constexpr uint64_t kUnusedFrames = 90;
+  constexpr uint64_t kEvery = 30;
+  if (state.recordedFrames % kEvery != 0) return;
+  std::vector<Texture*> unused;
+  for (Texture* texture : state.fileTextures) {
+    if (texture->LastDrawnFrame() + kUnusedFrames < state.recordedFrames) unused.push_back(texture);
+  }
+  for (Texture* texture : unused) texture->ReleaseRendererCopy();
+}
+
 void Capture(const std::filesystem::path& file) {
   PixelBuffer shot;
   std::string why;
@@ -104,6 +122,9 @@ bool Renderer::Init(bool headless, int width, int height, const std::string& tit
     return false;
   }
   if (!headless) Log::Debug("Renderer: drawing with " + state.device.Description());
+  // Pictures are large and come and go: they are given their own mappings, which go back to
+  // the system when freed, rather than leaving the heap at its highest.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   ++state.generation;
   state.wholeNext = true;
   state.drawnFrames = 0;
@@ -189,6 +210,8 @@ void Renderer::RenderFrame() {
                     {static_cast<uint8_t>(bg.r * 255), static_cast<uint8_t>(bg.g * 255),
                      static_cast<uint8_t>(bg.b * 255), 255});
   if (camera) RecordFrame(state.frame, *camera);
+  ++state.recordedFrames;
+  ReleaseUnused(state);
 
   const bool wanted = !state.pendingScreenshot.empty();
   std::vector<PixelRect> changed;

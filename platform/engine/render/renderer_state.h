@@ -3,11 +3,14 @@
 // The renderer's state, held by the engine context. Engine-internal.
 #include <cstdint>
 #include <filesystem>
+#include <unordered_set>
 
 #include "platform/engine/render/backend/render_device.h"
 #include "platform/engine/render/draw_list.h"
 
 namespace engine {
+
+class Texture;
 
 struct RendererState {
   RenderDevice device;
@@ -22,6 +25,10 @@ struct RendererState {
   bool wholeNext = true;
   bool hidden = false;
   uint64_t drawnFrames = 0;
+  // Frames recorded, drawn or not: the clock by which unused pictures are let go.
+  uint64_t recordedFrames = 0;
+  // Pictures read from files that have a copy on the device, which they can read again.
+  std::unordered_set<Texture*> fileTextures;
 };
 
 }  // namespace engine

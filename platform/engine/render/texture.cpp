@@ -9,6 +9,8 @@
 #include "platform/engine/render/backend/image_codec.h"
 #include "platform/engine/render/backend/render_device.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/render/renderer_state.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 
@@ -19,7 +21,16 @@ Texture::Texture(PixelBuffer pixels)
 }
 
 Texture::~Texture() {
-  if (texture_ && rendererGeneration_ == Renderer::Generation()) RenderDevice::DestroyTexture(texture_);
+  ReleaseRendererCopy();
+}
+
+void Texture::ReleaseRendererCopy() {
+  if (!texture_) return;
+  EngineContext* engine = EngineContext::CurrentOrNull();
+  if (engine && engine->renderer) engine->renderer->fileTextures.erase(this);
+  if (rendererGeneration_ == Renderer::Generation()) RenderDevice::DestroyTexture(texture_);
+  texture_ = nullptr;
+  if (!file_.empty()) pixels_ = {};
 }
 
 std::unique_ptr<Texture> Texture::FromFile(const std::filesystem::path& file) {
@@ -145,6 +156,11 @@ RenderTexture* Texture::RendererTexture() {
     dirtyX0_ = dirtyY0_ = 0;
     dirtyX1_ = width_;
     dirtyY1_ = height_;
+  }
+  if (!file_.empty()) {
+    RendererState& state = *EngineContext::Current().renderer;
+    state.fileTextures.insert(this);
+    lastDrawn_ = state.recordedFrames;
   }
   if (dirty_) {
     const PixelBuffer& pixels = Buffer();

@@ -50,6 +50,12 @@ class Texture {
 
   /// The renderer's copy, made or refreshed as needed, for DrawContext::DrawQuad.
   RenderTexture* RendererTexture();
+  /// Lets the renderer's copy go (and the pixels, for a picture read from a file, which is
+  /// read again when next drawn). The renderer does so for pictures from files not drawn for
+  /// a while, so that those of a step that ended do not stay.
+  void ReleaseRendererCopy();
+  /// The frame the renderer's copy was last asked for, counted in recorded frames.
+  uint64_t LastDrawnFrame() const { return lastDrawn_; }
 
  private:
   explicit Texture(PixelBuffer pixels);
@@ -63,6 +69,7 @@ class Texture {
   mutable PixelBuffer pixels_;
   RenderTexture* texture_ = nullptr;
   uint64_t rendererGeneration_ = 0;
+  uint64_t lastDrawn_ = 0;
   bool dirty_ = true;
   int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
 };

@@ -20,12 +20,17 @@ namespace {
 // then (a redrawn rectangle that reaches it only sometimes), little enough to let go soon.
 constexpr uint64_t kStretchedFrames = 30;
 // Sizes a texture is kept at: a picture whose size changes every frame (a tween) takes the
-// oldest one's place instead of piling up.
+// oldest one's place, in its memory when it is large enough, instead of piling up.
 constexpr size_t kStretchedSizes = 2;
+// A copy up to this many times the frame's area is stretched whole and kept, as the renderer
+// itself would stretch it whole; a larger one (a picture zoomed far past the frame's edges)
+// is stretched only over the part that shows.
+constexpr int64_t kWholeStretchFrames = 2;
 
 // The texture as stretched (and mirrored) for copies of one size, software drawing only.
 struct Stretched {
   SDL_Texture* texture = nullptr;
+  int capacityWidth = 0, capacityHeight = 0;  // the texture's own size, at least width x height
   SDL_Rect source{};
   int width = 0, height = 0;
   bool mirrored = false;
@@ -161,16 +166,25 @@ SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture
   };
   auto found = std::find_if(texture.stretched.begin(), texture.stretched.end(), same);
   if (found == texture.stretched.end()) {
+    Stretched made{nullptr, width, height, source, width, height, mirrored};
     if (texture.stretched.size() >= kStretchedSizes) {
       auto oldest =
           std::min_element(texture.stretched.begin(), texture.stretched.end(),
                            [](const Stretched& a, const Stretched& b) { return a.lastUsed < b.lastUsed; });
-      SDL_DestroyTexture(oldest->texture);
+      const int64_t capacity = static_cast<int64_t>(oldest->capacityWidth) * oldest->capacityHeight;
+      if (oldest->capacityWidth >= width && oldest->capacityHeight >= height &&
+          capacity <= 2 * static_cast<int64_t>(width) * height) {
+        made.texture = oldest->texture;
+        made.capacityWidth = oldest->capacityWidth;
+        made.capacityHeight = oldest->capacityHeight;
+      } else {
+        SDL_DestroyTexture(oldest->texture);
+      }
       texture.stretched.erase(oldest);
     }
-    Stretched made{
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height),
-        source, width, height, mirrored};
+    if (!made.texture)
+      made.texture =
+          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!made.texture) return nullptr;
     texture.stretched.push_back(made);
     found = texture.stretched.end() - 1;
@@ -389,12 +403,20 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
     SDL_Texture* picture = texture->texture;
     int frameWidth = 0, frameHeight = 0;
     OutputSize(frameWidth, frameHeight);
+    const bool scaled = dst.w != src.w || dst.h != src.h;
     const bool inFrame =
         dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= frameWidth && dst.y + dst.h <= frameHeight;
-    if (!mirrored && inFrame && (dst.w != src.w || dst.h != src.h)) {
-      // The renderer stretches a copy that reaches past the frame's edges whole and cuts it
-      // after; one inside the frame it cuts to the clip first, with its own rounding.
-      if (!VisiblePart(src, dst, texture->width, texture->height, handles->clip)) return;
+    const bool large = static_cast<int64_t>(dst.w) * dst.h >
+                       kWholeStretchFrames * static_cast<int64_t>(frameWidth) * frameHeight;
+    if ((scaled || mirrored) && (large || (inFrame && !mirrored))) {
+      // The renderer cuts a scaled copy inside the frame to its clip first, with its own
+      // rounding, and stretches one reaching past the edges (and a mirrored one) whole; only a
+      // large one is cut here too. A mirrored copy is cut in its unmirrored place.
+      const int reflect = 2 * dst.x + dst.w;
+      SDL_Rect clip = handles->clip;
+      if (mirrored) clip.x = reflect - (clip.x + clip.w);
+      if (!VisiblePart(src, dst, texture->width, texture->height, clip)) return;
+      if (mirrored) dst.x = reflect - (dst.x + dst.w);
     }
     if (mirrored || dst.w != src.w || dst.h != src.h) {
       picture = StretchedCopy(handles->renderer, handles->frame, *texture, src, dst.w, dst.h, mirrored);
