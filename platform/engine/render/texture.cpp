@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -143,6 +144,28 @@ std::vector<uint8_t> Texture::EncodePng() const {
   return ImageCodec::EncodePng(Buffer());
 }
 
+void Texture::GiveBackPixels() {
+  if (!Renderer::HasWindow()) {
+    // Headless runs repeat exactly: the pixels come back in the frame that wants them.
+    MarkDirty(0, 0, width_, height_);
+    return;
+  }
+  if (!rereading_.valid()) {
+    rereading_ = std::async(std::launch::async, [file = file_] {
+      std::string why;
+      return ImageCodec::Decode(file, why);
+    });
+    return;
+  }
+  if (rereading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  std::optional<PixelBuffer> pixels = rereading_.get();
+  if (pixels && pixels->width == width_ && pixels->height == height_) {
+    RenderDevice::UpdateTexture(texture_, {0, 0, width_, height_}, pixels->rgba.data(), pixels->Pitch());
+  } else {
+    MarkDirty(0, 0, width_, height_);  // read as any other time, with its error line
+  }
+}
+
 RenderTexture* Texture::RendererTexture() {
   RenderDevice* device = Renderer::Device();
   if (!device) return nullptr;
@@ -161,7 +184,9 @@ RenderTexture* Texture::RendererTexture() {
     RendererState& state = *EngineContext::Current().renderer;
     state.fileTextures.insert(this);
     lastDrawn_ = state.recordedFrames;
+    if (RenderDevice::WantsPixels(texture_)) GiveBackPixels();
   }
+  RenderDevice::SetRecoverable(texture_, !file_.empty());
   if (dirty_) {
     const PixelBuffer& pixels = Buffer();
     RenderDevice::UpdateTexture(texture_, {dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_},

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,6 +62,8 @@ class Texture {
   explicit Texture(PixelBuffer pixels);
   /// The CPU pixels, read again from the file when they were let go.
   PixelBuffer& Buffer() const;
+  /// Gives the device the pixels it let go: read again at once headless, on a worker in a window.
+  void GiveBackPixels();
   /// Pixels about to be written: they can no longer be read back from the file.
   PixelBuffer& OwnedBuffer();
 
@@ -68,6 +71,8 @@ class Texture {
   int width_ = 0, height_ = 0;
   mutable PixelBuffer pixels_;
   RenderTexture* texture_ = nullptr;
+  // The file read again on a worker, in a window, for a device that let the pixels go.
+  std::future<std::optional<PixelBuffer>> rereading_;
   uint64_t rendererGeneration_ = 0;
   uint64_t lastDrawn_ = 0;
   bool dirty_ = true;

@@ -100,6 +100,11 @@ class RenderDevice {
   /// Changes whenever the texture's pixels change, and differs between any two textures
   /// made on the device, so a recorded frame can tell whether a copy would look the same.
   static uint64_t TextureSerial(RenderTexture* texture);
+  /// Marks a texture whose pixels can be given again (read from a file): the software
+  /// rasteriser lets them go once only smaller stretched copies of it are drawn.
+  static void SetRecoverable(RenderTexture* texture, bool recoverable);
+  /// Whether a copy needed pixels the texture let go: update the whole texture with them again.
+  static bool WantsPixels(RenderTexture* texture);
   static void DestroyTexture(RenderTexture* texture);
 
  private:

@@ -26,6 +26,11 @@ constexpr size_t kStretchedSizes = 2;
 // itself would stretch it whole; a larger one (a picture zoomed far past the frame's edges)
 // is stretched only over the part that shows.
 constexpr int64_t kWholeStretchFrames = 2;
+// Frames a recoverable texture drawn only through smaller stretched copies keeps its own pixels.
+constexpr uint64_t kSourceFrames = 10;
+// Frames a copy made from another copy is drawn at one size before the texture's own pixels
+// are wanted back for it (a zoom or a pulse changes size every frame or so).
+constexpr uint64_t kSteadyFrames = 8;
 
 // The texture as stretched (and mirrored) for copies of one size, software drawing only.
 struct Stretched {
@@ -36,6 +41,12 @@ struct Stretched {
   bool mirrored = false;
   uint64_t sourceSerial = 0;
   uint64_t lastUsed = 0;
+  uint64_t since = 0;  // the first of the frames it has been drawn in without a break
+
+  void Use(uint64_t frame) {
+    if (lastUsed + 1 < frame) since = frame;
+    lastUsed = frame;
+  }
 };
 
 uint64_t NewSerial() {
@@ -52,7 +63,14 @@ struct RenderTexture {
   // Every pixel's alpha is 255: copied without blending when its tint is opaque too.
   bool opaque = false;
   std::vector<Stretched> stretched;
+  // Its pixels can be had again (read from a file): once only smaller stretched copies of it
+  // are drawn, the texture's own pixels go, and come back when a copy needs them.
+  bool recoverable = false;
+  bool wanted = false;  // a copy needed the pixels that went
+  uint64_t lastUsedWhole = 0;
   std::unordered_set<RenderTexture*>* owner = nullptr;  // the device's list of its textures
+  SDL_Renderer* renderer = nullptr;
+  const uint64_t* clock = nullptr;  // the device's frame count
 };
 
 struct RenderDevice::Handles {
@@ -131,7 +149,18 @@ bool StretchInto(SDL_Texture* from, SDL_Rect source, SDL_Texture* to, int width,
                                                        SDL_PIXELFORMAT_RGBA32);
   SDL_Surface* out =
       SDL_CreateRGBSurfaceWithFormatFrom(toPixels, width, height, 32, toPitch, SDL_PIXELFORMAT_RGBA32);
-  bool stretched = in && out && SDL_SoftStretchLinear(in, &source, out, nullptr) == 0;
+  bool stretched = false;
+  if (in && out && source.w == width && source.h == height) {
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(static_cast<uint8_t*>(toPixels) + static_cast<ptrdiff_t>(y) * toPitch,
+                  static_cast<const uint8_t*>(fromPixels) + static_cast<ptrdiff_t>(source.y + y) * fromPitch +
+                      static_cast<ptrdiff_t>(source.x) * 4,
+                  static_cast<size_t>(width) * 4);
+    }
+    stretched = true;
+  } else {
+    stretched = in && out && SDL_SoftStretchLinear(in, &source, out, nullptr) == 0;
+  }
   if (stretched && mirrored) {
     for (int y = 0; y < height; ++y) {
       auto* row =
@@ -157,20 +186,99 @@ void Prepare(SDL_Texture* texture, bool opaque, RenderColor tint) {
 
 namespace {
 
-// The texture's picture stretched to width x height (mirrored when asked), made or found.
+bool SameKey(const Stretched& s, SDL_Rect source, int width, int height, bool mirrored) {
+  return s.width == width && s.height == height && s.mirrored == mirrored && s.source.x == source.x &&
+         s.source.y == source.y && s.source.w == source.w && s.source.h == source.h;
+}
+
+// The stretched copy of that size, when one is kept and up to date.
+SDL_Texture* KeptCopy(RenderTexture& texture, SDL_Rect source, int width, int height, bool mirrored,
+                      uint64_t frame) {
+  for (Stretched& s : texture.stretched) {
+    if (SameKey(s, source, width, height, mirrored) && s.sourceSerial == texture.serial) {
+      s.Use(frame);
+      return s.texture;
+    }
+  }
+  return nullptr;
+}
+
+// Whether a copy made from another copy was drawn at this size in the frame before too.
+bool SteadyMakeshift(const RenderTexture& texture, SDL_Rect source, int width, int height, bool mirrored,
+                     uint64_t frame) {
+  return std::any_of(texture.stretched.begin(), texture.stretched.end(), [&](const Stretched& s) {
+    return SameKey(s, source, width, height, mirrored) && s.sourceSerial == 0 && s.lastUsed + 1 >= frame &&
+           frame >= s.since + kSteadyFrames;
+  });
+}
+
+// What a copy is stretched from: the texture's own pixels or, once they went, the largest
+// stretched copy that holds the rectangle, with the rectangle in that copy's pixels.
+struct SourcePicture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  SDL_Rect rect{};
+  bool own = true;
+  bool mirrored = false;
+  // A kept copy of the very rectangle and size, mirrored the other way: a copy made from it
+  // is as good as one made from the texture's own pixels.
+  bool exact = false;
+};
+
+bool PickSource(const RenderTexture& texture, SDL_Rect rect, int width, int height, SourcePicture& out) {
+  if (texture.texture) {
+    out = {texture.texture, texture.width, texture.height, rect, true};
+    return true;
+  }
+  for (const Stretched& s : texture.stretched) {
+    if (s.sourceSerial == texture.serial && SameKey(s, rect, width, height, s.mirrored)) {
+      out = {s.texture, s.capacityWidth, s.capacityHeight, {0, 0, width, height}, false, s.mirrored, true};
+      return true;
+    }
+  }
+  const Stretched* best = nullptr;
+  for (const Stretched& s : texture.stretched) {
+    bool holds = !s.mirrored && s.sourceSerial == texture.serial && s.source.x <= rect.x &&
+                 s.source.y <= rect.y && s.source.x + s.source.w >= rect.x + rect.w &&
+                 s.source.y + s.source.h >= rect.y + rect.h;
+    if (holds && (!best || s.width * s.height > best->width * best->height)) best = &s;
+  }
+  if (!best) return false;
+  const double sx = static_cast<double>(best->width) / best->source.w;
+  const double sy = static_cast<double>(best->height) / best->source.h;
+  out.texture = best->texture;
+  out.width = best->capacityWidth;
+  out.height = best->capacityHeight;
+  out.rect = {static_cast<int>(std::lround((rect.x - best->source.x) * sx)),
+              static_cast<int>(std::lround((rect.y - best->source.y) * sy)),
+              std::max(1, static_cast<int>(std::lround(rect.w * sx))),
+              std::max(1, static_cast<int>(std::lround(rect.h * sy)))};
+  out.own = false;
+  return true;
+}
+
+// The texture's `source` stretched to width x height (mirrored when asked), made or found;
+// `from` is where its pixels come from.
 SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture& texture, SDL_Rect source,
-                           int width, int height, bool mirrored) {
-  auto same = [&](const Stretched& s) {
-    return s.width == width && s.height == height && s.mirrored == mirrored && s.source.x == source.x &&
-           s.source.y == source.y && s.source.w == source.w && s.source.h == source.h;
-  };
+                           const SourcePicture& from, int width, int height, bool mirrored) {
+  auto same = [&](const Stretched& s) { return SameKey(s, source, width, height, mirrored); };
   auto found = std::find_if(texture.stretched.begin(), texture.stretched.end(), same);
   if (found == texture.stretched.end()) {
     Stretched made{nullptr, width, height, source, width, height, mirrored};
-    if (texture.stretched.size() >= kStretchedSizes) {
-      auto oldest =
-          std::min_element(texture.stretched.begin(), texture.stretched.end(),
-                           [](const Stretched& a, const Stretched& b) { return a.lastUsed < b.lastUsed; });
+    const size_t anchors =
+        texture.texture
+            ? 0
+            : static_cast<size_t>(std::count_if(texture.stretched.begin(), texture.stretched.end(),
+                                                [](const Stretched& s) { return s.sourceSerial != 0; }));
+    if (texture.stretched.size() >= kStretchedSizes + anchors) {
+      // Without its own pixels, the copies made from them are all it has left: only
+      // makeshift ones give way.
+      auto older = [&](const Stretched& a, const Stretched& b) {
+        const bool keepA = !texture.texture && a.sourceSerial != 0,
+                   keepB = !texture.texture && b.sourceSerial != 0;
+        return keepA != keepB ? keepB : a.lastUsed < b.lastUsed;
+      };
+      auto oldest = std::min_element(texture.stretched.begin(), texture.stretched.end(), older);
       const int64_t capacity = static_cast<int64_t>(oldest->capacityWidth) * oldest->capacityHeight;
       if (oldest->capacityWidth >= width && oldest->capacityHeight >= height &&
           capacity <= 2 * static_cast<int64_t>(width) * height) {
@@ -190,10 +298,12 @@ SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture
     found = texture.stretched.end() - 1;
   }
   if (found->sourceSerial != texture.serial) {
-    if (!StretchInto(texture.texture, source, found->texture, width, height, mirrored)) return nullptr;
-    found->sourceSerial = texture.serial;
+    if (!StretchInto(from.texture, from.rect, found->texture, width, height, mirrored != from.mirrored))
+      return nullptr;
+    // One made from another copy is made again once the texture's own pixels are back.
+    found->sourceSerial = from.own || from.exact ? texture.serial : 0;
   }
-  found->lastUsed = frame;
+  found->Use(frame);
   return found->texture;
 }
 
@@ -400,14 +510,13 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
     SDL_Rect dst{static_cast<int>(destination.x), static_cast<int>(destination.y),
                  static_cast<int>(destination.width), static_cast<int>(destination.height)};
     if (dst.w <= 0 || dst.h <= 0) return;
-    SDL_Texture* picture = texture->texture;
     int frameWidth = 0, frameHeight = 0;
     OutputSize(frameWidth, frameHeight);
-    const bool scaled = dst.w != src.w || dst.h != src.h;
     const bool inFrame =
         dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= frameWidth && dst.y + dst.h <= frameHeight;
     const bool large = static_cast<int64_t>(dst.w) * dst.h >
                        kWholeStretchFrames * static_cast<int64_t>(frameWidth) * frameHeight;
+    const bool scaled = dst.w != src.w || dst.h != src.h;
     if ((scaled || mirrored) && (large || (inFrame && !mirrored))) {
       // The renderer cuts a scaled copy inside the frame to its clip first, with its own
       // rounding, and stretches one reaching past the edges (and a mirrored one) whole; only a
@@ -418,15 +527,36 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
       if (!VisiblePart(src, dst, texture->width, texture->height, clip)) return;
       if (mirrored) dst.x = reflect - (dst.x + dst.w);
     }
-    if (mirrored || dst.w != src.w || dst.h != src.h) {
-      picture = StretchedCopy(handles->renderer, handles->frame, *texture, src, dst.w, dst.h, mirrored);
-      if (!picture) return;
+    SDL_Texture* picture = texture->texture;
+    if (mirrored || dst.w != src.w || dst.h != src.h || !picture) {
+      picture = KeptCopy(*texture, src, dst.w, dst.h, mirrored, handles->frame);
+      if (!picture) {
+        SourcePicture from;
+        if (!PickSource(*texture, src, dst.w, dst.h, from)) {
+          texture->wanted = true;
+          return;
+        }
+        // While its own pixels are away, a copy at a passing size (a zoom, a pulse) makes do
+        // with the largest copy kept; one that stays at a new size wants them back.
+        if (!from.own && SteadyMakeshift(*texture, src, dst.w, dst.h, mirrored, handles->frame))
+          texture->wanted = true;
+        picture =
+            StretchedCopy(handles->renderer, handles->frame, *texture, src, from, dst.w, dst.h, mirrored);
+        if (!picture) return;
+      }
       src = {0, 0, dst.w, dst.h};
+    } else {
+      texture->lastUsedWhole = handles->frame;
     }
     Prepare(picture, texture->opaque, tint);
     SDL_RenderCopy(handles->renderer, picture, &src, &dst);
     return;
   }
+  if (!texture->texture) {
+    texture->wanted = true;
+    return;
+  }
+  texture->lastUsedWhole = handles->frame;
   Prepare(texture->texture, texture->opaque, tint);
   SDL_FRect dst{destination.x, destination.y, destination.width, destination.height};
   SDL_RenderCopyExF(handles->renderer, texture->texture, &src, &dst, degrees, nullptr,
@@ -438,6 +568,11 @@ void RenderDevice::DrawTriangles(RenderTexture* texture, RenderColor tint, const
   static_assert(sizeof(RenderColor) == sizeof(SDL_Color));
   constexpr int stride = sizeof(RenderVertex);
   SDL_Texture* sdl = texture ? texture->texture : nullptr;
+  if (texture && !sdl) {
+    texture->wanted = true;
+    return;
+  }
+  if (texture) texture->lastUsedWhole = handles->frame;
   if (sdl) Prepare(sdl, false, tint);
   SDL_RenderGeometryRaw(handles->renderer, sdl, &vertices->position.x, stride,
                         reinterpret_cast<const SDL_Color*>(&vertices->color), stride, &vertices->uv.x, stride,
@@ -447,12 +582,26 @@ void RenderDevice::DrawTriangles(RenderTexture* texture, RenderColor tint, const
 void RenderDevice::Present(std::span<const PixelRect> changed) {
   ++handles->frame;
   for (RenderTexture* texture : handles->textures) {
+    // A texture whose own pixels went keeps its last copy: it is all there is of it.
     auto stale = [&](const Stretched& s) {
-      if (s.lastUsed + kStretchedFrames >= handles->frame) return false;
+      if (s.lastUsed + kStretchedFrames >= handles->frame || (!texture->texture && s.sourceSerial != 0))
+        return false;
       SDL_DestroyTexture(s.texture);
       return true;
     };
     std::erase_if(texture->stretched, stale);
+    if (texture->recoverable && texture->texture && !texture->stretched.empty() &&
+        texture->lastUsedWhole + kSourceFrames < handles->frame) {
+      const bool smaller =
+          std::all_of(texture->stretched.begin(), texture->stretched.end(), [&](const Stretched& s) {
+            return static_cast<int64_t>(s.width) * s.height <
+                   static_cast<int64_t>(texture->width) * texture->height;
+          });
+      if (smaller) {
+        SDL_DestroyTexture(texture->texture);
+        texture->texture = nullptr;
+      }
+    }
   }
   if (handles->window && handles->software && !changed.empty()) {
     std::vector<SDL_Rect> rects;
@@ -471,15 +620,27 @@ RenderTexture* RenderDevice::CreateTexture(int width, int height) {
   SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
   auto* texture = new RenderTexture{sdl, width, height};
   texture->owner = &handles->textures;
+  texture->renderer = handles->renderer;
+  texture->clock = &handles->frame;
   handles->textures.insert(texture);
   return texture;
 }
 
 void RenderDevice::UpdateTexture(RenderTexture* texture, PixelRect region, const uint8_t* first, int pitch) {
+  // The pixels of a texture that let them go come back as they were: its copies stay good.
+  const bool restoring = !texture->texture;
+  if (restoring) {
+    texture->texture = SDL_CreateTexture(texture->renderer, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STREAMING, texture->width, texture->height);
+    texture->lastUsedWhole = *texture->clock;
+  }
+  texture->wanted = false;
   SDL_Rect r{region.x, region.y, region.width, region.height};
   SDL_UpdateTexture(texture->texture, &r, first, pitch);
+  SDL_SetTextureBlendMode(texture->texture, SDL_BLENDMODE_BLEND);
   const bool whole =
       region.x == 0 && region.y == 0 && region.width == texture->width && region.height == texture->height;
+  if (restoring) return;
   if (whole || texture->opaque) texture->opaque = AllOpaque(first, region.width, region.height, pitch);
   texture->serial = NewSerial();
 }
@@ -491,6 +652,14 @@ void RenderDevice::TextureSize(RenderTexture* texture, int& width, int& height) 
 
 uint64_t RenderDevice::TextureSerial(RenderTexture* texture) {
   return texture->serial;
+}
+
+void RenderDevice::SetRecoverable(RenderTexture* texture, bool recoverable) {
+  texture->recoverable = recoverable;
+}
+
+bool RenderDevice::WantsPixels(RenderTexture* texture) {
+  return texture->wanted;
 }
 
 void RenderDevice::DestroyTexture(RenderTexture* texture) {
