@@ -109,6 +109,10 @@ void DrawContext::DrawQuad(RenderTexture* texture, Rect source, const Affine2& w
 }
 
 void DrawContext::DrawSprite(Sprite& sprite, const Affine2& world, Rect local, Color color, Rect crop) const {
+  if (unread && sprite.NeedsReading()) {
+    unread->push_back(&sprite);
+    return;
+  }
   Texture* texture = sprite.GetTexture();
   if (!texture) return;
   // Where the sprite's pixels sit inside its canvas, as fractions with the origin bottom left.
@@ -130,6 +134,10 @@ void DrawContext::DrawSprite(Sprite& sprite, const Affine2& world, Rect local, C
 void DrawContext::DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect local, Color color,
                                    float amount, bool clockwise) const {
   amount = std::clamp(amount, 0.0f, 1.0f);
+  if (unread && amount > 0 && sprite.NeedsReading()) {
+    unread->push_back(&sprite);
+    return;
+  }
   if (amount <= 0 || !sprite.GetTexture()) return;
   if (amount >= 1) {
     DrawSprite(sprite, world, local, color);

@@ -31,6 +31,10 @@ class DrawContext {
  public:
   DrawContext(DrawList& list, const Camera& camera);
 
+  /// When set, sprites whose pixels are still to be read are gathered there instead of drawn
+  /// (the renderer then reads them all at once and records the frame again).
+  std::vector<Sprite*>* unread = nullptr;
+
   Vec2 WorldToScreen(Vec2 world) const;
   float PixelsPerUnit() const { return pixelsPerUnit_; }
 

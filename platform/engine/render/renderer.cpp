@@ -16,6 +16,7 @@
 #include "platform/engine/render/draw_context.h"
 #include "platform/engine/render/drawable.h"
 #include "platform/engine/render/renderer_state.h"
+#include "platform/engine/render/sprite.h"
 #include "platform/engine/render/texture.h"
 #include "platform/engine/runtime/engine_context.h"
 
@@ -64,8 +65,9 @@ void DrawTree(SceneObject* o, DrawContext& context) {
 }
 
 // Every drawable's calls, in drawing order: world sprites by sorting layer and order, then the canvases.
-void RecordFrame(DrawList& list, const Camera& camera) {
+void RecordFrame(DrawList& list, const Camera& camera, std::vector<Sprite*>* unread) {
   DrawContext context(list, camera);
+  context.unread = unread;
   std::vector<DrawItem> items;
   std::vector<Canvas*> canvases;
   size_t sequence = 0;
@@ -206,10 +208,19 @@ void Renderer::RenderFrame() {
   if (state.drawOnRequestOnly && state.pendingScreenshot.empty()) return;
   Camera* camera = Camera::Main();
   Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-  state.frame.Begin(Screen::Width(), Screen::Height(),
-                    {static_cast<uint8_t>(bg.r * 255), static_cast<uint8_t>(bg.g * 255),
-                     static_cast<uint8_t>(bg.b * 255), 255});
-  if (camera) RecordFrame(state.frame, *camera);
+  const RenderColor background{static_cast<uint8_t>(bg.r * 255), static_cast<uint8_t>(bg.g * 255),
+                               static_cast<uint8_t>(bg.b * 255), 255};
+  state.frame.Begin(Screen::Width(), Screen::Height(), background);
+  if (camera) {
+    // The pictures this frame shows for the first time are read together, on every core.
+    std::vector<Sprite*> unread;
+    RecordFrame(state.frame, *camera, &unread);
+    if (!unread.empty()) {
+      Sprite::ReadAll(unread);
+      state.frame.Begin(Screen::Width(), Screen::Height(), background);
+      RecordFrame(state.frame, *camera, nullptr);
+    }
+  }
   ++state.recordedFrames;
   ReleaseUnused(state);
 

@@ -1,9 +1,11 @@
 #include "platform/engine/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/engine/core/log.h"
@@ -37,6 +39,11 @@ void Texture::ReleaseRendererCopy() {
 std::unique_ptr<Texture> Texture::FromFile(const std::filesystem::path& file) {
   std::string why;
   std::optional<PixelBuffer> pixels = ImageCodec::Decode(file, why);
+  return FromRead(file, std::move(pixels), why);
+}
+
+std::unique_ptr<Texture> Texture::FromRead(const std::filesystem::path& file,
+                                           std::optional<PixelBuffer> pixels, const std::string& why) {
   if (!pixels) {
     Log::Error("Texture: cannot read " + file.string() + ": " + why);
     return nullptr;
@@ -44,6 +51,25 @@ std::unique_ptr<Texture> Texture::FromFile(const std::filesystem::path& file) {
   auto texture = std::unique_ptr<Texture>(new Texture(std::move(*pixels)));
   texture->file_ = file;
   return texture;
+}
+
+std::vector<std::unique_ptr<Texture>> Texture::FromFiles(const std::vector<std::filesystem::path>& files) {
+  std::vector<std::optional<PixelBuffer>> read(files.size());
+  std::vector<std::string> why(files.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < files.size(); i = next++) read[i] = ImageCodec::Decode(files[i], why[i]);
+  };
+  const size_t threads = std::min<size_t>(files.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  // Made and logged here, on the caller's thread.
+  std::vector<std::unique_ptr<Texture>> textures;
+  for (size_t i = 0; i < files.size(); ++i)
+    textures.push_back(FromRead(files[i], std::move(read[i]), why[i]));
+  return textures;
 }
 
 std::unique_ptr<Texture> Texture::FromEncoded(const std::vector<uint8_t>& bytes) {

@@ -26,6 +26,9 @@ class Texture {
 
   /// Reads a PNG or JPEG file; empty with an error line when it cannot.
   static std::unique_ptr<Texture> FromFile(const std::filesystem::path& file);
+  /// Reads several files at once, on as many threads as the machine has cores: each answer
+  /// is what FromFile would give for its file.
+  static std::vector<std::unique_ptr<Texture>> FromFiles(const std::vector<std::filesystem::path>& files);
   /// Decodes an encoded image held in memory (PNG or JPEG).
   static std::unique_ptr<Texture> FromEncoded(const std::vector<uint8_t>& bytes);
   /// A picture of the given size from straight (not premultiplied) RGBA bytes, or transparent.
@@ -60,6 +63,9 @@ class Texture {
 
  private:
   explicit Texture(PixelBuffer pixels);
+  /// The texture of a file read (or not: empty, with the error line).
+  static std::unique_ptr<Texture> FromRead(const std::filesystem::path& file,
+                                           std::optional<PixelBuffer> pixels, const std::string& why);
   /// The CPU pixels, read again from the file when they were let go.
   PixelBuffer& Buffer() const;
   /// Gives the device the pixels it let go: read again at once headless, on a worker in a window.

@@ -1,6 +1,8 @@
 #pragma once
 
 // What the main loop knows of its window, held by the engine context. Engine-internal.
+#include "platform/engine/core/event.h"
+
 namespace engine {
 
 struct MainLoopState {
@@ -9,6 +11,7 @@ struct MainLoopState {
   bool hidden = false;
   bool focused = true;
   bool pausedByWindow = false;
+  Subscription sceneLoaded;
 };
 
 }  // namespace engine
