@@ -22,6 +22,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 
 namespace {
@@ -70,6 +71,7 @@ void Frame(Clock::time_point& last) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::EngineContext engine;
   std::filesystem::path content = PIMBO_BUILT_CONTENT_DIR;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--content") == 0) content = argv[i + 1];

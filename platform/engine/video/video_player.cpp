@@ -25,6 +25,13 @@ bool VideoPlayer::Prepare() {
   return playback.Prepare(url);
 }
 
+bool VideoPlayer::PrepareShowing(VideoPlayback::Still still) {
+  uploadedSerial = 0;
+  if (!Renderer::HasWindow()) return Prepare();
+  playback.BeginPrepare(url, std::move(still));
+  return true;
+}
+
 void VideoPlayer::Play() {
   if (!IsPrepared() && !IsPreparing()) {
     if (!Renderer::HasWindow()) {
@@ -52,7 +59,9 @@ void VideoPlayer::OnDisable() {
 }
 
 void VideoPlayer::UploadFrame() {
-  if (!IsPrepared() || playback.FrameSerial() == uploadedSerial) return;
+  // A still read ahead shows while the clip opens, and goes if the clip then fails to open.
+  if (playback.Pixels().empty()) picture.reset();
+  if (playback.Pixels().empty() || playback.FrameSerial() == uploadedSerial) return;
   const int width = Width();
   const int height = Height();
   if (!picture || picture->Width() != width || picture->Height() != height) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -108,6 +109,16 @@ std::string GlRendererName() {
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
   return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// A GPU's driver shows as a render node; without one OpenGL could only rasterise on the CPU,
+// and trying it would map that rasteriser (tens of MiB) for nothing.
+bool HasRenderNode() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
 }
 
 bool IsSoftwareRasteriser(const std::string& glName) {
@@ -349,7 +360,9 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height, R
     return false;
   }
   handles = new Handles;
-  if (choice != RendererChoice::Software) {
+  if (choice == RendererChoice::Auto && !HasRenderNode()) {
+    Log::Debug("Renderer: no GPU (no render node in /dev/dri): drawing in software");
+  } else if (choice != RendererChoice::Software) {
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     handles->window = MakeWindow(title, width, height);
     handles->renderer =
