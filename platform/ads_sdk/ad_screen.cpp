@@ -5,14 +5,13 @@
 
 #include "platform/ads_sdk/ad_look.h"
 #include "platform/ads_sdk/sdk_internals.h"
-#include "platform/engine/audio/audio_clip.h"
-#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/render/canvas.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -22,13 +21,18 @@
 namespace ads_sdk {
 namespace {
 
-constexpr float kCanvasHeight = 1080;
 constexpr float kCornerButton = 150;
 constexpr float kCornerInset = 110;
+// The band along the top (and, for balance, the bottom) that the label, the countdown and
+// the close button stand in: the creative keeps out of it, so a tap meant for closing never
+// lands on the ad.
+constexpr float kCornerBand = kCornerInset + kCornerButton / 2 + 10;
 
-// The creative's 16:9 frame, as large as the window allows.
-engine::Vec2 CreativeSize() {
-  float width = std::min(kCanvasHeight * engine::Screen::Aspect(), kCanvasHeight * 16 / 9);
+// The creative's 16:9 frame, as large as the canvas the window shows allows below the band.
+engine::Vec2 CreativeSize(const engine::SceneObject& root) {
+  const auto* canvas = root.GetComponent<engine::Canvas>();
+  const engine::Vec2 size = canvas ? canvas->Size() : engine::Vec2{1920, 1080};
+  float width = std::min(size.x, (size.y - 2 * kCornerBand) * 16 / 9);
   return {width, width * 9 / 16};
 }
 
@@ -49,7 +53,6 @@ AdScreen* AdScreen::Open(std::shared_ptr<FullScreenAd> ad,
   }
   if (pauseApp) screen->PauseApp();
   root->SetActive(true);
-  if (auto* sound = root->GetComponent<engine::AudioSource>()) sound->Channel().Play();
   return screen;
 }
 
@@ -58,7 +61,7 @@ bool AdScreen::Build(const NetworkSettings& look) {
   engine::SceneObject* backdrop = AdLook::Stretch("sdkAdBackdrop", root);
   backdrop->AddComponent<engine::Image>()->color = AdLook::kBackdrop;
 
-  engine::Vec2 size = CreativeSize();
+  engine::Vec2 size = CreativeSize(*root);
   clickArea = AdLook::Place("sdkAdClickArea", root, {0.5f, 0.5f}, {0, 0}, size);
   auto* area = clickArea->AddComponent<engine::Button>();
   subscriptions.push_back(area->onClick.Subscribe([this] { SdkInternals::ScreenClicked(ad); }));
@@ -132,11 +135,6 @@ bool AdScreen::BuildTrailer() {
   if (!(still ? player->PrepareShowing(std::move(*still)) : player->Prepare())) return false;
   subscriptions.push_back(player->onLoopPointReached.Subscribe([this] { Rewarded(); }));
   video = player;
-  if (!creative.sound.empty()) {
-    auto* sound = Owner()->AddComponent<engine::AudioSource>();
-    sound->Channel().SetName("sdkAdSound");
-    sound->Channel().SetClip(engine::AudioClip::Load(engine::AudioSystem::Device(), creative.sound.string()));
-  }
   return true;
 }
 
@@ -149,6 +147,10 @@ void AdScreen::OnUpdate() {
   if (countdown) countdown->SetActive(left > 0);
   if (countdownText && left > 0)
     countdownText->text = std::to_string(static_cast<int>(std::ceil(left - 1e-6)));
+}
+
+void AdScreen::OnLateUpdate() {
+  if (clickArea) clickArea->Rect().sizeDelta = CreativeSize(*Owner());
 }
 
 void AdScreen::Rewarded() {

@@ -65,9 +65,9 @@ TEST_F(StickerControllerTest, StripStickerOnTheBoardLeavesATiltedCopyAndSpringsB
   EXPECT_EQ(NameOf(Board()->Child(1)), "A12");
 }
 
-// The mirroring of a new copy is drawn after the book saved its drop, so the record
-// catches up with it at the next drop on the same book.
-TEST_F(StickerControllerTest, NewCopiesAreTiltedAndMirroredAboutHalfTheTimeAndSavedAtTheNextDrop) {
+// A new copy's tilt and mirroring are decided before its drop is saved, so that the record
+// holds the copy as it stays even when the app quits right after the drop.
+TEST_F(StickerControllerTest, NewCopiesAreTiltedAndMirroredAboutHalfTheTimeAndSavedAsTheyStay) {
   Unlock({"A1"});
   BuildBook();
   Open();
@@ -76,15 +76,20 @@ TEST_F(StickerControllerTest, NewCopiesAreTiltedAndMirroredAboutHalfTheTimeAndSa
     Drag(Strip()->Child(0), At(-600 + 120 * static_cast<float>(i), 0));
     SceneObject* copy = Board()->Child(i);
     ASSERT_EQ(Record().size(), static_cast<size_t>(i + 1));
-    EXPECT_EQ(Record().back().stickerScaleX, 1) << "not yet mirrored when its own drop is saved";
-    if (i > 0) {
-      EXPECT_EQ(Record()[static_cast<size_t>(i - 1)].stickerScaleX, Board()->Child(i - 1)->LocalScale().x);
-    }
+    EXPECT_EQ(Record().back().stickerScaleX, copy->LocalScale().x) << "copy " << i;
+    EXPECT_EQ(Record().back().stickerRotationZ, copy->EulerAngles().z) << "copy " << i;
     tilts.insert(copy->EulerAngles().z);
     mirrors.insert(copy->LocalScale().x);
   }
   EXPECT_GT(tilts.size(), 2u);
   EXPECT_EQ(mirrors, (std::set<float>{-1, 1}));
+  // Quitting saves the record as it is: the file then holds every copy as the board shows it.
+  engine::World::AppQuit();
+  const std::vector<StickerStatus> stored = Stored();
+  ASSERT_EQ(stored.size(), static_cast<size_t>(CollectionPanel::kMaxStickersOnBoard));
+  for (size_t i = 0; i < stored.size(); ++i) {
+    EXPECT_EQ(stored[i].stickerScaleX, Board()->Child(static_cast<int>(i))->LocalScale().x) << i;
+  }
 }
 
 TEST_F(StickerControllerTest, ABoardStickerDraggedOffTheBoardIsRemovedFromTheBoardAndTheRecord) {
@@ -157,10 +162,10 @@ TEST_F(StickerControllerTest, TheDragIsClampedAndOnlyTheReleasePositionDecides) 
   const engine::Vec2 from = ScreenOf(home);
   engine::Input::FeedPointerDown(from);
   Step();
-  // Far past the top right: held at the drag limits, above and right of the board.
+  // Far past the top right: held on screen, 40 units in from its corner.
   engine::Input::FeedPointerMove(from + engine::Vec2{5000, -5000});
   Step();
-  ExpectNear(strip->Position(), At(1000, 650));
+  ExpectNear(strip->Position(), At(920, 500));
   // Back over the board before letting go: that is where it counts.
   engine::Input::FeedPointerMove(ScreenOf(At(0, 200)));
   Step();
@@ -172,16 +177,16 @@ TEST_F(StickerControllerTest, TheDragIsClampedAndOnlyTheReleasePositionDecides) 
 }
 
 TEST_F(StickerControllerTest, TheBoardEdgesCountAsOff) {
-  constexpr float s = 10.0f / 1080;
+  BuildBook();
   struct Case {
     float x, y;
     bool onBoard;
   } cases[] = {
-      {0, 0, true},     {819.9f, 531.9f, true}, {-819.9f, -331.9f, true}, {820, 0, false},
-      {-820, 0, false}, {0, 532, false},        {0, -332, false},         {1000, 650, false},
+      {0, 0, true},     {879.9f, 469.9f, true}, {-879.9f, -149.9f, true}, {880, 0, false},
+      {-880, 0, false}, {0, 470, false},        {0, -150, false},         {1000, 650, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(StickerController::IsOnBoard({c.x * s, c.y * s, 0}, s), c.onBoard) << c.x << ", " << c.y;
+    EXPECT_EQ(StickerController::IsOnBoard(At(c.x, c.y), *Board()), c.onBoard) << c.x << ", " << c.y;
   }
 }
 
@@ -193,8 +198,8 @@ TEST_F(StickerControllerTest, AStickerReleasedExactlyOnTheEdgeGoesBack) {
   engine::PointerEventData press;
   press.position = ScreenOf(placed->Position());
   controller->BeginDragSticker(press);
-  placed->SetPosition({820 * kScale, 0, 0});
-  ASSERT_EQ(placed->Position().x, 820 * kScale);
+  placed->SetPosition({880 * kScale, 0, 0});
+  ASSERT_NEAR(placed->Position().x, 880 * kScale, 1e-6f);
 
   controller->DropSticker(press);
   Step();
