@@ -102,7 +102,6 @@ bool StoreHouseAd(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::EngineContext engine;
   std::filesystem::path content = PIMBO_BUILT_CONTENT_DIR;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--content") == 0) content = argv[i + 1];

@@ -32,6 +32,7 @@ bool VideoPlayer::Prepare() {
 bool VideoPlayer::PrepareShowing(VideoPlayback::Still still) {
   uploadedSerial = 0;
   if (!Renderer::HasWindow()) return Prepare();
+  sound.Load(url, Owner()->name, true);
   playback.BeginPrepare(url, std::move(still));
   return true;
 }
