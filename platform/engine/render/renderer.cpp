@@ -237,7 +237,9 @@ void Renderer::RenderFrame() {
   } else if (!changed.empty()) {
     state.frame.Draw(state.device, changed);
   }
-  state.wholeNext = false;
+  // A picture left out for want of its pixels is drawn with the next frame, which would
+  // otherwise find nothing changed there.
+  state.wholeNext = state.device.TakeIncomplete();
   if (whole || !changed.empty()) ++state.drawnFrames;
   if (wanted) {
     Capture(state.pendingScreenshot);

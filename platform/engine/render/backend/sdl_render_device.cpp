@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/log.h"
@@ -20,8 +21,9 @@ namespace {
 // Frames a stretched copy is kept after its last use: enough for a picture drawn now and
 // then (a redrawn rectangle that reaches it only sometimes), little enough to let go soon.
 constexpr uint64_t kStretchedFrames = 30;
-// Sizes a texture is kept at: a picture whose size changes every frame (a tween) takes the
-// oldest one's place, in its memory when it is large enough, instead of piling up.
+// Sizes each rectangle of a texture is kept at (a sliced picture draws several rectangles of
+// one texture): a picture whose size changes every frame (a tween) takes the oldest one's
+// place, in its memory when it is large enough, instead of piling up.
 constexpr size_t kStretchedSizes = 2;
 // A copy up to this many times the frame's area is stretched whole and kept, as the renderer
 // itself would stretch it whole; a larger one (a picture zoomed far past the frame's edges)
@@ -86,6 +88,7 @@ struct RenderDevice::Handles {
   // Every texture made on the device, freed with it.
   std::unordered_set<RenderTexture*> textures;
   uint64_t frame = 0;
+  bool incomplete = false;
 };
 
 namespace {
@@ -276,15 +279,22 @@ SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture
   auto found = std::find_if(texture.stretched.begin(), texture.stretched.end(), same);
   if (found == texture.stretched.end()) {
     Stretched made{nullptr, width, height, source, width, height, mirrored};
-    const size_t anchors =
-        texture.texture
-            ? 0
-            : static_cast<size_t>(std::count_if(texture.stretched.begin(), texture.stretched.end(),
-                                                [](const Stretched& s) { return s.sourceSerial != 0; }));
-    if (texture.stretched.size() >= kStretchedSizes + anchors) {
+    auto ofSource = [&](const Stretched& s) {
+      return s.source.x == source.x && s.source.y == source.y && s.source.w == source.w &&
+             s.source.h == source.h;
+    };
+    const size_t kept =
+        static_cast<size_t>(std::count_if(texture.stretched.begin(), texture.stretched.end(), ofSource));
+    const size_t anchors = texture.texture
+                               ? 0
+                               : static_cast<size_t>(std::count_if(
+                                     texture.stretched.begin(), texture.stretched.end(),
+                                     [&](const Stretched& s) { return ofSource(s) && s.sourceSerial != 0; }));
+    if (kept >= kStretchedSizes + anchors) {
       // Without its own pixels, the copies made from them are all it has left: only
       // makeshift ones give way.
       auto older = [&](const Stretched& a, const Stretched& b) {
+        if (ofSource(a) != ofSource(b)) return ofSource(a);
         const bool keepA = !texture.texture && a.sourceSerial != 0,
                    keepB = !texture.texture && b.sourceSerial != 0;
         return keepA != keepB ? keepB : a.lastUsed < b.lastUsed;
@@ -313,6 +323,8 @@ SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture
       return nullptr;
     // One made from another copy is made again once the texture's own pixels are back.
     found->sourceSerial = from.own || from.exact ? texture.serial : 0;
+    // Pixels a copy was just made from are still in use: they stay while copies are made.
+    if (from.own) texture.lastUsedWhole = frame;
   }
   found->Use(frame);
   return found->texture;
@@ -446,6 +458,9 @@ std::string RenderDevice::Description() const {
 bool RenderDevice::KeepsFrames() const {
   return handles && handles->software;
 }
+bool RenderDevice::TakeIncomplete() {
+  return handles && std::exchange(handles->incomplete, false);
+}
 
 void RenderDevice::OutputSize(int& width, int& height) const {
   width = height = 0;
@@ -547,15 +562,20 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
         SourcePicture from;
         if (!PickSource(*texture, src, dst.w, dst.h, from)) {
           texture->wanted = true;
+          handles->incomplete = true;
           return;
         }
         // While its own pixels are away, a copy at a passing size (a zoom, a pulse) makes do
         // with the largest copy kept; one that stays at a new size wants them back.
         if (!from.own && SteadyMakeshift(*texture, src, dst.w, dst.h, mirrored, handles->frame))
           texture->wanted = true;
+        handles->incomplete = true;
         picture =
             StretchedCopy(handles->renderer, handles->frame, *texture, src, from, dst.w, dst.h, mirrored);
-        if (!picture) return;
+        if (!picture) {
+          handles->incomplete = true;
+          return;
+        }
       }
       src = {0, 0, dst.w, dst.h};
     } else {
@@ -567,6 +587,7 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
   }
   if (!texture->texture) {
     texture->wanted = true;
+    handles->incomplete = true;
     return;
   }
   texture->lastUsedWhole = handles->frame;
@@ -583,6 +604,7 @@ void RenderDevice::DrawTriangles(RenderTexture* texture, RenderColor tint, const
   SDL_Texture* sdl = texture ? texture->texture : nullptr;
   if (texture && !sdl) {
     texture->wanted = true;
+    handles->incomplete = true;
     return;
   }
   if (texture) texture->lastUsedWhole = handles->frame;
