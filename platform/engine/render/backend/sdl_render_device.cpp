@@ -42,6 +42,9 @@ struct Stretched {
   SDL_Rect source{};
   int width = 0, height = 0;
   bool mirrored = false;
+  // Made of the part of the rectangle that showed (a zoom past the frame, a strip in its
+  // clip): such parts change from frame to frame, so they share one allowance of sizes.
+  bool cut = false;
   uint64_t sourceSerial = 0;
   uint64_t lastUsed = 0;
   uint64_t since = 0;  // the first of the frames it has been drawn in without a break
@@ -274,12 +277,13 @@ bool PickSource(const RenderTexture& texture, SDL_Rect rect, int width, int heig
 // The texture's `source` stretched to width x height (mirrored when asked), made or found;
 // `from` is where its pixels come from.
 SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture& texture, SDL_Rect source,
-                           const SourcePicture& from, int width, int height, bool mirrored) {
+                           bool cut, const SourcePicture& from, int width, int height, bool mirrored) {
   auto same = [&](const Stretched& s) { return SameKey(s, source, width, height, mirrored); };
   auto found = std::find_if(texture.stretched.begin(), texture.stretched.end(), same);
   if (found == texture.stretched.end()) {
-    Stretched made{nullptr, width, height, source, width, height, mirrored};
+    Stretched made{nullptr, width, height, source, width, height, mirrored, cut};
     auto ofSource = [&](const Stretched& s) {
+      if (s.cut || cut) return s.cut == cut;
       return s.source.x == source.x && s.source.y == source.y && s.source.w == source.w &&
              s.source.h == source.h;
     };
@@ -532,6 +536,7 @@ void RenderDevice::FillRect(PixelRect rect, RenderColor color) {
 void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect source, Rect destination,
                         double degrees, bool mirrored) {
   SDL_Rect src{source.x, source.y, source.width, source.height};
+  const SDL_Rect asked = src;
   if (handles->software && degrees == 0) {
     // Whole pixels as the software renderer takes them; a stretched or mirrored copy is
     // kept at that size, so this is a plain copy, and clipping it leaves its pixels alone.
@@ -570,8 +575,8 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
         if (!from.own && SteadyMakeshift(*texture, src, dst.w, dst.h, mirrored, handles->frame))
           texture->wanted = true;
         handles->incomplete = true;
-        picture =
-            StretchedCopy(handles->renderer, handles->frame, *texture, src, from, dst.w, dst.h, mirrored);
+        picture = StretchedCopy(handles->renderer, handles->frame, *texture, src,
+                                !SDL_RectEquals(&asked, &src), from, dst.w, dst.h, mirrored);
         if (!picture) {
           handles->incomplete = true;
           return;
