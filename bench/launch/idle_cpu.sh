@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Idle CPU in a window under Xvfb: each program is launched, left to settle, then its CPU is
 # counted untouched (Pimbo's title screen with its decorations moving; Tux Paint's canvas;
-# GCompris's menu), then with every window of the program unmapped (hidden). Pimbo is also
-# measured on its theme panel, over the title screen whose decorations go on moving beside it.
+# GCompris's menu), then with every window of the program unmapped (hidden).
 #
 #   bash bench/launch/idle_cpu.sh [build dir]      (default: build/release)
 #
@@ -73,47 +72,42 @@ launch() {
   sleep "$settle"
 }
 
+# As a window manager closes a program; one that does not go is killed.
 stop() {
   kill "$1" 2>/dev/null || true
+  for _ in 1 2 3 4 5 6; do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill -KILL "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
 
-# measure NAME STILL_COMMAND -- program args...: settled, still (when a command is given),
-# then hidden.
+# measure NAME -- program args...: settled, then hidden.
 measure() {
-  local name="$1" still="$2"
-  shift 3
-  local moving still_pct="-" hidden
-  if [[ -n "$still" ]]; then
-    launch "$work/$name-still" $still
-    still_pct="$(cpu_pct "$launched")"
-    stop "$launched"
-  fi
+  local name="$1"
+  shift 2
+  local moving hidden
   launch "$work/$name" "$@"
   moving="$(cpu_pct "$launched")"
   hide_windows "$launched"
   sleep 1
   hidden="$(cpu_pct "$launched")"
   stop "$launched"
-  printf "%-10s %18s %18s %18s\n" "$name" "$moving" "$still_pct" "$hidden"
+  printf "%-10s %18s %18s\n" "$name" "$moving" "$hidden"
 }
 
-# Taps past the intro and onto the theme panel, then waits there.
-still="$work/theme_panel.script"
-printf 'wait 1\ntap playButton\nwait 1.5\ntap playButton\nwait 600\n' >"$still"
-
-printf "%-10s %18s %18s %18s\n" program "settled CPU %" "theme panel CPU %" "hidden CPU %"
-pimbo=("$BUILD/app/pimbo" --size 1280x720)
+printf "%-10s %18s %18s\n" program "settled CPU %" "hidden CPU %"
+pimbo=("$BUILD/app/pimbo" --scene Start --size 1280x720 --data-dir "$work/data")
 [[ -n "${RENDERER:-}" ]] && pimbo+=(--renderer "$RENDERER")
-measure Pimbo "${pimbo[*]} --script $still --data-dir $work/still-data" -- "${pimbo[@]}" --scene Start \
-  --data-dir "$work/data"
+measure Pimbo -- "${pimbo[@]}"
 if command -v tuxpaint >/dev/null; then
-  measure TuxPaint "" -- tuxpaint --nosound --windowed --1280x720
+  measure TuxPaint -- tuxpaint --nosound --windowed --1280x720
 else
   echo "TuxPaint   not installed"
 fi
 if [[ -x /usr/games/gcompris-qt ]]; then
-  measure GCompris "" -- /usr/games/gcompris-qt --mute --window
+  measure GCompris -- /usr/games/gcompris-qt --mute --window
 else
   echo "GCompris   not installed"
 fi
