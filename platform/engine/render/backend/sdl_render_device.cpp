@@ -21,9 +21,10 @@ namespace {
 // Frames a stretched copy is kept after its last use: enough for a picture drawn now and
 // then (a redrawn rectangle that reaches it only sometimes), little enough to let go soon.
 constexpr uint64_t kStretchedFrames = 30;
-// Sizes each rectangle of a texture is kept at (a sliced picture draws several rectangles of
-// one texture): a picture whose size changes every frame (a tween) takes the oldest one's
-// place, in its memory when it is large enough, instead of piling up.
+// Sizes a texture is kept at besides those drawn in the current frame (a sliced picture draws
+// several rectangles of one texture at once): a picture whose size changes every frame (a
+// tween) takes the oldest one's place, in its memory when it is large enough, instead of
+// piling up.
 constexpr size_t kStretchedSizes = 2;
 // A copy up to this many times the frame's area is stretched whole and kept, as the renderer
 // itself would stretch it whole; a larger one (a picture zoomed far past the frame's edges)
@@ -42,9 +43,6 @@ struct Stretched {
   SDL_Rect source{};
   int width = 0, height = 0;
   bool mirrored = false;
-  // Made of the part of the rectangle that showed (a zoom past the frame, a strip in its
-  // clip): such parts change from frame to frame, so they share one allowance of sizes.
-  bool cut = false;
   uint64_t sourceSerial = 0;
   uint64_t lastUsed = 0;
   uint64_t since = 0;  // the first of the frames it has been drawn in without a break
@@ -277,28 +275,25 @@ bool PickSource(const RenderTexture& texture, SDL_Rect rect, int width, int heig
 // The texture's `source` stretched to width x height (mirrored when asked), made or found;
 // `from` is where its pixels come from.
 SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture& texture, SDL_Rect source,
-                           bool cut, const SourcePicture& from, int width, int height, bool mirrored) {
+                           const SourcePicture& from, int width, int height, bool mirrored) {
   auto same = [&](const Stretched& s) { return SameKey(s, source, width, height, mirrored); };
   auto found = std::find_if(texture.stretched.begin(), texture.stretched.end(), same);
   if (found == texture.stretched.end()) {
-    Stretched made{nullptr, width, height, source, width, height, mirrored, cut};
-    auto ofSource = [&](const Stretched& s) {
-      if (s.cut || cut) return s.cut == cut;
-      return s.source.x == source.x && s.source.y == source.y && s.source.w == source.w &&
-             s.source.h == source.h;
-    };
-    const size_t kept =
-        static_cast<size_t>(std::count_if(texture.stretched.begin(), texture.stretched.end(), ofSource));
+    Stretched made{nullptr, width, height, source, width, height, mirrored};
+    // Copies drawn in this frame (the parts of a sliced picture) stay; of the others, a few.
+    auto usedNow = [&](const Stretched& s) { return s.lastUsed == frame; };
+    const size_t idle = static_cast<size_t>(std::count_if(texture.stretched.begin(), texture.stretched.end(),
+                                                          [&](const Stretched& s) { return !usedNow(s); }));
     const size_t anchors = texture.texture
                                ? 0
                                : static_cast<size_t>(std::count_if(
                                      texture.stretched.begin(), texture.stretched.end(),
-                                     [&](const Stretched& s) { return ofSource(s) && s.sourceSerial != 0; }));
-    if (kept >= kStretchedSizes + anchors) {
+                                     [&](const Stretched& s) { return !usedNow(s) && s.sourceSerial != 0; }));
+    if (idle > 0 && idle >= kStretchedSizes + anchors) {
       // Without its own pixels, the copies made from them are all it has left: only
       // makeshift ones give way.
       auto older = [&](const Stretched& a, const Stretched& b) {
-        if (ofSource(a) != ofSource(b)) return ofSource(a);
+        if (usedNow(a) != usedNow(b)) return usedNow(b);
         const bool keepA = !texture.texture && a.sourceSerial != 0,
                    keepB = !texture.texture && b.sourceSerial != 0;
         return keepA != keepB ? keepB : a.lastUsed < b.lastUsed;
@@ -536,7 +531,6 @@ void RenderDevice::FillRect(PixelRect rect, RenderColor color) {
 void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect source, Rect destination,
                         double degrees, bool mirrored) {
   SDL_Rect src{source.x, source.y, source.width, source.height};
-  const SDL_Rect asked = src;
   if (handles->software && degrees == 0) {
     // Whole pixels as the software renderer takes them; a stretched or mirrored copy is
     // kept at that size, so this is a plain copy, and clipping it leaves its pixels alone.
@@ -575,8 +569,8 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
         if (!from.own && SteadyMakeshift(*texture, src, dst.w, dst.h, mirrored, handles->frame))
           texture->wanted = true;
         handles->incomplete = true;
-        picture = StretchedCopy(handles->renderer, handles->frame, *texture, src,
-                                !SDL_RectEquals(&asked, &src), from, dst.w, dst.h, mirrored);
+        picture =
+            StretchedCopy(handles->renderer, handles->frame, *texture, src, from, dst.w, dst.h, mirrored);
         if (!picture) {
           handles->incomplete = true;
           return;
