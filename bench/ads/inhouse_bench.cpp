@@ -30,6 +30,7 @@
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/device/application.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/resources/resources.h"
 #include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
@@ -193,8 +194,10 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(folder / "data");
     fs::create_directories(folder / "data");
     if (engine::MainLoop::Start({.headless = true})) {
-      // As in a window: frames go on while transfers run.
+      // As in a window: frames go on while transfers run. Nothing is drawn, as in the
+      // game's headless runs: the frame's cost is the game's work.
       engine::WebRequests::SetLockstep(false);
+      engine::Renderer::SetDrawOnRequestOnly(true);
       std::string error;
       std::optional<nlohmann::json> network = engine::Resources::LoadSettings("Local ad network");
       std::optional<ads_sdk::NetworkSettings> settings =

@@ -17,7 +17,10 @@ struct RenderTexture;
 /// A picture (RGBA) and its copy on the renderer, made when first drawn and refreshed
 /// where it changed. Pictures made in memory keep their pixels on the CPU for partial
 /// updates; a picture read from a file lets them go once the renderer has its copy and
-/// reads the file again when they are asked for, so it is not held twice.
+/// reads the file again when they are asked for, so it is not held twice. Main thread, but
+/// for one case: a picture made in memory may be read through a const reference (Width,
+/// Height, Pixels, EncodePng) on another thread while the main thread only draws it, since
+/// drawing never changes or lets go of such a picture's pixels.
 class Texture {
  public:
   ~Texture();
