@@ -10,9 +10,9 @@
 #include "game/common/json_tool.h"
 #include "game/common/load_source.h"
 #include "game/core/data_manager.h"
+#include "game/parents/about_pimbo.h"
 #include "game/stickers/local_data.h"
 #include "game/stickers/local_data_manager.h"
-#include "platform/engine/device/device.h"
 #include "platform/engine/storage/prefs.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/push_messaging_client.h"
@@ -36,27 +36,19 @@ std::string StickersFileName() {
   return base + std::string(LocalDataManager::kFileExtension);
 }
 
-std::string OwnPurpose(std::string_view name, std::string_view stickers) {
+// The parents' area tells the same, from the same table.
+std::string OwnPurpose(std::string_view name) {
   const std::string prefs(DataCommands::kPrefsFileName);
-  const std::string limit = std::to_string(AnalyticsClient::kDefaultMaxEventsFileBytes >> 20) + " MiB";
-  if (name == prefs) return "preferences: which themes, levels and stickers are open or won";
   if (name == prefs + "-wal" || name == prefs + "-shm")
     return "the preference store's journal, there while the game runs (or after it stopped abruptly)";
-  if (name == stickers) return "the sticker boards: where each won sticker was placed";
-  if (name == AnalyticsClient::kEventsFileName)
-    return "analytics events kept on this computer, one JSON line each (at most " + limit + ")";
-  if (name == AnalyticsClient::kOlderEventsFileName)
-    return "older analytics events, set aside when the first file was full (at most " + limit + ")";
-  if (name == AnalyticsClient::kUserPropertiesFileName) return "analytics user properties";
-  if (name == services::PushMessagingClient::kTokenFileName)
-    return "the push-messaging token of this installation (a secret; never logged)";
-  if (name == engine::Device::kStoredIdFileName)
-    return "a random device id, made because this computer has no machine id";
+  for (const AboutPimbo::KeptFile& file : AboutPimbo::KeptFiles()) {
+    if (file.Matches(name)) return file.purpose;
+  }
   return {};
 }
 
-std::string PurposeOf(std::string_view name, std::string_view stickers) {
-  if (std::string own = OwnPurpose(name, stickers); !own.empty()) return own;
+std::string PurposeOf(std::string_view name) {
+  if (std::string own = OwnPurpose(name); !own.empty()) return own;
   for (std::string_view mark : {".unreadable-", ".broken-"}) {
     if (size_t at = name.find(mark); at != std::string_view::npos)
       return "a copy of " + std::string(name.substr(0, at)) + " that could not be read, set aside and kept";
@@ -65,7 +57,7 @@ std::string PurposeOf(std::string_view name, std::string_view stickers) {
   return "not a file Pimbo makes";
 }
 
-Json Files(const fs::path& folder, std::string_view stickers, std::ostream& errors, int& status) {
+Json Files(const fs::path& folder, std::ostream& errors, int& status) {
   Json files = Json::array();
   std::error_code error;
   std::vector<fs::directory_entry> entries;
@@ -81,7 +73,7 @@ Json Files(const fs::path& folder, std::string_view stickers, std::ostream& erro
     Json file;
     file["name"] = name;
     file["bytes"] = entry.is_regular_file(error) ? Json(entry.file_size(error)) : Json(nullptr);
-    file["purpose"] = entry.is_directory(error) ? "a folder Pimbo does not make" : PurposeOf(name, stickers);
+    file["purpose"] = entry.is_directory(error) ? "a folder Pimbo does not make" : PurposeOf(name);
     files.push_back(file);
   }
   return files;
@@ -136,7 +128,7 @@ int DataCommands::Show(const fs::path& folder, std::ostream& out, std::ostream& 
   Json report;
   report["folder"] = folder.string();
   report["exists"] = fs::is_directory(folder, error);
-  report["files"] = report["exists"] ? Files(folder, stickers, errors, status) : Json::array();
+  report["files"] = report["exists"] ? Files(folder, errors, status) : Json::array();
   report["prefs"] = PrefsJson(folder / kPrefsFileName, errors, status);
   report["savedData"] = SavedDataJson(folder / stickers, errors, status);
   out << report.dump(2) << "\n";

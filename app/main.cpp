@@ -24,6 +24,7 @@
 #include "platform/engine/device/application.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/storage/prefs.h"
 
@@ -77,9 +78,7 @@ void OpenPersistentData(const ProgramOptions& options) {
 
 int ResetProgress(const ProgramOptions& options) {
   OpenPersistentData(options);
-  int status = DataCommands::ResetProgress(std::cout);
-  engine::Prefs::Close();
-  return status;
+  return DataCommands::ResetProgress(std::cout);
 }
 
 // Show and forget name the folder without making it.
@@ -147,13 +146,15 @@ int Play(const ProgramOptions& options) {
   AdsNetwork::Stop();
   engine::MainLoop::Shutdown();
   Record::Close();
-  engine::Prefs::Close();
   return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The run's engine: it goes as main returns, the scene and assets before the devices, and
+  // leaves nothing of itself to the program's static destruction.
+  engine::EngineContext engine;
   DemoScene::Register();
   RegisterGameScenes();
   CLI::App app{"Pimbo: a free educational game for young children"};

@@ -23,6 +23,7 @@
 #include "platform/scratch/scratch_card.h"
 #include "platform/scratch/scratch_card_manager.h"
 #include "platform/tween/tween_manager.h"
+#include "samples/cross_promo_demo.h"
 #include "samples/tutorial/tutorial_demo_scenes.h"
 
 using namespace engine;
@@ -97,18 +98,15 @@ std::unique_ptr<Sprite> ScratchCover(int size) {
   return Sprite::Create(Texture::FromPixels(size, size, pixels.data()));
 }
 
-struct DemoSprites {
+// The scene's own pictures, made with it and gone with it (on its first object, so before the
+// rest, none of which draws or reads a picture as it is destroyed).
+struct DemoSprites : Component {
   std::unique_ptr<Sprite> sun = Disc(128, {1, 0.95f, 0.5f, 1}, {1, 0.6f, 0.1f, 1});
   std::unique_ptr<Sprite> ball = Disc(128, {0.6f, 0.9f, 1, 1}, {0.1f, 0.4f, 0.9f, 1});
   std::unique_ptr<Sprite> stripes = Stripes(512, 256);
   std::unique_ptr<Sprite> landscape = Landscape(256);
   std::unique_ptr<Sprite> cover = ScratchCover(256);
 };
-
-DemoSprites& Sprites() {
-  static DemoSprites sprites;
-  return sprites;
-}
 
 // The exhibits stand in a grid of four columns and two rows, each with a caption beneath.
 constexpr float kColumns[] = {-660, -220, 220, 660};
@@ -136,16 +134,16 @@ Text* Caption(const char* name, SceneObject* parent, const std::string& words, V
   return text;
 }
 
-void BuildWorldSprites() {
+void BuildWorldSprites(const DemoSprites& sprites) {
   // In sorting order: the ball passes in front of the sun.
   SceneObject* sun = World::CreateObject("Sun");
   sun->SetPosition({-6.4f, 1.95f, 0});
   sun->SetLocalScale({1.4f, 1.4f, 1});
-  sun->AddComponent<SpriteRenderer>()->sprite = Sprites().sun.get();
+  sun->AddComponent<SpriteRenderer>()->sprite = sprites.sun.get();
   SceneObject* ball = World::CreateObject("Ball");
   ball->SetPosition({-7.3f, 0.75f, 0});
   auto* ballRenderer = ball->AddComponent<SpriteRenderer>();
-  ballRenderer->sprite = Sprites().ball.get();
+  ballRenderer->sprite = sprites.ball.get();
   ballRenderer->sortingOrder = 1;
   tween::TweenManager::Instance()
       .To([ball] { return ball->Position(); }, [ball](Vec3 p) { ball->SetPosition(p); },
@@ -155,8 +153,8 @@ void BuildWorldSprites() {
       .SetTarget(ball->Id().Packed());
 }
 
-void BuildButton(SceneObject* canvas, Vec2 at) {
-  SceneObject* button = UIImage("PlayButton", canvas, Sprites().ball.get(), at, {220, 220});
+void BuildButton(SceneObject* canvas, Vec2 at, const DemoSprites& sprites) {
+  SceneObject* button = UIImage("PlayButton", canvas, sprites.ball.get(), at, {220, 220});
   auto* counter = World::CreateUIObject("Counter", button);
   counter->Rect().sizeDelta = {220, 80};
   auto* counterText = counter->AddComponent<Text>();
@@ -173,25 +171,25 @@ void BuildButton(SceneObject* canvas, Vec2 at) {
   Caption("ButtonCaption", canvas, "button, text, clip", at);
 }
 
-void BuildMask(SceneObject* canvas, Vec2 at) {
+void BuildMask(SceneObject* canvas, Vec2 at, const DemoSprites& sprites) {
   // The striped picture inside is clipped to the frame; the disc is not maskable and shows whole.
   SceneObject* frame = UIImage("MaskFrame", canvas, nullptr, at, {360, 240});
   frame->GetComponent<Image>()->color = {1, 1, 1, 0.35f};
   frame->AddComponent<Mask>();
-  UIImage("Clipped", frame, Sprites().stripes.get(), {100, -60}, {500, 300});
-  SceneObject* outside = UIImage("Unmasked", frame, Sprites().sun.get(), {170, 110}, {120, 120});
+  UIImage("Clipped", frame, sprites.stripes.get(), {100, -60}, {500, 300});
+  SceneObject* outside = UIImage("Unmasked", frame, sprites.sun.get(), {170, 110}, {120, 120});
   outside->GetComponent<Image>()->maskable = false;
   Caption("MaskCaption", canvas, "mask", at);
 }
 
-void BuildScratchCard(SceneObject* canvas, Vec2 at) {
+void BuildScratchCard(SceneObject* canvas, Vec2 at, const DemoSprites& sprites) {
   constexpr Vec2 kSize{320, 320};
-  UIImage("ScratchPicture", canvas, Sprites().landscape.get(), at, kSize);
-  SceneObject* cardObject = UIImage("ScratchCard", canvas, Sprites().cover.get(), at, kSize);
+  UIImage("ScratchPicture", canvas, sprites.landscape.get(), at, kSize);
+  SceneObject* cardObject = UIImage("ScratchCard", canvas, sprites.cover.get(), at, kSize);
   auto* card = cardObject->AddComponent<scratch::ScratchCard>();
   auto* manager = World::CreateObject("ScratchSetUp")->AddComponent<scratch::ScratchCardManager>();
   manager->SetCard(card);
-  manager->SetScratchSurfaceSprite(Sprites().cover.get());
+  manager->SetScratchSurfaceSprite(sprites.cover.get());
   Text* caption = Caption("ScratchCaption", canvas, "scratch card 0%", at);
   // As the colouring step does: three quarters off and the rest goes at once.
   auto* progress = cardObject->AddComponent<scratch::EraseProgress>();
@@ -202,14 +200,14 @@ void BuildScratchCard(SceneObject* canvas, Vec2 at) {
   });
 }
 
-void BuildParticles(SceneObject* canvas, Vec2 at) {
+void BuildParticles(SceneObject* canvas, Vec2 at, const DemoSprites& sprites) {
   SceneObject* ground = UIImage("Ground", canvas, nullptr, {at.x, at.y - 110}, {320, 14});
   ground->GetComponent<Image>()->color = {0.35f, 0.6f, 0.3f, 1};
   SceneObject* fountain = World::CreateUIObject("Fountain", canvas);
   fountain->Rect().anchoredPosition = {at.x, at.y - 100};
   auto* sparks = fountain->AddComponent<ParticleSystem>();
   ParticleSettings& s = sparks->settings;
-  s.sprite = Sprites().sun.get();
+  s.sprite = sprites.sun.get();
   s.looping = true;
   s.rate = 40;
   s.lifetime = {1.4f, 1.8f};
@@ -226,8 +224,8 @@ void BuildParticles(SceneObject* canvas, Vec2 at) {
   Caption("ParticlesCaption", canvas, "particles", at);
 }
 
-void BuildFills(SceneObject* canvas, Vec2 radialAt, Vec2 fadedAt) {
-  SceneObject* fill = UIImage("RadialFill", canvas, Sprites().sun.get(), radialAt, {220, 220});
+void BuildFills(SceneObject* canvas, Vec2 radialAt, Vec2 fadedAt, const DemoSprites& sprites) {
+  SceneObject* fill = UIImage("RadialFill", canvas, sprites.sun.get(), radialAt, {220, 220});
   auto* fillImage = fill->GetComponent<Image>();
   fillImage->type = Image::Type::Filled;
   fillImage->fillMethod = Image::FillMethod::Radial360;
@@ -235,10 +233,9 @@ void BuildFills(SceneObject* canvas, Vec2 radialAt, Vec2 fadedAt) {
   Caption("RadialCaption", canvas, "radial fill", radialAt);
 
   SceneObject* half =
-      UIImage("HalfFaded", canvas, Sprites().ball.get(), {fadedAt.x - 85, fadedAt.y}, {150, 150});
+      UIImage("HalfFaded", canvas, sprites.ball.get(), {fadedAt.x - 85, fadedAt.y}, {150, 150});
   half->GetComponent<Image>()->color = {1, 1, 1, 0.5f};
-  SceneObject* faded =
-      UIImage("Faded", canvas, Sprites().ball.get(), {fadedAt.x + 85, fadedAt.y}, {150, 150});
+  SceneObject* faded = UIImage("Faded", canvas, sprites.ball.get(), {fadedAt.x + 85, fadedAt.y}, {150, 150});
   faded->GetComponent<Image>()->color = {1, 1, 1, 0};
   Caption("FadedCaption", canvas, "alpha 0.5 and 0", fadedAt);
 }
@@ -258,7 +255,8 @@ void BuildText(SceneObject* canvas, Vec2 at) {
 void Build() {
   SceneObject* cameraObject = World::CreateObject("Main Camera");
   cameraObject->AddComponent<Camera>()->backgroundColor = {0.55f, 0.8f, 0.95f, 1};
-  BuildWorldSprites();
+  const DemoSprites& sprites = *cameraObject->AddComponent<DemoSprites>();
+  BuildWorldSprites(sprites);
 
   SceneObject* canvasObject = World::CreateUIObject("Canvas");
   canvasObject->AddComponent<Canvas>();
@@ -274,15 +272,16 @@ void Build() {
   text->color = kInk;
 
   Caption("SpritesCaption", canvasObject, "sprites, tween", {kColumns[0], kTopRow});
-  BuildButton(canvasObject, {kColumns[1], kTopRow});
-  BuildMask(canvasObject, {kColumns[2], kTopRow});
-  BuildScratchCard(canvasObject, {kColumns[3], kTopRow});
-  BuildParticles(canvasObject, {kColumns[0], kBottomRow});
-  BuildFills(canvasObject, {kColumns[1], kBottomRow}, {kColumns[2], kBottomRow});
+  BuildButton(canvasObject, {kColumns[1], kTopRow}, sprites);
+  BuildMask(canvasObject, {kColumns[2], kTopRow}, sprites);
+  BuildScratchCard(canvasObject, {kColumns[3], kTopRow}, sprites);
+  BuildParticles(canvasObject, {kColumns[0], kBottomRow}, sprites);
+  BuildFills(canvasObject, {kColumns[1], kBottomRow}, {kColumns[2], kBottomRow}, sprites);
   BuildText(canvasObject, {kColumns[3], kBottomRow});
   // The key A opens the older rewarded-ad prompt.
   World::CreateObject("TestAds")->AddComponent<JVT::Ads::TestAds>();
   TutorialDemoScenes::AddLinks(canvasObject);
+  CrossPromoDemo::AddLink(canvasObject);
 }
 
 }  // namespace
@@ -290,4 +289,5 @@ void Build() {
 void DemoScene::Register() {
   World::RegisterScene(kName, Build);
   TutorialDemoScenes::Register();
+  CrossPromoDemo::Register();
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ engine::Routine WaitForever() {
 
 // A frame of the world with N routines each resumed once.
 void BM_RoutineResumePerRoutine(benchmark::State& state) {
-  engine::World::Reset();
+  engine::EngineContext engine;
   auto* host = engine::World::CreateObject("host")->AddComponent<Host>();
   for (int i = 0; i < state.range(0); ++i) host->StartRoutine(WaitForever());
   for (auto _ : state) engine::World::Frame(1.0 / 60.0);
@@ -45,7 +46,6 @@ void BM_RoutineResumePerRoutine(benchmark::State& state) {
   state.counters["ns_per_routine"] =
       benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  engine::World::Reset();
 }
 BENCHMARK(BM_RoutineResumePerRoutine)->Arg(10)->Arg(1000);
 

@@ -36,6 +36,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/device/application.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/storage/prefs.h"
 
@@ -198,6 +199,7 @@ struct LevelRun {
 
 // Plays the script, charging each frame to its step; false when the script failed.
 bool PlayLevel(const Options& options, const fs::path& dataDir, LevelRun& run) {
+  engine::EngineContext engine;
   engine::Application::SetPersistentDataPath(dataDir);
   engine::Prefs::Open(dataDir / "prefs.sqlite");
   engine::Resources::SetContentRoot(options.content);
@@ -237,7 +239,6 @@ bool PlayLevel(const Options& options, const fs::path& dataDir, LevelRun& run) {
   run.frames = engine::Time::FrameCount() - firstFrame;
   engine::MainLoop::Shutdown();
   Record::Close();
-  engine::Prefs::Close();
   return ok;
 }
 

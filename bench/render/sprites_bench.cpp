@@ -13,6 +13,7 @@
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/sprite_renderer.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 
 namespace {
@@ -24,7 +25,7 @@ using bench::LoopResult;
 constexpr int kFrames = 300;
 
 LoopResult Ours(bool headless) {
-  engine::World::Reset();
+  engine::EngineContext engine;
   engine::Renderer::Init(headless, 1280, 720, "sprites");
   engine::MainLoop::InstallSystems();
   engine::World::CreateObject("Main Camera")->AddComponent<engine::Camera>();
@@ -47,8 +48,6 @@ LoopResult Ours(bool headless) {
     }
     engine::MainLoop::Step(1.0 / 60.0);
   });
-  engine::World::Reset();
-  engine::Renderer::Shutdown();
   return r;
 }
 

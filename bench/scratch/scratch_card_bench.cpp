@@ -16,6 +16,7 @@
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/texture.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/ui/image.h"
 #include "platform/scratch/scratch_card.h"
@@ -35,8 +36,6 @@ constexpr float kPointerStep = 40 * kMaskPixel;
 class CardScene {
  public:
   CardScene() {
-    engine::World::Reset();
-    engine::Input::Reset();
     engine::Renderer::Init(true, 1280, 720, "");
     engine::MainLoop::InstallSystems();
     std::vector<uint8_t> grey(static_cast<size_t>(kCoverSide) * kCoverSide * 4, 160);
@@ -55,11 +54,6 @@ class CardScene {
     manager->SetCard(card->AddComponent<scratch::ScratchCard>());
     manager->SetScratchSurfaceSprite(cover.get());
     Frame();
-  }
-  ~CardScene() {
-    engine::World::Reset();
-    cover.reset();
-    engine::Renderer::Shutdown();
   }
 
   void Frame() {
@@ -103,6 +97,7 @@ class CardScene {
     return engine::Camera::Main()->WorldToScreenPoint({world.x, world.y, 0});
   }
 
+  engine::EngineContext engine;  // first, so it outlives the cover
   std::unique_ptr<engine::Sprite> cover;
   engine::SceneObject* card = nullptr;
   scratch::ScratchCardManager* manager = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/render/texture.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/skeleton/skeleton_json.h"
 #include "platform/skeleton/skeleton_player.h"
@@ -107,7 +108,6 @@ BENCHMARK(UpdateSkeletons)->Unit(benchmark::kMicrosecond);
 class Scene {
  public:
   Scene() {
-    engine::World::Reset();
     engine::Renderer::Init(true, 1280, 720, "skeletons");
     engine::MainLoop::InstallSystems();
     engine::World::CreateObject("Main Camera")->AddComponent<engine::Camera>();
@@ -130,12 +130,6 @@ class Scene {
       renderer->OnLateUpdate();
       AddSprites(*renderer);
     }
-  }
-  ~Scene() {
-    engine::World::Reset();
-    atlas.reset();
-    sprites.clear();
-    engine::Renderer::Shutdown();
   }
 
   /// Draws one frame with the chosen sets on.
@@ -164,6 +158,7 @@ class Scene {
     }
   }
 
+  engine::EngineContext engine;  // first, so it outlives the pictures
   std::unique_ptr<engine::Sprite> atlas;
   std::vector<std::unique_ptr<engine::Sprite>> sprites;
   skeleton::SkeletonData data;

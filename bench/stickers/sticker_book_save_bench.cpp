@@ -21,6 +21,7 @@
 #include "platform/engine/device/application.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 
 using JVT::Common::JsonTool;
@@ -103,9 +104,9 @@ void SaveFromTheOpenBook(benchmark::State& state) {
       std::filesystem::temp_directory_path() / ("pimbo_bench_book_" + std::to_string(::getpid()));
   WriteOpenTheme(folder / "content");
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  auto engine = std::make_unique<engine::EngineContext>();
   engine::Resources::SetContentRoot(folder / "content");
   engine::Application::SetPersistentDataPath(folder / "data");
-  engine::World::Reset();
   engine::MainLoop::InstallSystems();
   engine::World::CreateObject("Main Camera")->AddComponent<engine::Camera>();
   auto* game = engine::World::CreateObject("GameManager")->AddComponent<GameManager>();
@@ -131,7 +132,7 @@ void SaveFromTheOpenBook(benchmark::State& state) {
   }
   state.counters["entries"] =
       static_cast<double>(LocalDataManager::Instance()->userData.savedStickerList.size());
-  engine::World::Reset();
+  engine.reset();
   LocalDataManager::Unload();
   std::filesystem::remove_all(folder);
 }

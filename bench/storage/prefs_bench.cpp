@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/storage/prefs.h"
 
 namespace {
@@ -37,16 +38,17 @@ void FillLikeAPlayedGame() {
 
 void SetIntDurable(benchmark::State& state) {
   BenchFolder folder("set-int");
+  engine::EngineContext engine;  // goes first, closing the store before its folder
   Prefs::Open(folder.path / "prefs.db");
   FillLikeAPlayedGame();
   int value = 0;
   for (auto _ : state) Prefs::SetInt("show_ads_count", ++value);
-  Prefs::Close();
 }
 BENCHMARK(SetIntDurable);
 
 void SetStringDurable(benchmark::State& state) {
   BenchFolder folder("set-string");
+  engine::EngineContext engine;  // goes first, closing the store before its folder
   Prefs::Open(folder.path / "prefs.db");
   FillLikeAPlayedGame();
   // Alternate: rewriting the same value dirties no page, and SQLite then has nothing to sync.
@@ -54,7 +56,6 @@ void SetStringDurable(benchmark::State& state) {
                               "https://ads.example.test/creatives/banner/0002.png"};
   size_t n = 0;
   for (auto _ : state) Prefs::SetString("default_url_zup", urls[++n % 2]);
-  Prefs::Close();
 }
 BENCHMARK(SetStringDurable);
 
@@ -72,39 +73,38 @@ BENCHMARK(WriteAndFdatasyncFloor);
 
 void GetIntFromFile(benchmark::State& state) {
   BenchFolder folder("get-int");
+  engine::EngineContext engine;  // goes first, closing the store before its folder
   Prefs::Open(folder.path / "prefs.db");
   FillLikeAPlayedGame();
   Prefs::SetInt("Animals", 1);
   for (auto _ : state) benchmark::DoNotOptimize(Prefs::GetInt("Animals"));
-  Prefs::Close();
 }
 BENCHMARK(GetIntFromFile);
 
 void GetStringFromFile(benchmark::State& state) {
   BenchFolder folder("get-string");
+  engine::EngineContext engine;  // goes first, closing the store before its folder
   Prefs::Open(folder.path / "prefs.db");
   FillLikeAPlayedGame();
   Prefs::SetString("default_title_zup", "Pimbo Ocean Friends");
   for (auto _ : state) benchmark::DoNotOptimize(Prefs::GetString("default_title_zup"));
-  Prefs::Close();
 }
 BENCHMARK(GetStringFromFile);
 
 void GetMissingKey(benchmark::State& state) {
   BenchFolder folder("get-missing");
+  engine::EngineContext engine;  // goes first, closing the store before its folder
   Prefs::Open(folder.path / "prefs.db");
   FillLikeAPlayedGame();
   for (auto _ : state) benchmark::DoNotOptimize(Prefs::GetInt("unlocked_Level99"));
-  Prefs::Close();
 }
 BENCHMARK(GetMissingKey);
 
 void SetIntInMemory(benchmark::State& state) {
-  Prefs::Close();
+  engine::EngineContext engine;
   FillLikeAPlayedGame();
   int value = 0;
   for (auto _ : state) Prefs::SetInt("show_ads_count", ++value);
-  Prefs::Close();
 }
 BENCHMARK(SetIntInMemory);
 

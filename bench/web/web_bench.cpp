@@ -23,6 +23,7 @@
 #include "platform/engine/core/routine.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/web/web_request.h"
 #include "platform/engine/web/web_requests.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--mib") == 0) mib = static_cast<size_t>(std::max(1, std::atoi(argv[i + 1])));
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  engine::EngineContext engine;
 
   const char* tmp = std::getenv("TMPDIR");
   std::string folderPattern = (fs::path(tmp ? tmp : "/tmp") / "pimbo-web-bench-XXXXXX").string();
@@ -155,7 +157,6 @@ int main(int argc, char** argv) {
   std::printf("frames over %.1f ms: %ld, over %.1f ms: %ld\n", kFrameTargetMs, over, kFrameBudgetMs,
               overBudget);
 
-  engine::World::Reset();
   engine::WebRequests::Shutdown();
   server.stop();
   serving.join();

@@ -11,6 +11,7 @@
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/storage/prefs.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ std::vector<Sound> AudioManager::LoadSounds() {
 void AudioManager::OnCreate() {
   if (!instance) {
     instance = this;
+    ApplyGroupSettings();
   } else {
     engine::World::Destroy(Owner());
   }
@@ -104,6 +106,24 @@ void AudioManager::StopAll() {
   for (Sound& sound : sounds) {
     if (engine::AudioSource* source = sound.source.Get()) source->Channel().Stop();
   }
+}
+
+bool AudioManager::IsGroupOn(engine::MixerGroup group) {
+  return engine::Prefs::GetInt(MixerGroupKey(group), 1) != 0;
+}
+
+void AudioManager::SetGroupOn(engine::MixerGroup group, bool on) {
+  engine::Prefs::SetInt(MixerGroupKey(group), on ? 1 : 0);
+  engine::AudioSystem::Device().SetGroupVolume(group, on ? 1.0f : 0.0f);
+}
+
+std::string_view AudioManager::MixerGroupKey(engine::MixerGroup group) {
+  return group == engine::MixerGroup::Music ? "music_on" : "sound_effects_on";
+}
+
+void AudioManager::ApplyGroupSettings() {
+  for (engine::MixerGroup group : {engine::MixerGroup::Music, engine::MixerGroup::Effects})
+    engine::AudioSystem::Device().SetGroupVolume(group, IsGroupOn(group) ? 1.0f : 0.0f);
 }
 
 // The shortcuts are used once a scene with the manager has loaded; before that they are quiet.

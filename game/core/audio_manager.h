@@ -26,6 +26,13 @@ class AudioManager : public engine::Component {
   void Pause(std::string_view name);
   void StopAll();
 
+  /// Whether the parents let the group be heard: on until switched off, kept in the
+  /// preference store under MixerGroupKey.
+  static bool IsGroupOn(engine::MixerGroup group);
+  /// Silences the group or lets it be heard again, at once and at every later start.
+  static void SetGroupOn(engine::MixerGroup group, bool on);
+  static std::string_view MixerGroupKey(engine::MixerGroup group);
+
   static void PlayMainMenuBGM();
   static void StopMainMenuBGM();
   static void PlayGameplayBGM();
@@ -45,6 +52,7 @@ class AudioManager : public engine::Component {
  private:
   /// The first sound of that name with a channel, or null after the warning.
   engine::AudioSource* Find(std::string_view name);
+  static void ApplyGroupSettings();
   static void PlayOnInstance(std::string_view name);
   static void StopOnInstance(std::string_view name);
 

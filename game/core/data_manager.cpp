@@ -51,6 +51,22 @@ void DataManager::SetUnlockAllAdsTheme() {
   Prefs::SetInt(kFirstTheme, 1);
 }
 
+void DataManager::SetUnlockedAllThemes() {
+  for (Theme* theme : engine::Resources::LoadAll<Theme>("ThemesData")) SetUnlockedTheme(theme->name);
+}
+
+void DataManager::LockAllThemes() {
+  for (Theme* theme : engine::Resources::LoadAll<Theme>("ThemesData")) Prefs::DeleteKey(theme->name);
+  SetDefaultData();
+}
+
+bool DataManager::AreAllThemesUnlocked() {
+  for (Theme* theme : engine::Resources::LoadAll<Theme>("ThemesData")) {
+    if (GetUnlockedTheme(theme->name) != 1) return false;
+  }
+  return true;
+}
+
 void DataManager::ResetToDefaultData() {
   for (Theme* theme : engine::Resources::LoadAll<Theme>("ThemesData")) {
     Prefs::DeleteKey(theme->name);

@@ -22,6 +22,11 @@ class DataManager : public engine::Component {
   /// Unlocks "Animals" when its key is absent.
   static void SetDefaultData();
   static void SetUnlockAllAdsTheme();
+  /// Opens every theme, each the way a watched rewarded video opens one.
+  static void SetUnlockedAllThemes();
+  /// Locks every theme again but "Animals", which is open from the start.
+  static void LockAllThemes();
+  static bool AreAllThemesUnlocked();
   /// Forgets which themes are open and which levels were played or opened; won stickers stay.
   static void ResetToDefaultData();
 

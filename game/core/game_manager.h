@@ -58,6 +58,9 @@ class GameManager : public engine::Component {
   static inline engine::Event<> OnFinishJigsaw;
   static inline engine::Event<> OnFinishQuiz;
   static inline engine::Event<> OnLoadAdsFail;
+  /// Themes were opened or locked away from the theme panel (by the parents); the theme
+  /// buttons show their locks afresh.
+  static inline engine::Event<> OnThemeLocksChanged;
   /// An answer button, its answer, and the correct answers still to be found: one list that
   /// the quiz and every button share, so a removal by the quiz is seen by all.
   static inline engine::Event<engine::SceneObject*, Answer*, std::vector<Answer*>&> OnShowAnswerButton;

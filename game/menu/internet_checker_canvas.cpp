@@ -3,6 +3,7 @@
 #include "game/common/internet_manager.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/storage/prefs.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 
@@ -37,9 +38,18 @@ void InternetCheckerCanvas::Start_CheckConnection() {
 
 engine::Routine InternetCheckerCanvas::CheckConnection() {
   while (true) {
-    ShowNotice(!JVT::Common::InternetManager::IsInternetAvailable());
+    ShowNotice(IsAskingForInternet() && !JVT::Common::InternetManager::IsInternetAvailable());
     co_await engine::Wait::Seconds(kCheckSeconds);
   }
+}
+
+bool InternetCheckerCanvas::IsAskingForInternet() {
+  return engine::Prefs::GetInt(kAskForInternetKey, 1) != 0;
+}
+
+void InternetCheckerCanvas::SetAskingForInternet(bool asking) {
+  engine::Prefs::SetInt(kAskForInternetKey, asking ? 1 : 0);
+  if (InternetCheckerCanvas* notice = Instance()) notice->Start_CheckConnection();
 }
 
 void InternetCheckerCanvas::ShowNotice(bool shown) {

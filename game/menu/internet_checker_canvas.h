@@ -30,6 +30,13 @@ class InternetCheckerCanvas : public engine::Component {
   /// Checks at once and starts the 2-second rhythm afresh.
   void Start_CheckConnection();
 
+  /// Whether the notice asks for a connection at all: on until the parents switch it off
+  /// (a computer with no network), kept in the preference store.
+  static bool IsAskingForInternet();
+  /// The live notice, if any, checks again at once.
+  static void SetAskingForInternet(bool asking);
+  static constexpr const char* kAskForInternetKey = "ask_for_internet";
+
  private:
   engine::Routine CheckConnection();
   void ShowNotice(bool shown);

@@ -34,6 +34,7 @@ engine::Sprite* SelectThemeButton::LockBadgeSprite(const Theme& theme) {
 void SelectThemeButton::OnCreate() {
   Listen(GameManager::OnShowSelectLevelPanel, &SelectThemeButton::SetupThemeButton);
   Listen(GameManager::OnChangeTheme, &SelectThemeButton::ResetThemeButtonStatus);
+  Listen(GameManager::OnThemeLocksChanged, &SelectThemeButton::ShowLockState);
 }
 
 void SelectThemeButton::OnStart() {
@@ -59,6 +60,11 @@ void SelectThemeButton::SetupThemeButton() {
   } else if (image) {
     image->color = kLockedTint;
   }
+}
+
+void SelectThemeButton::ShowLockState() {
+  if (theme && lockImage) lockImage->Owner()->SetActive(!IsThemeOpen(*theme));
+  SetupThemeButton();
 }
 
 void SelectThemeButton::ChangeCurrentTheme() {

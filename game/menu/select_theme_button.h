@@ -30,6 +30,8 @@ class SelectThemeButton : public engine::Component {
 
   /// Shows the theme's lock state: badge and tint.
   void SetupThemeButton();
+  /// As SetupThemeButton, and the badge comes back on a theme that was locked again.
+  void ShowLockState();
   void ChangeCurrentTheme();
   /// Every button hears every press; id is the pressed button's.
   void ResetThemeButtonStatus(int id);

@@ -1,5 +1,6 @@
 #include "game/scenes/scene_registry.h"
 
+#include "game/scenes/ads/in_house_ad_layouts.h"
 #include "game/scenes/ads/reward_prompt_layouts.h"
 #include "game/scenes/gameplay/gameplay_scene.h"
 #include "game/scenes/main_menu/main_menu_scene.h"
@@ -12,5 +13,6 @@ void RegisterGameScenes() {
   engine::World::RegisterScene(StartScene::kName, StartScene::Build);
   engine::World::RegisterScene(MainMenuScene::kName, MainMenuScene::Build);
   RewardPromptLayouts::Register();
+  InHouseAdLayouts::Register();
   TutorialCanvasLayout::Register();
 }

@@ -2,8 +2,8 @@
 
 class GameManager;
 
-/// The session objects kept for the whole run — GameManager, AudioManager and
-/// DataManager — made by whichever scene a run starts in. A later copy of a kept
+/// The session objects kept for the whole run — GameManager, AudioManager, DataManager and
+/// the parents' area with its gate — made by whichever scene a run starts in. A later copy of a kept
 /// manager removes itself, so every scene may make them.
 class SessionObjects {
  public:

@@ -70,6 +70,11 @@ void LocalDataManager::SaveLocalData() {
   BinaryDataManager<LocalData>::SaveData(record);
 }
 
+void LocalDataManager::ClearBoards() {
+  userData.savedStickerList.clear();
+  SaveLocalData();
+}
+
 void LocalDataManager::OnApplicationPause(bool paused) {
   engine::Log::Debug(std::string("local data ") + (paused ? "True" : "False"));
   if (paused && instance) instance->SaveLocalData();

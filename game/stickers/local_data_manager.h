@@ -32,6 +32,8 @@ class LocalDataManager {
   bool ReadSettings(const nlohmann::json& json);
   void LoadLocalData();
   void SaveLocalData();
+  /// Takes every sticker off every board and saves; the won stickers stay in the book.
+  void ClearBoards();
 
  private:
   static void Setup();

@@ -18,8 +18,12 @@ class TutorialController : public engine::Component {
  public:
   /// The hand; its object is shown and hidden.
   engine::Ref<engine::Image> tutorialHandImage;
+  /// The level's quiet spell: idle seconds before a hint shows. The minigames that hint through
+  /// the tutorial framework wait as long.
+  static constexpr float DefaultWaitTime = 1.5f;
+
   /// Idle seconds before the hand shows.
-  float waitTime = 1.5f;
+  float waitTime = DefaultWaitTime;
   /// Idle seconds so far.
   float afkTime = 0;
   engine::Vec3 handImageStartPos;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace tween {
@@ -12,6 +14,9 @@ using detail::NodeKind;
 using detail::NodeState;
 
 namespace {
+
+// The manager Instance() returns; the engine context that owns it installs it.
+TweenManager* installed = nullptr;
 
 // Times are kept in double; a step counts as reached within this margin, so a 0.5 s tween
 // ends on the 30th frame at 60 Hz whichever way the frame times were rounded.
@@ -72,8 +77,16 @@ TweenManager::TweenManager(Capacity capacity) {
 TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Instance() {
-  static TweenManager instance;
-  return instance;
+  if (installed == nullptr) {
+    std::fputs("tween: TweenManager::Instance() needs an installed manager; an engine context installs one\n",
+               stderr);
+    std::abort();
+  }
+  return *installed;
+}
+
+void TweenManager::SetInstance(TweenManager* manager) {
+  installed = manager;
 }
 
 void TweenManager::Grow() {

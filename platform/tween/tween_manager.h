@@ -21,7 +21,8 @@
 namespace tween {
 
 /// Owns and drives every tween and sequence. The engine calls Update once per frame;
-/// Instance() is the process-wide manager, and tests make their own.
+/// Instance() is the manager the engine runs (its engine context installs it), and tests of
+/// this library alone make their own.
 ///
 /// Timing: a tween reads its start value when it starts (after its delay), and completes
 /// on the update at which its time reaches its duration. A zero-duration tween completes
@@ -42,7 +43,10 @@ class TweenManager {
   TweenManager& operator=(const TweenManager&) = delete;
   ~TweenManager();
 
+  /// The installed manager; stops the program, naming the rule, when none is installed.
   static TweenManager& Instance();
+  /// Makes `manager` the one Instance() returns; null leaves none installed.
+  static void SetInstance(TweenManager* manager);
 
   /// Tweens what getter reads to `end` over `duration` seconds, writing through setter.
   /// Any value with +, - and * float works, and any RGBA colour (see ValueTraits).

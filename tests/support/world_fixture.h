@@ -2,23 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 
-/// A fresh world on a simulated 60 Hz clock for each test.
+/// A fresh engine for each test, on a simulated 60 Hz clock. The context is the base's
+/// field, so it outlives the fields of the test's own fixture and goes last.
 class WorldTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
-  void SetUp() override {
-    World::Reset();
-    Input::Reset();
-  }
-  void TearDown() override {
-    World::Reset();
-    Input::Reset();
+  std::optional<EngineContext> engine{std::in_place};
+
+  /// Lets this engine go and makes another, for a table of cases that each need their own.
+  void RestartEngine() {
+    engine.reset();
+    engine.emplace();
   }
 
   static void Step(int frames = 1) {

@@ -42,7 +42,8 @@ const char* const kUiArt[] = {
     "button_stickerbook", "button_close", "button_try_again", "gift_box", "sticker_book_icon", "tutorial_hand",
     "popup_frame", "panel_frame", "title_planet1", "title_planet2", "title_rocket", "title_background",
     "camera_frame", "flash", "answer_button", "header_back", "star", "sparkle", "smoke", "bubble", "apple",
-    "confetti", "fader", "level_button_frame", "no_internet", "spin_arrow"};
+    "confetti", "fader", "level_button_frame", "no_internet", "spin_arrow", "button_gear", "hold_ring",
+    "digit_button", "switch_track", "switch_knob", "parents_button", "parents_frame"};
 // clang-format on
 // The sheets every theme manifest names, besides its vehicle's landing.
 const char* const kMascotSheets[] = {"PimboJump", "PimboWalk", "PimboHappyJump", "PimboIdle"};

@@ -14,6 +14,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/skeleton/skeleton_renderer.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> animations = Split(argv[4]);
   const int frames = argc > 5 ? std::max(1, std::atoi(argv[5])) : 6;
+  engine::EngineContext engine;
   engine::Resources::SetContentRoot(argv[1]);
   const int rows = static_cast<int>(animations.size());
   if (!engine::Renderer::Init(true, frames * kCell, rows * kCell, "")) return 1;
@@ -92,8 +94,5 @@ int main(int argc, char** argv) {
     }
   }
   engine::MainLoop::Step(0);
-  bool saved = engine::Renderer::SaveLastFrame(argv[3]);
-  engine::World::Reset();
-  engine::Renderer::Shutdown();
-  return saved ? 0 : 1;
+  return engine::Renderer::SaveLastFrame(argv[3]) ? 0 : 1;
 }

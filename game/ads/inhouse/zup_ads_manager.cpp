@@ -1,25 +1,310 @@
 #include "game/ads/inhouse/zup_ads_manager.h"
 
-namespace JVT::Ads {
+#include <string>
+#include <utility>
 
-void ZupAdsManager::Setup() {}
+#include "game/ads/ads_manager.h"
+#include "game/ads/const_value.h"
+#include "game/ads/inhouse/interstitials_ads_format.h"
+#include "game/ads/inhouse/server_reply.h"
+#include "game/ads/inhouse/video_reward_ads_format.h"
+#include "game/ads/inhouse/zup_ads_networking.h"
+#include "game/analytics/firebase_message_manager.h"
+#include "game/common/file_lib.h"
+#include "game/common/load_source.h"
+#include "game/common/master.h"
+#include "game/common/random_master.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/world.h"
+#include "platform/engine/render/sprite.h"
+#include "platform/engine/storage/durable_file.h"
+#include "platform/engine/storage/prefs.h"
+#include "platform/engine/web/web_requests.h"
+
+namespace JVT::Ads {
+namespace {
+
+using Common::FileLib;
+
+constexpr std::size_t kLoggedReplyChars = 300;
+
+std::string Shortened(const std::string& text) {
+  return text.size() <= kLoggedReplyChars ? text : text.substr(0, kLoggedReplyChars) + "...";
+}
+
+/// The stored picture, or null with a fail line; a file that is there but unusable is moved
+/// aside so that the next run does not trip on it again.
+std::unique_ptr<engine::Sprite> LoadDefaultPicture(std::string_view shortPath, std::string_view part,
+                                                   bool log) {
+  FileLib::DeleteFile(engine::DurableFile::TemporaryName(std::string(shortPath)).string());
+  engine::DurableRead read = FileLib::LoadFileOnDisk(shortPath);
+  std::unique_ptr<engine::Sprite> sprite = read ? FileLib::ConvertBytesToSprite(*read.bytes) : nullptr;
+  if (sprite) return sprite;
+  if (read.reason == engine::DurableFileError::Missing) {
+    AdsManager::Log(ConstValue::ZupAds, "Load default asset fail: " + std::string(part), log);
+    return nullptr;
+  }
+  AdsManager::LogError(ConstValue::ZupAds,
+                       "Load default asset fail: " + std::string(part) + ", " +
+                           (read ? std::string(shortPath) + " is no picture" : read.error));
+  FileLib::MoveFileAside(shortPath);
+  return nullptr;
+}
+
+bool IsNonEmptyFile(const std::string& fullPath) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(fullPath, error) &&
+         std::filesystem::file_size(fullPath, error) > 0 && !error;
+}
+
+}  // namespace
+
+ZupAdsConfig* ZupAdsManager::Config() {
+  if (!config) config = Common::LoadSource::LoadObject<ZupAdsConfig>(ZupAdsConfig::AssetName);
+  return config.get();
+}
+
+void ZupAdsManager::UnloadConfig() {
+  config.reset();
+}
+
+bool ZupAdsManager::EnableLog() const {
+  return config && config->enableLog;
+}
+
+void ZupAdsManager::Setup() {
+  if (!Config()) {
+    engine::Log::Warning("Not found: Zup Ads config");
+    return;
+  }
+  if (config->isBlockAds) return;
+  AdsManager::Log(
+      ConstValue::ZupAds,
+      ZupAdsNetworking::IsSendTracking() ? "Send data to ZUP server" : "Not send data to ZUP server",
+      EnableLog());
+  LoadDefaultAssets();
+  AdsManager::Log(ConstValue::ZupAds, "Getting token ...", EnableLog());
+  FirebaseLib::FCM::FirebaseMessageManager* messaging = FirebaseLib::FCM::FirebaseMessageManager::Instance();
+  // The token comes from a worker thread: a run in lockstep takes it before the next frame,
+  // so that the exchange with the server starts in the same frame on every run.
+  if (engine::WebRequests::Lockstep()) messaging->JoinTokenRequest();
+  // The token's routine runs on the lifecycle hub, which may outlive this manager.
+  messaging->CheckAndGetToken([self = engine::Ref<ZupAdsManager>(this)](const std::string&) {
+    if (!self) return;
+    AdsManager::Log(ConstValue::ZupAds, "Get token success: ", self->EnableLog());
+    self->RequestInforAndDownloadAdsAssets();
+  });
+}
+
+void ZupAdsManager::LoadDefaultAssets() {
+  const bool log = EnableLog();
+  std::unique_ptr<engine::Sprite> icon = LoadDefaultPicture(ConstValue::DefaultIconPath, "Icon", log);
+  std::unique_ptr<engine::Sprite> banner = LoadDefaultPicture(ConstValue::DefaultBannerPath, "Banner", log);
+  const std::string video = FileLib::ConvertShortPathToFullPath(ConstValue::DefaultVideoClipPath);
+  const bool hasVideo = IsNonEmptyFile(video);
+  if (!hasVideo) AdsManager::Log(ConstValue::ZupAds, "Load default asset fail: Video", log);
+  const bool hasTitle = engine::Prefs::HasKey(ConstValue::DefaultTitleKey);
+  if (!hasTitle) AdsManager::Log(ConstValue::ZupAds, "Load default asset fail: Title", log);
+  if (!engine::Prefs::HasKey(ConstValue::DefaultUrlGameKey)) {
+    AdsManager::Log(ConstValue::ZupAds, "Load default asset fail: Url install", log);
+    return;
+  }
+  if (!icon || !banner || !hasVideo || !hasTitle) return;
+  defaultAssets = std::make_unique<AdAsset>(std::move(icon), std::move(banner), video,
+                                            engine::Prefs::GetString(ConstValue::DefaultTitleKey),
+                                            engine::Prefs::GetString(ConstValue::DefaultUrlGameKey));
+  isDefaultAssetsAble = true;
+  AdsManager::Log(ConstValue::ZupAds, "Load default asset success", log);
+}
 
 bool ZupAdsManager::HasAdsFromServer() const {
-  return isAdsAssetsAble;
+  return isAdsAssetsAble && config && !config->isBlockAds;
 }
 
 bool ZupAdsManager::HasAds() const {
   return isDefaultAssetsAble || HasAdsFromServer();
 }
 
-bool ZupAdsManager::ShowInterstitial(std::function<void(bool)> onShowAdFinished) {
-  if (onShowAdFinished) onShowAdFinished(false);
-  return false;
+const std::vector<std::unique_ptr<AdAsset>>* ZupAdsManager::ListAdAssets() const {
+  return listAdAssets ? &*listAdAssets : nullptr;
 }
 
-bool ZupAdsManager::ShowRewardVideo(std::function<void()> /*onSuccess*/, std::function<void()> onClosed) {
-  if (onClosed) onClosed();
-  return false;
+void ZupAdsManager::RequestInforAndDownloadAdsAssets() {
+  if (!config || config->isBlockAds) return;
+  if (isInforAdsAble) {
+    RequestAdsAssets();
+  } else {
+    RequestAdsInfor([this] { RequestAdsAssets(); });
+  }
+}
+
+void ZupAdsManager::RequestAdsInfor(std::function<void()> OnComplete) {
+  if (isRequestingInfor || isInforAdsAble) return;
+  AdsManager::Log(ConstValue::ZupAds, "Updating user data ...", EnableLog());
+  isRequestingInfor = true;
+  // The completions run in routines on this manager: they end with it.
+  ZupAdsNetworking::Init(this, EnableLog(), [this, OnComplete](bool registered, const std::string& text) {
+    if (!registered) {
+      AdsManager::Log(ConstValue::ZupAds, "Updating user data fail: " + Shortened(text), EnableLog());
+      isRequestingInfor = false;
+      return;
+    }
+    AdsManager::Log(ConstValue::ZupAds, "Updated user data => Requesting ads infor", EnableLog());
+    ZupAdsNetworking::PostData(
+        std::string(ConstValue::AdGet), [this, OnComplete](bool got, const std::string& reply) {
+          Common::Expected<AdGetData> list = got ? ServerReply::ReadAdList(reply) : Common::Failure{reply};
+          if (!list) {
+            AdsManager::Log(ConstValue::ZupAds, "Requesting ads infor fail: " + Shortened(list.Error()),
+                            EnableLog());
+            isRequestingInfor = false;
+            return;
+          }
+          AdsManager::Log(ConstValue::ZupAds, "Requested ads infor", EnableLog());
+          adsStats = std::make_unique<AdGetData>(std::move(list).Value());
+          if (adsStats->data.size() > kMaxAds) {
+            AdsManager::Log(ConstValue::ZupAds,
+                            "The list has " + std::to_string(adsStats->data.size()) +
+                                " ads; only the first " + std::to_string(kMaxAds) + " are used",
+                            EnableLog());
+            adsStats->data.resize(kMaxAds);
+          }
+          isInforAdsAble = true;
+          if (OnComplete) OnComplete();
+        });
+  });
+}
+
+void ZupAdsManager::RequestAdsAssets() {
+  if (isRequestingAdsAssets || isAdsAssetsAble || !adsStats) return;
+  AdsManager::Log(ConstValue::ZupAds, "Requesting ads assets ...", EnableLog());
+  isRequestingAdsAssets = true;
+  if (!listAdAssets) listAdAssets.emplace(adsStats->data.size());
+  for (std::size_t order = 0; order < listAdAssets->size(); ++order) {
+    std::unique_ptr<AdAsset>& entry = (*listAdAssets)[order];
+    if (!entry) {
+      entry = std::make_unique<AdAsset>(adsStats->data[order],
+                                        ConstValue::GetVideoClipShortPath(static_cast<int>(order)),
+                                        EnableLog(), this);
+      entry->OnAble = [this, order] { AssetAble(order); };
+    }
+    if (!entry->IsDownloading()) entry->RequestDownload();
+  }
+}
+
+void ZupAdsManager::AssetAble(std::size_t order) {
+  AdsManager::Log(ConstValue::ZupAds, "Request ads assets success: " + std::to_string(order), EnableLog());
+  if (isAdsAssetsAble) return;
+  isAdsAssetsAble = true;
+  OverrideDefaultAssets(*(*listAdAssets)[order], order);
+  UpdateAdsAssets.Raise();
+}
+
+// Files first, each replaced whole, and the two preferences last: a run that stops halfway
+// leaves the old default or a new one that is not yet named, and a failed file takes the
+// stored default away rather than leave a mix of two ads.
+void ZupAdsManager::OverrideDefaultAssets(const AdAsset& entry, std::size_t order) {
+  AdsManager::Log(ConstValue::ZupAds, "Override default assets", EnableLog());
+  const bool saved =
+      FileLib::SaveFileOnDisk(ConstValue::DefaultIconPath, FileLib::ConvertSpriteToBytes(entry.Icon())) &&
+      FileLib::SaveFileOnDisk(ConstValue::DefaultBannerPath, FileLib::ConvertSpriteToBytes(entry.Banner())) &&
+      FileLib::CopyFile(ConstValue::GetVideoClipShortPath(static_cast<int>(order)),
+                        ConstValue::DefaultVideoClipPath);
+  if (!saved) {
+    AdsManager::LogError(ConstValue::ZupAds, "Override default assets fail: the stored default is dropped");
+    engine::Prefs::DeleteKey(ConstValue::DefaultUrlGameKey);
+    return;
+  }
+  engine::Prefs::SetString(ConstValue::DefaultTitleKey, entry.NameGame());
+  engine::Prefs::SetString(ConstValue::DefaultUrlGameKey, entry.UrlGame());
+}
+
+AdAsset* ZupAdsManager::GetAdAsset() {
+  if (isAdsAssetsAble && listAdAssets) {
+    std::vector<std::size_t> able;
+    for (std::size_t i = 0; i < listAdAssets->size(); ++i) {
+      if ((*listAdAssets)[i]->Able()) able.push_back(i);
+    }
+    if (!able.empty()) return (*listAdAssets)[Common::RandomMaster::RandomInList(able)].get();
+  }
+  if (isDefaultAssetsAble) {
+    RequestInforAndDownloadAdsAssets();
+    return defaultAssets.get();
+  }
+  return nullptr;
+}
+
+template <typename Format>
+Format* ZupAdsManager::MakeScreen(std::string_view portrait, std::string_view landscape) {
+  const std::string_view name = Common::Master::IsPortrait() ? portrait : landscape;
+  const engine::Template* screen = Common::LoadSource::LoadObject<engine::Template>(name);
+  engine::SceneObject* root = screen ? engine::World::Instantiate(*screen, Owner()) : nullptr;
+  Format* format = root ? root->GetComponent<Format>() : nullptr;
+  if (!format) {
+    AdsManager::LogError(ConstValue::ZupAds, "The screen \"" + std::string(name) + "\" is missing");
+    if (root) engine::World::Destroy(root);
+    return nullptr;
+  }
+  root->SetActive(false);
+  return format;
+}
+
+Format::InterstitialsAdsFormat* ZupAdsManager::InterAds() {
+  if (!interAds) {
+    interAds = MakeScreen<Format::InterstitialsAdsFormat>(Format::InterstitialsAdsFormat::PortraitScreen,
+                                                          Format::InterstitialsAdsFormat::LandscapeScreen);
+  }
+  return interAds.Get();
+}
+
+Format::VideoRewardAdsFormat* ZupAdsManager::VideoRewardAds() {
+  if (!videoRewardAds) {
+    videoRewardAds = MakeScreen<Format::VideoRewardAdsFormat>(Format::VideoRewardAdsFormat::PortraitScreen,
+                                                              Format::VideoRewardAdsFormat::LandscapeScreen);
+  }
+  return videoRewardAds.Get();
+}
+
+bool ZupAdsManager::ShowInterstitial(std::function<void(bool)> onShowAdFinished) {
+  if (config && config->isBlockAds) {
+    if (onShowAdFinished) onShowAdFinished(false);
+    return false;
+  }
+  AdAsset* asset = GetAdAsset();
+  Format::InterstitialsAdsFormat* screen = asset ? InterAds() : nullptr;
+  if (!screen) {
+    AdsManager::Log(ConstValue::Interstitial, "Show failed: ad not ready. Invoke callback.", EnableLog());
+    if (onShowAdFinished) onShowAdFinished(false);
+    RequestInforAndDownloadAdsAssets();
+    return false;
+  }
+  AdsManager::Log(ConstValue::Interstitial, "Show start..", EnableLog());
+  screen->Show(*asset, [onShowAdFinished] {
+    if (onShowAdFinished) onShowAdFinished(true);
+  });
+  return true;
+}
+
+bool ZupAdsManager::ShowRewardVideo(std::function<void()> onSuccess, std::function<void()> onClosed) {
+  if (config && config->isBlockAds) {
+    if (onSuccess) onSuccess();
+    return false;
+  }
+  AdAsset* asset = GetAdAsset();
+  Format::VideoRewardAdsFormat* screen = asset ? VideoRewardAds() : nullptr;
+  if (!screen) {
+    AdsManager::Log(ConstValue::RewardVideo, "Show failed: ad not ready. Invoke onClosed callback.",
+                    EnableLog());
+    if (onClosed) onClosed();
+    RequestInforAndDownloadAdsAssets();
+    return false;
+  }
+  AdsManager::Log(ConstValue::RewardVideo, "Show start...", EnableLog());
+  screen->Show(*asset, [onSuccess, onClosed](bool earned) {
+    if (earned && onSuccess) onSuccess();
+    if (onClosed) onClosed();
+  });
+  return true;
 }
 
 }  // namespace JVT::Ads

@@ -9,6 +9,8 @@
 #include "game/core/level.h"
 #include "game/core/theme.h"
 #include "game/level/jigsaw/pieces_controller.h"
+#include "game/tutorial/gesture.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "platform/engine/core/box_collider.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
@@ -19,6 +21,7 @@
 #include "platform/tween/tween_manager.h"
 
 using engine::SceneObject;
+using engine::Vec3;
 using JVT::Common::DOTweenManager;
 
 namespace {
@@ -98,6 +101,38 @@ void JigsawGameColtroller::OnStart() {
   }
 }
 
+void JigsawGameColtroller::OnUpdate() {
+  if (!hint.Begun() && PiecesLoose()) hint.Begin();
+  hint.Update();
+}
+
+void JigsawGameColtroller::OnDestroy() {
+  hint.End();
+}
+
+bool JigsawGameColtroller::PiecesLoose() const {
+  if (puzzlePieces.empty() || !jigsawGO || !jigsawGO->ActiveInHierarchy()) return false;
+  for (SceneObject* piece : puzzlePieces) {
+    auto* controller = piece->GetComponent<PiecesController>();
+    if (!controller || !controller->isJigsawGameStart) return false;
+  }
+  return true;
+}
+
+void JigsawGameColtroller::DragHint(JVT::Tutorial::TutorialManager& tutorial) {
+  for (SceneObject* piece : puzzlePieces) {
+    auto* controller = piece->GetComponent<PiecesController>();
+    if (!controller || controller->isCorrectPosition) continue;
+    // The fingertip holds the piece low, so the hand hangs below it and the picture stays in sight
+    // all the way home.
+    const float grip = piece->LocalRect().height / 4 * piece->Parent()->LossyScale().y;
+    const Vec3 offset{0, -grip, 0};
+    tutorial.StartPointer(piece->Position() + offset, controller->correctPosition + offset,
+                          JVT::Tutorial::Gesture::Hold, true, 0);
+    return;
+  }
+}
+
 void JigsawGameColtroller::ShowJigsawGameplay() {
   if (!jigsawGO) return;
   jigsawGO->SetActive(true);
@@ -111,7 +146,12 @@ void JigsawGameColtroller::CheckIfGameFinished(engine::Vec3 starParticlePos) {
   }
   ++puzzlePieceCorrectedCount;
   GameManager::OnPlayerFinishAnyStep.Raise(puzzlePieceCorrectedCount);
-  if (puzzlePieceCorrectedCount == puzzlePieceCount) PlayCompletion();
+  if (puzzlePieceCorrectedCount == puzzlePieceCount) {
+    hint.End();
+    PlayCompletion();
+  } else {
+    hint.Restart();
+  }
 }
 
 void JigsawGameColtroller::PlayCompletion() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/tutorial/minigame_hint.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/ref.h"
@@ -11,9 +12,13 @@ namespace engine {
 class SceneObject;
 }
 class Level;
+namespace JVT::Tutorial {
+class TutorialManager;
+}
 
 /// The jigsaw step: sets the board and its pieces up, counts the pieces that come home and
-/// plays the completion.
+/// plays the completion. A child who stops once the pieces are loose sees the hand dragging one
+/// of them home.
 class JigsawGameColtroller : public engine::Component {
  public:
   /// Root of the step; its image is the board.
@@ -38,10 +43,17 @@ class JigsawGameColtroller : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
 
   void ShowJigsawGameplay();
   void CheckIfGameFinished(engine::Vec3 starParticlePos);
 
  private:
   void PlayCompletion();
+  /// True once every piece has scattered and may be picked.
+  bool PiecesLoose() const;
+  void DragHint(JVT::Tutorial::TutorialManager& tutorial);
+
+  MinigameHint hint{[this](JVT::Tutorial::TutorialManager& tutorial) { DragHint(tutorial); }};
 };

@@ -10,13 +10,17 @@
 #include "game/core/points_template.h"
 #include "game/core/theme.h"
 #include "game/level/point_and_click/master_custom.h"
+#include "game/tutorial/gesture.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/animation/animation_clip.h"
+#include "platform/engine/core/camera.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/particles/particle_effect.h"
 #include "platform/engine/particles/particle_system.h"
+#include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
 #include "platform/tween/tween_manager.h"
@@ -116,15 +120,42 @@ void PointAndClickGameController::OnStart() {
   }
 }
 
+void PointAndClickGameController::OnUpdate() {
+  if (!hint.Begun() && FirstPointUncovered()) hint.Begin();
+  hint.Update();
+}
+
+void PointAndClickGameController::OnDestroy() {
+  hint.End();
+}
+
+bool PointAndClickGameController::FirstPointUncovered() const {
+  engine::Camera* camera = engine::Camera::Main();
+  if (points.empty() || !points[0]->ActiveInHierarchy() || !camera) return false;
+  return engine::EventSystem::Raycast(camera->WorldToScreenPoint(points[0]->Position())) == points[0];
+}
+
 void PointAndClickGameController::DrawLine(engine::PointerEventData& /*data*/) {
   if (currentPoint < 0 || currentPoint >= static_cast<int32_t>(points.size())) return;
   GameManager::OnPlayerFinishAnyStep.Raise(currentPoint + 1);
   SceneObject* point = points[currentPoint];
+  hintedPoint = currentPoint + 1;
   if (currentPoint + 1 < pointsGroup->ChildCount()) {
     TapMiddlePoint(point);
   } else {
+    hint.End();
     TapLastPoint(point);
   }
+}
+
+void PointAndClickGameController::TapHint(JVT::Tutorial::TutorialManager& tutorial) {
+  if (hintedPoint >= static_cast<int32_t>(points.size())) return;
+  SceneObject* point = points[hintedPoint];
+  // The fingertip touches the point's lower edge: the hand hangs below and leaves the point in
+  // sight.
+  const float halfHeight = point->LocalRect().height / 2 * point->Parent()->LossyScale().y;
+  tutorial.StartPointer(point->Position() - engine::Vec3{0, halfHeight, 0}, JVT::Tutorial::Gesture::Click,
+                        true);
 }
 
 tween::Sequence PointAndClickGameController::StartTapSequence(SceneObject* point) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/tutorial/minigame_hint.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/template.h"
@@ -13,9 +14,13 @@ namespace engine {
 class SceneObject;
 }
 class Level;
+namespace JVT::Tutorial {
+class TutorialManager;
+}
 
 /// Connect-the-dots: one point waits for its tap at a time; each tap reveals the segment
 /// from the previous point and brings up the next one. The last tap completes the outline.
+/// A child who stops once the points show sees the hand tapping the next point.
 class PointAndClickGameController : public engine::Component {
  public:
   /// Root of the step; its image shows the level's outline.
@@ -41,6 +46,8 @@ class PointAndClickGameController : public engine::Component {
   static engine::SceneObject* BuildPointsGroup(const Level& level, engine::SceneObject* parent);
 
   void OnStart() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
   /// A tap on the waiting point.
   void DrawLine(engine::PointerEventData& data);
 
@@ -53,4 +60,12 @@ class PointAndClickGameController : public engine::Component {
   void TapMiddlePoint(engine::SceneObject* point);
   void TapLastPoint(engine::SceneObject* point);
   void FinishDrawing();
+  /// True once nothing lies over the first point: the intro has gone.
+  bool FirstPointUncovered() const;
+  void TapHint(JVT::Tutorial::TutorialManager& tutorial);
+
+  /// The point the hint taps: the one after the last tapped, ahead of currentPoint while a tap's
+  /// animation plays.
+  int32_t hintedPoint = 0;
+  MinigameHint hint{[this](JVT::Tutorial::TutorialManager& tutorial) { TapHint(tutorial); }};
 };

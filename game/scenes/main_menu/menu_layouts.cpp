@@ -13,6 +13,7 @@
 #include "game/menu/select_level_panel.h"
 #include "game/menu/select_theme_button.h"
 #include "game/menu/select_theme_panel.h"
+#include "game/scenes/parents/parents_layouts.h"
 #include "game/scenes/scene_layout.h"
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/animation/animation_clip.h"
@@ -134,6 +135,7 @@ Button* BuildTitleScreen(SceneObject* parent) {
   motion->planet2 = planet2;
   motion->rocket = rocket;
   motion->pimbo = pimbo;
+  BuildParentsGear(title, "parentsGearButton");
 
   return SceneLayout::AddButton(SceneLayout::Centred("playButton", title, {140, -220}, {280, 280}),
                                 SceneLayout::UISprite("button_play.png"));
@@ -284,6 +286,10 @@ void BuildInternetChecker() {
       ->raycastTarget = false;
   AddLabel("message", dialog, "No internet connection", {0, -70}, {860, 100}, 60);
   SceneObject* tryAgain = SceneLayout::Centred("tryAgainButton", dialog, {0, -205}, {150, 150});
+
+  // Shown with the notice, so that on a computer with no network the parents can still
+  // reach the switch that stops it asking.
+  BuildParentsGear(block, "noticeParentsGearButton");
 
   notice->blockImage = blockImage;
   notice->dialogTrans = dialog;

@@ -1,10 +1,10 @@
 #include "platform/engine/audio/audio_channel.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "platform/engine/audio/backend/mixer_output.h"
 
 namespace engine {
 AudioChannel::AudioChannel(AudioDevice& device, std::string name)
@@ -15,7 +15,7 @@ AudioChannel::~AudioChannel() {
 }
 
 void AudioChannel::SetClip(AudioClip newClip) {
-  if (HasOutput()) Mix_HaltChannel(mixerChannel);
+  if (HasOutput()) MixerOutput::Halt(mixerChannel);
   state = State::Stopped;
   time = 0.0;
   clip = std::move(newClip);
@@ -47,36 +47,35 @@ void AudioChannel::Play() {
   looping = loop;
   // Halting first also clears a pause left on the mixer channel, and lets go of the
   // samples before the pitched copy is replaced.
-  if (HasOutput()) Mix_HaltChannel(mixerChannel);
+  if (HasOutput()) MixerOutput::Halt(mixerChannel);
   if (playedIsStale) {
     played = clip.Pitched(pitch);
     playedIsStale = false;
   }
-  if (HasOutput() && played.Chunk() != nullptr)
-    Mix_PlayChannel(mixerChannel, played.Chunk(), looping ? -1 : 0);
-  device.Record(AudioEventKind::Play, name);
+  if (HasOutput() && played.Sound() != nullptr) MixerOutput::Play(mixerChannel, played.Sound(), looping);
+  device.Record(AudioEventKind::Play, *this);
 }
 
 void AudioChannel::Stop() {
   if (state == State::Stopped) return;
   state = State::Stopped;
   time = 0.0;
-  if (HasOutput()) Mix_HaltChannel(mixerChannel);
-  device.Record(AudioEventKind::Stop, name);
+  if (HasOutput()) MixerOutput::Halt(mixerChannel);
+  device.Record(AudioEventKind::Stop, *this);
 }
 
 void AudioChannel::Pause() {
   if (state != State::Playing) return;
   state = State::Paused;
-  if (HasOutput()) Mix_Pause(mixerChannel);
-  device.Record(AudioEventKind::Pause, name);
+  if (HasOutput()) MixerOutput::Pause(mixerChannel);
+  device.Record(AudioEventKind::Pause, *this);
 }
 
 void AudioChannel::Resume() {
   if (state != State::Paused) return;
   state = State::Playing;
-  if (HasOutput()) Mix_Resume(mixerChannel);
-  device.Record(AudioEventKind::Resume, name);
+  if (HasOutput()) MixerOutput::Resume(mixerChannel);
+  device.Record(AudioEventKind::Resume, *this);
 }
 
 void AudioChannel::Advance(double dt) {
@@ -91,13 +90,13 @@ void AudioChannel::Advance(double dt) {
   // The clock decides when a sound is over, so the mixer channel is cut even if the output lags.
   state = State::Stopped;
   time = 0.0;
-  if (HasOutput()) Mix_HaltChannel(mixerChannel);
+  if (HasOutput()) MixerOutput::Halt(mixerChannel);
 }
 
 void AudioChannel::ApplyVolume() const {
   if (!HasOutput()) return;
   const float mixed = volume * device.GroupVolume(group);
-  Mix_Volume(mixerChannel, static_cast<int>(std::lround(mixed * MIX_MAX_VOLUME)));
+  MixerOutput::SetVolume(mixerChannel, mixed);
 }
 
 bool AudioChannel::HasOutput() const {

@@ -1,72 +1,30 @@
 #include "platform/engine/audio/audio_clip.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <optional>
 
 #include "platform/engine/audio/audio_device.h"
+#include "platform/engine/audio/backend/mixer_output.h"
 #include "platform/engine/core/log.h"
 
 namespace engine {
 
 struct AudioClip::Data {
-  Mix_Chunk* chunk = nullptr;
+  MixerSound* sound = nullptr;
   double duration = 0.0;
 
-  Data(Mix_Chunk* chunk, double duration) : chunk(chunk), duration(duration) {}
+  Data(MixerSound* sound, double duration) : sound(sound), duration(duration) {}
   ~Data() {
-    if (chunk != nullptr) Mix_FreeChunk(chunk);
+    if (sound != nullptr) MixerOutput::Free(sound);
   }
   Data(const Data&) = delete;
   Data& operator=(const Data&) = delete;
 };
 
 namespace {
-
-// The chunk holds samples already converted to the output format.
-double ChunkDuration(const Mix_Chunk& chunk) {
-  int frequency = 0;
-  Uint16 format = 0;
-  int channels = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return 0.0;
-  const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-  return static_cast<double>(chunk.alen / frameBytes) / frequency;
-}
-
-// Resampling from pitch times the output rate down to the output rate plays the samples
-// pitch times faster. SDL converts in place, so the buffer is sized for the longer result.
-Mix_Chunk* Resample(const Mix_Chunk& chunk, float pitch) {
-  int frequency = 0;
-  Uint16 format = 0;
-  int channels = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return nullptr;
-  SDL_AudioCVT convert;
-  const int sourceRate = static_cast<int>(std::lround(frequency * static_cast<double>(pitch)));
-  if (SDL_BuildAudioCVT(&convert, format, channels, sourceRate, format, channels, frequency) < 0)
-    return nullptr;
-  convert.len = static_cast<int>(chunk.alen);
-  convert.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(convert.len) * convert.len_mult));
-  if (convert.buf == nullptr) return nullptr;
-  SDL_memcpy(convert.buf, chunk.abuf, chunk.alen);
-  if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
-    SDL_free(convert.buf);
-    return nullptr;
-  }
-  Mix_Chunk* pitched =
-      Mix_QuickLoad_RAW(convert.buf, static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len));
-  if (pitched == nullptr) {
-    SDL_free(convert.buf);
-    return nullptr;
-  }
-  pitched->allocated = 1;  // the chunk owns the buffer, so freeing the chunk frees it
-  return pitched;
-}
 
 std::uint32_t LittleEndian(const unsigned char* bytes, int count) {
   std::uint32_t value = 0;
@@ -116,10 +74,8 @@ AudioClip AudioClip::Load(const AudioDevice& device, const std::string& path) {
     if (std::optional<double> duration = WavDuration(path, reason)) {
       clip.data = std::make_shared<const Data>(nullptr, *duration);
     }
-  } else if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
-    clip.data = std::make_shared<const Data>(chunk, ChunkDuration(*chunk));
-  } else {
-    reason = Mix_GetError();
+  } else if (MixerSound* sound = MixerOutput::Load(path, reason)) {
+    clip.data = std::make_shared<const Data>(sound, MixerOutput::Duration(*sound));
   }
   if (!clip.IsValid()) Log::Error("Audio: cannot load clip '" + path + "': " + reason);
   return clip;
@@ -130,13 +86,13 @@ AudioClip AudioClip::Pitched(float pitch) const {
   if (!data || pitch == 1.0f) return *this;
   AudioClip pitched;
   pitched.path = path;
-  if (data->chunk == nullptr) {
+  std::string reason;
+  if (data->sound == nullptr) {
     pitched.data = std::make_shared<const Data>(nullptr, data->duration / pitch);
-  } else if (Mix_Chunk* chunk = Resample(*data->chunk, pitch)) {
-    pitched.data = std::make_shared<const Data>(chunk, ChunkDuration(*chunk));
+  } else if (MixerSound* sound = MixerOutput::Resample(*data->sound, pitch, reason)) {
+    pitched.data = std::make_shared<const Data>(sound, MixerOutput::Duration(*sound));
   } else {
-    Log::Warning("Audio: cannot change the pitch of '" + path + "' (" + SDL_GetError() +
-                 "); it plays as recorded");
+    Log::Warning("Audio: cannot change the pitch of '" + path + "' (" + reason + "); it plays as recorded");
     return *this;
   }
   return pitched;
@@ -146,8 +102,8 @@ double AudioClip::Duration() const {
   return data ? data->duration : 0.0;
 }
 
-Mix_Chunk* AudioClip::Chunk() const {
-  return data ? data->chunk : nullptr;
+MixerSound* AudioClip::Sound() const {
+  return data ? data->sound : nullptr;
 }
 
 }  // namespace engine

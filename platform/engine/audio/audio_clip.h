@@ -3,11 +3,10 @@
 #include <memory>
 #include <string>
 
-struct Mix_Chunk;
-
 namespace engine {
 
 class AudioDevice;
+struct MixerSound;
 
 /// A loaded sound (WAV or OGG). Copies share the same samples. A clip that could not
 /// be loaded is invalid: it has no duration and plays silently.
@@ -38,7 +37,7 @@ class AudioClip {
   std::shared_ptr<const Data> data;
   std::string path;
 
-  Mix_Chunk* Chunk() const;
+  MixerSound* Sound() const;
 };
 
 }  // namespace engine

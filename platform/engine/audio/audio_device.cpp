@@ -1,24 +1,18 @@
 #include "platform/engine/audio/audio_device.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <string>
 
 #include "platform/engine/audio/audio_channel.h"
 #include "platform/engine/audio/backend/alsa_messages.h"
+#include "platform/engine/audio/backend/mixer_output.h"
 #include "platform/engine/core/log.h"
 
 namespace engine {
 namespace {
 
-// SDL_mixer has one output per process; a second device would share its channels.
+// The mixer has one output per process; a second device would share its channels.
 bool speakersTaken = false;
-
-constexpr int kSampleRate = 44100;
-constexpr int kOutputChannels = 2;
-constexpr int kChunkFrames = 1024;
 
 }  // namespace
 
@@ -37,18 +31,8 @@ bool AudioDevice::Open(AudioOutput output) {
     return false;
   }
   AlsaMessages::SendToLog();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("Audio: no audio device (") + SDL_GetError() + "); playing silently");
-    return false;
-  }
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-    Log::Warning(std::string("Audio: OGG clips are not available (") + Mix_GetError() + ")");
-  }
-  if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
-    Log::Warning(std::string("Audio: cannot open the audio output (") + Mix_GetError() +
-                 "); playing silently");
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (std::string why; !MixerOutput::Open(why)) {
+    Log::Warning("Audio: " + why + "; playing silently");
     return false;
   }
   speakersOpen = true;
@@ -60,10 +44,7 @@ bool AudioDevice::Open(AudioOutput output) {
 
 void AudioDevice::Close() {
   if (!speakersOpen) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  MixerOutput::Close();
   speakersOpen = false;
   speakersTaken = false;
 }
@@ -73,9 +54,17 @@ void AudioDevice::Update(double dt) {
 }
 
 void AudioDevice::SetGroupVolume(MixerGroup group, float volume) {
-  groupVolumes[static_cast<std::size_t>(group)] = std::clamp(volume, 0.0f, 1.0f);
+  float& groupVolume = groupVolumes[static_cast<std::size_t>(group)];
+  const bool wasSilent = groupVolume == 0.0f;
+  groupVolume = std::clamp(volume, 0.0f, 1.0f);
+  const bool silent = groupVolume == 0.0f;
   for (AudioChannel* channel : channels) {
-    if (channel->Group() == group) channel->ApplyVolume();
+    if (channel->Group() != group) continue;
+    channel->ApplyVolume();
+    if (wasSilent != silent && channel->IsPlaying()) {
+      AudioEventKind heard = silent ? AudioEventKind::Pause : AudioEventKind::Resume;
+      if (recorder) recorder(AudioEvent{heard, channel->Name(), clock ? clock() : 0.0});
+    }
   }
 }
 
@@ -118,16 +107,17 @@ int AudioDevice::Attach(AudioChannel* channel) {
 void AudioDevice::Detach(AudioChannel* channel) {
   std::erase(channels, channel);
   std::erase(pausedByPauseAll, channel);
-  if (speakersOpen) Mix_HaltChannel(channel->mixerChannel);
+  if (speakersOpen) MixerOutput::Halt(channel->mixerChannel);
   freeChannels.push_back(channel->mixerChannel);
 }
 
-void AudioDevice::Record(AudioEventKind kind, const std::string& name) const {
-  if (recorder) recorder(AudioEvent{kind, name, clock ? clock() : 0.0});
+void AudioDevice::Record(AudioEventKind kind, const AudioChannel& channel) const {
+  if (recorder && GroupVolume(channel.Group()) > 0.0f)
+    recorder(AudioEvent{kind, channel.Name(), clock ? clock() : 0.0});
 }
 
 void AudioDevice::ApplyChannelCount() const {
-  if (speakersOpen) Mix_AllocateChannels(std::max(channelCount, 1));
+  if (speakersOpen) MixerOutput::AllocateChannels(std::max(channelCount, 1));
 }
 
 }  // namespace engine

@@ -59,6 +59,8 @@ class AudioDevice {
 
   /// Every play, and every stop, pause and resume that changes a channel's state, goes to
   /// the recorder stamped with clock(). A sound that runs out on its own is not reported.
+  /// The recorder hears what can be heard: nothing of a group whose volume is 0, and a
+  /// group going silent or coming back is heard as its playing channels pausing or resuming.
   void SetRecorder(Recorder recorder, Clock clock);
 
  private:
@@ -66,7 +68,7 @@ class AudioDevice {
 
   int Attach(AudioChannel* channel);
   void Detach(AudioChannel* channel);
-  void Record(AudioEventKind kind, const std::string& name) const;
+  void Record(AudioEventKind kind, const AudioChannel& channel) const;
   void ApplyChannelCount() const;
 
   bool speakersOpen = false;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 
@@ -18,9 +19,7 @@ void AudioSystem::Shutdown() {
 }
 
 AudioDevice& AudioSystem::Device() {
-  // Never destroyed: channels on objects that the world frees at exit still detach from it.
-  static AudioDevice* device = new AudioDevice;
-  return *device;
+  return *EngineContext::Current().audio;
 }
 
 }  // namespace engine

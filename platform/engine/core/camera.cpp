@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/core/camera_state.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/screen.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
 std::vector<Ref<Camera>>& Cameras() {
-  static std::vector<Ref<Camera>> cameras;
-  return cameras;
+  return EngineContext::Current().cameras->cameras;
 }
 }  // namespace
 

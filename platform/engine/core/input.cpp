@@ -2,89 +2,118 @@
 
 #include <algorithm>
 
+#include "platform/engine/core/input_state.h"
+#include "platform/engine/runtime/engine_context.h"
+
 namespace engine {
+namespace {
+
+using PendingPointer = InputState::PendingPointer;
+
+InputState& State() {
+  return *EngineContext::Current().input;
+}
+
+}  // namespace
+
+bool Input::PointerDown() {
+  return State().pointerDown;
+}
+bool Input::PointerHeld() {
+  return State().pointerHeld;
+}
+bool Input::PointerUp() {
+  return State().pointerUp;
+}
+Vec2 Input::PointerPosition() {
+  return State().pointerPosition;
+}
+const std::vector<Touch>& Input::Touches() {
+  return State().touches;
+}
+bool Input::AnyKeyDown() {
+  return !State().keysDown.empty();
+}
+bool Input::MultiTouchEnabled() {
+  return State().multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+  State().multiTouch = enabled;
+}
 
 bool Input::KeyDown(const std::string& key) {
-  return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+  const auto& keys = State().keysDown;
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 void Input::FeedPointerDown(Vec2 position) {
-  pendingPointer_.push_back({PendingPointer::Kind::Down, position});
+  State().pendingPointer.push_back({PendingPointer::Kind::Down, position});
 }
 void Input::FeedPointerMove(Vec2 position) {
-  pendingPointer_.push_back({PendingPointer::Kind::Move, position});
+  State().pendingPointer.push_back({PendingPointer::Kind::Move, position});
 }
 void Input::FeedPointerUp(Vec2 position) {
-  pendingPointer_.push_back({PendingPointer::Kind::Up, position});
+  State().pendingPointer.push_back({PendingPointer::Kind::Up, position});
 }
 void Input::FeedKey(const std::string& key) {
-  pendingKeys_.push_back(key);
+  State().pendingKeys.push_back(key);
 }
 
 void Input::FeedTouch(int fingerId, Vec2 position, TouchPhase phase) {
+  InputState& state = State();
   // With multi-touch off only the first finger down counts, until it is lifted.
-  if (!multiTouch_) {
-    if (phase == TouchPhase::Began && primaryFinger_ < 0) primaryFinger_ = fingerId;
-    if (fingerId != primaryFinger_) return;
-    if (phase == TouchPhase::Ended) primaryFinger_ = -1;
+  if (!state.multiTouch) {
+    if (phase == TouchPhase::Began && state.primaryFinger < 0) state.primaryFinger = fingerId;
+    if (fingerId != state.primaryFinger) return;
+    if (phase == TouchPhase::Ended) state.primaryFinger = -1;
   }
-  pendingTouches_.push_back({fingerId, position, phase});
+  state.pendingTouches.push_back({fingerId, position, phase});
   if (phase == TouchPhase::Began) FeedPointerDown(position);
   if (phase == TouchPhase::Moved) FeedPointerMove(position);
   if (phase == TouchPhase::Ended) FeedPointerUp(position);
 }
 
 void Input::BeginFrame() {
-  pointerDown_ = false;
-  pointerUp_ = false;
+  InputState& state = State();
+  state.pointerDown = false;
+  state.pointerUp = false;
   // A press and a release fed between two frames both count: the press in this
   // frame, and the release is kept for the next, so a quick tap is never lost.
   size_t consumed = 0;
-  for (const auto& p : pendingPointer_) {
+  for (const auto& p : state.pendingPointer) {
     if (p.kind == PendingPointer::Kind::Down) {
-      if (pointerDown_ || pointerUp_) break;
-      pointerDown_ = true;
-      pointerHeld_ = true;
+      if (state.pointerDown || state.pointerUp) break;
+      state.pointerDown = true;
+      state.pointerHeld = true;
     } else if (p.kind == PendingPointer::Kind::Up) {
-      if (pointerDown_) break;
-      pointerUp_ = pointerHeld_;
-      pointerHeld_ = false;
+      if (state.pointerDown) break;
+      state.pointerUp = state.pointerHeld;
+      state.pointerHeld = false;
     }
-    pointerPosition_ = p.position;
+    state.pointerPosition = p.position;
     ++consumed;
   }
-  pendingPointer_.erase(pendingPointer_.begin(),
-                        pendingPointer_.begin() + static_cast<std::ptrdiff_t>(consumed));
+  state.pendingPointer.erase(state.pendingPointer.begin(),
+                             state.pendingPointer.begin() + static_cast<std::ptrdiff_t>(consumed));
 
   // Touches: ended ones leave, moved ones become stationary unless moved again.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
-  for (auto& t : touches_) t.phase = TouchPhase::Stationary;
-  for (const auto& p : pendingTouches_) {
-    auto it = std::find_if(touches_.begin(), touches_.end(),
+  auto& touches = state.touches;
+  std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+  for (auto& t : touches) t.phase = TouchPhase::Stationary;
+  for (const auto& p : state.pendingTouches) {
+    auto it = std::find_if(touches.begin(), touches.end(),
                            [&](const Touch& t) { return t.fingerId == p.fingerId; });
-    if (it == touches_.end()) {
-      touches_.push_back(p);
+    if (it == touches.end()) {
+      touches.push_back(p);
     } else {
       it->position = p.position;
       it->phase = p.phase;
     }
   }
-  pendingTouches_.clear();
+  state.pendingTouches.clear();
 
-  keysDown_.swap(pendingKeys_);
-  pendingKeys_.clear();
-}
-
-void Input::Reset() {
-  pointerDown_ = pointerHeld_ = pointerUp_ = false;
-  pointerPosition_ = {};
-  multiTouch_ = true;
-  touches_.clear();
-  pendingTouches_.clear();
-  pendingPointer_.clear();
-  keysDown_.clear();
-  pendingKeys_.clear();
-  primaryFinger_ = -1;
+  state.keysDown.swap(state.pendingKeys);
+  state.pendingKeys.clear();
 }
 
 }  // namespace engine

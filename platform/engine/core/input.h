@@ -21,16 +21,16 @@ struct Touch {
 class Input {
  public:
   // Read by the game.
-  static bool PointerDown() { return pointerDown_; }
-  static bool PointerHeld() { return pointerHeld_; }
-  static bool PointerUp() { return pointerUp_; }
-  static Vec2 PointerPosition() { return pointerPosition_; }
-  static const std::vector<Touch>& Touches() { return touches_; }
+  static bool PointerDown();
+  static bool PointerHeld();
+  static bool PointerUp();
+  static Vec2 PointerPosition();
+  static const std::vector<Touch>& Touches();
   static bool KeyDown(const std::string& key);
   /// True in the frame any key went down.
-  static bool AnyKeyDown() { return !keysDown_.empty(); }
-  static bool MultiTouchEnabled() { return multiTouch_; }
-  static void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+  static bool AnyKeyDown();
+  static bool MultiTouchEnabled();
+  static void SetMultiTouchEnabled(bool enabled);
 
   // Fed by the window, tests and automation. Mouse and the first touch drive the pointer.
   static void FeedPointerDown(Vec2 position);
@@ -40,24 +40,6 @@ class Input {
   static void FeedKey(const std::string& key);
 
   static void BeginFrame();
-  static void Reset();
-
- private:
-  struct PendingPointer {
-    enum class Kind { Down, Move, Up } kind;
-    Vec2 position;
-  };
-  static inline bool pointerDown_ = false;
-  static inline bool pointerHeld_ = false;
-  static inline bool pointerUp_ = false;
-  static inline Vec2 pointerPosition_;
-  static inline bool multiTouch_ = true;
-  static inline std::vector<Touch> touches_;
-  static inline std::vector<Touch> pendingTouches_;
-  static inline std::vector<PendingPointer> pendingPointer_;
-  static inline std::vector<std::string> keysDown_;
-  static inline std::vector<std::string> pendingKeys_;
-  static inline int primaryFinger_ = -1;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -11,19 +12,22 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/core/log_state.h"
+#include "platform/engine/runtime/engine_context.h"
+
 namespace engine {
 namespace {
 
-struct LogState {
-  std::mutex mutex;
-  std::vector<std::pair<Log::SinkId, Log::Sink>> sinks;
-  Log::SinkId nextId = 1;
-  LogLevel consoleLevel = LogLevel::Debug;
-};
+// Standard error is the process's, not an engine context's.
+std::atomic<LogLevel> consoleLevel = LogLevel::Debug;
 
-LogState& State() {
-  static LogState state;
-  return state;
+// Not EngineContext::Current(): the content build takes this file alone, without the context.
+LogState& Sinks() {
+  if (EngineContext* context = EngineContext::CurrentOrNull()) return *context->log;
+  // A program that runs no engine (the content build) keeps its sinks here. Never destroyed,
+  // so that its worker threads may still log while it exits.
+  static LogState* standalone = new LogState;
+  return *standalone;
 }
 
 // "<color=VALUE>" or "</color>" at `at`; the value is whatever stands before the next '>'.
@@ -102,34 +106,31 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  // Worker threads log too (downloads, the token request), so sinks run under the lock.
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  if (level >= state.consoleLevel) {
+  if (level >= consoleLevel.load(std::memory_order_relaxed)) {
     const std::string shown = ConsoleShowsColors() ? TerminalText(text) : PlainText(text);
     std::fprintf(stderr, "%.*s %s\n", static_cast<int>(LevelName(level).size()), LevelName(level).data(),
                  shown.c_str());
   }
+  LogState& state = Sinks();
+  std::lock_guard lock(state.mutex);
   for (auto& [id, sink] : state.sinks) sink(level, text);
 }
 
 Log::SinkId Log::AddSink(Sink sink) {
-  auto& state = State();
+  LogState& state = Sinks();
   std::lock_guard lock(state.mutex);
   state.sinks.emplace_back(state.nextId, std::move(sink));
   return state.nextId++;
 }
 
 void Log::RemoveSink(SinkId id) {
-  auto& state = State();
+  LogState& state = Sinks();
   std::lock_guard lock(state.mutex);
   std::erase_if(state.sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  state.consoleLevel = level;
+  consoleLevel.store(level, std::memory_order_relaxed);
 }
 
 std::string_view Log::LevelName(LogLevel level) {

@@ -12,6 +12,9 @@ enum class LogLevel { Debug, Warning, Error };
 /// ("<color=yellow>GA log:</color>") included; standard error gets them as terminal colours
 /// when it is a terminal, and without them otherwise. Lines go to standard error and to
 /// every sink, in order.
+/// Sinks belong to the current engine context and go with it; a program that runs no engine
+/// (a tool) has sinks of its own. The log needs no context, so any thread may write a line
+/// at any time.
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -24,7 +27,8 @@ class Log {
 
   static SinkId AddSink(Sink sink);
   static void RemoveSink(SinkId id);
-  /// Lines below this level are not echoed to standard error (sinks still get them).
+  /// Lines below this level are not echoed to standard error (sinks still get them). For the
+  /// whole process, with or without a context.
   static void SetConsoleLevel(LogLevel level);
 
   static std::string_view LevelName(LogLevel level);

@@ -1,10 +1,12 @@
 #include "platform/engine/core/random.h"
 
+#include "platform/engine/core/random_state.h"
+#include "platform/engine/runtime/engine_context.h"
+
 namespace engine {
 
 std::mt19937_64& Random::Generator() {
-  static std::mt19937_64 generator(0x5eed);
-  return generator;
+  return EngineContext::Current().random->generator;
 }
 
 void Random::Seed(uint64_t seed) {

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-/// The engine's global random generator. Seeded once at start (--seed), so a
+/// The engine context's random generator. Seeded once at start (--seed), so a
 /// headless run with the same seed draws the same numbers.
 class Random {
  public:

@@ -3,59 +3,20 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
-#include <map>
 #include <memory>
-#include <unordered_map>
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/core/world_state.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
 
-struct RoutineEntry {
-  uint64_t id = 0;
-  ObjectId host;
-  std::vector<std::coroutine_handle<>> stack;  // the running routine and the children it awaits
-  WaitCondition wait;
-  int64_t waitFrame = 0;
-  bool waitSetAtEndOfFrame = false;
-  bool stopped = false;
-  bool running = false;
-
-  void DestroyFrames() {
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) it->destroy();
-    stack.clear();
-  }
-};
-
-struct WorldState {
-  std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> objects;
-  std::vector<SceneObject*> roots;
-  std::vector<Component*> components;  // creation order; null where destroyed
-  std::vector<ObjectId> pendingDestroyObjects;
-  std::vector<ObjectId> pendingDestroyComponents;
-  int batchDepth = 0;
-  std::vector<ObjectId> pendingWake;
-
-  std::vector<std::unique_ptr<RoutineEntry>> routines;  // start order; null where ended
-  uint64_t nextRoutineId = 1;
-  RoutineEntry* currentRoutine = nullptr;
-  bool inEndOfFramePhase = false;
-
-  std::map<std::string, std::function<void()>> scenes;
-  std::vector<std::string> sceneRequests;
-  std::string activeScene;
-  Event<const std::string&> sceneLoaded;
-  std::map<FrameStage, std::vector<std::function<void()>>> systems;
-  std::function<void(const FrameTiming&)> frameTimer;
-};
-
 WorldState& State() {
-  static WorldState state;
-  return state;
+  return *EngineContext::Current().world;
 }
 
 }  // namespace
@@ -490,10 +451,13 @@ void World::AppQuit() {
   }
 }
 
-void World::Reset() {
+void ReleaseWorld() {
   auto& state = State();
-  std::vector<SceneObject*> roots = state.roots;
-  for (SceneObject* root : roots) WorldInternals::DestroyObjectNow(root);
+  // A component's OnDestroy may make new objects: go on until none are left.
+  while (!state.roots.empty()) {
+    std::vector<SceneObject*> roots = state.roots;
+    for (SceneObject* root : roots) WorldInternals::DestroyObjectNow(root);
+  }
   for (auto& r : state.routines) {
     if (r) WorldInternals::EndEntry(r);
   }
@@ -504,11 +468,9 @@ void World::Reset() {
   state.pendingWake.clear();
   state.scenes.clear();
   state.sceneRequests.clear();
-  state.activeScene.clear();
   state.sceneLoaded.Clear();
   state.systems.clear();
   state.frameTimer = nullptr;
-  Time::Reset();
 }
 
 RoutineHandle World::StartRoutine(Component* host, Routine routine) {

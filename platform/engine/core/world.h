@@ -66,9 +66,6 @@ class World {
   static void AppPause(bool paused);
   static void AppQuit();
 
-  /// Destroys everything and clears scenes, systems, routines and the clock (tests).
-  static void Reset();
-
   // Used by Component and SceneObject.
   static RoutineHandle StartRoutine(Component* host, Routine routine);
   static void StopRoutine(RoutineHandle handle);

@@ -7,20 +7,15 @@
 #include <system_error>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/device/application_state.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
 
-struct ApplicationState {
-  std::filesystem::path persistentDataPath;
-  bool persistentDataReady = false;
-  int targetFrameRate = 60;
-};
-
 ApplicationState& State() {
-  static ApplicationState state;
-  return state;
+  return *EngineContext::Current().application;
 }
 
 std::filesystem::path HomeFolder() {

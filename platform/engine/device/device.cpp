@@ -10,7 +10,9 @@
 
 #include "platform/engine/core/log.h"
 #include "platform/engine/device/application.h"
+#include "platform/engine/device/device_state.h"
 #include "platform/engine/device/sha256.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
@@ -18,16 +20,8 @@ namespace {
 // Changing the salt changes every player's id, which the ad server would see as new devices.
 constexpr std::string_view kIdSalt = "pimbo device id v1:";
 
-struct DeviceState {
-  std::filesystem::path systemRoot = "/";
-  std::optional<std::string> uniqueId;
-  std::optional<std::string> model;
-  std::optional<std::string> operatingSystem;
-};
-
 DeviceState& State() {
-  static DeviceState state;
-  return state;
+  return *EngineContext::Current().device;
 }
 
 std::string Trimmed(std::string_view text) {

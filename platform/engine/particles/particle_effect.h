@@ -17,7 +17,7 @@ class ParticleEffect : public Asset {
 
   /// Builds an object named after the effect under the parent, holding a stopped
   /// ParticleSystem with these settings; the game plays it when it means to. The
-  /// effect must outlive the template (assets live until the process ends).
+  /// effect must outlive the template (assets live as long as the engine context).
   Template AsTemplate() const;
 };
 

@@ -1,31 +1,30 @@
 #include "platform/engine/render/draw_context.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/screen.h"
+#include "platform/engine/render/backend/render_device.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/texture.h"
 
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) {
-  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+uint8_t Channel(float v) {
+  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-SDL_Vertex Vertex(Vec2 p, Color c, float u, float v) {
-  return SDL_Vertex{{p.x, p.y}, {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}, {u, v}};
+RenderVertex Vertex(Vec2 p, Color c, float u, float v) {
+  return RenderVertex{p, {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}, {u, v}};
 }
 
 }  // namespace
 
-DrawContext::DrawContext(SDL_Renderer* renderer, const Camera& camera)
-    : renderer_(renderer),
+DrawContext::DrawContext(RenderDevice& device, const Camera& camera)
+    : device_(&device),
       cameraCentre_(camera.Owner()->Position().xy()),
       screenCentre_{static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) / 2},
       pixelsPerUnit_(1.0f / camera.UnitsPerPixel()) {}
@@ -63,18 +62,16 @@ void DrawContext::ResumeClip() {
 
 void DrawContext::ApplyClip() const {
   if (clips_.empty() || suspended_ > 0) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    device_->SetClip(nullptr);
     return;
   }
   const Rect& c = clips_.back();
-  SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-             static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
-  // SDL takes an empty clip rectangle as "no clip": keep a one-pixel one off screen instead.
-  if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
-  SDL_RenderSetClipRect(renderer_, &r);
+  PixelRect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+              static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+  device_->SetClip(&r);
 }
 
-void DrawContext::DrawQuad(SDL_Texture* texture, Rect source, const Affine2& world, Rect local,
+void DrawContext::DrawQuad(RenderTexture* texture, Rect source, const Affine2& world, Rect local,
                            Color color) const {
   if (!texture || local.width == 0 || local.height == 0) return;
   Vec2 bl = WorldToScreen(world.Apply({local.x, local.y}));
@@ -83,10 +80,10 @@ void DrawContext::DrawQuad(SDL_Texture* texture, Rect source, const Affine2& wor
   Vec2 xAxis = br - bl, yAxis = tl - bl;
   float alphaOut = color.a * alpha;
   if (alphaOut <= 0.002f) return;
-  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-  SDL_SetTextureAlphaMod(texture, Channel(alphaOut));
-  SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y),
-               static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
+  RenderDevice::SetTextureTint(texture,
+                               {Channel(color.r), Channel(color.g), Channel(color.b), Channel(alphaOut)});
+  PixelRect src{static_cast<int>(source.x), static_cast<int>(source.y),
+                static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
   float dot = xAxis.x * yAxis.x + xAxis.y * yAxis.y;
   float w = xAxis.Length(), h = yAxis.Length();
   if (std::fabs(dot) <= 1e-3f * w * h) {
@@ -96,21 +93,19 @@ void DrawContext::DrawQuad(SDL_Texture* texture, Rect source, const Affine2& wor
     Vec2 dir = mirrored ? Vec2{-xAxis.x, -xAxis.y} : xAxis;
     double angle = std::atan2(dir.y, dir.x) * 180.0 / M_PI;
     Vec2 centre = bl + (xAxis + yAxis) * 0.5f;
-    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
-                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    device_->Copy(texture, src, {centre.x - w / 2, centre.y - h / 2, w, h}, angle, mirrored);
     return;
   }
   int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  RenderDevice::TextureSize(texture, tw, th);
   float u0 = source.x / static_cast<float>(tw), u1 = source.xMax() / static_cast<float>(tw);
   float v0 = source.y / static_cast<float>(th), v1 = source.yMax() / static_cast<float>(th);
   Vec2 tr = WorldToScreen(world.Apply({local.xMax(), local.yMax()}));
   Color tint = color.WithAlpha(1);
-  SDL_Vertex v[4] = {Vertex(tl, tint, u0, v0), Vertex(tr, tint, u1, v0), Vertex(br, tint, u1, v1),
-                     Vertex(bl, tint, u0, v1)};
+  RenderVertex v[4] = {Vertex(tl, tint, u0, v0), Vertex(tr, tint, u1, v0), Vertex(br, tint, u1, v1),
+                       Vertex(bl, tint, u0, v1)};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+  device_->DrawTriangles(texture, v, 4, indices, 6);
 }
 
 void DrawContext::DrawSprite(Sprite& sprite, const Affine2& world, Rect local, Color color, Rect crop) const {
@@ -141,7 +136,7 @@ void DrawContext::DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect lo
     return;
   }
   Texture* pixels = sprite.GetTexture();
-  SDL_Texture* texture = pixels->RendererTexture();
+  RenderTexture* texture = pixels->RendererTexture();
   if (!texture) return;
   const Rect& t = sprite.textureRect;
   float tw = static_cast<float>(pixels->Width()), th = static_cast<float>(pixels->Height());
@@ -161,21 +156,21 @@ void DrawContext::DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect lo
   };
   constexpr int kSteps = 64;
   int steps = std::max(2, static_cast<int>(std::ceil(kSteps * amount)));
-  std::vector<SDL_Vertex> vertices;
+  std::vector<RenderVertex> vertices;
   std::vector<int> indices;
   vertices.push_back(vertexAt({0.5f, 0.5f}));
   for (int i = 0; i <= steps; ++i)
     vertices.push_back(vertexAt(edgePoint(amount * static_cast<float>(i) / steps)));
   for (int i = 1; i <= steps; ++i) indices.insert(indices.end(), {0, i, i + 1});
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  device_->DrawTriangles(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                         static_cast<int>(indices.size()));
 }
 
 void DrawContext::DrawQuads(Texture& texture, std::span<const TexturedQuad> quads) const {
-  SDL_Texture* handle = texture.RendererTexture();
+  RenderTexture* handle = texture.RendererTexture();
   if (!handle || quads.empty()) return;
   // Kept between calls: a frame draws many batches, and this spares an allocation for each.
-  static std::vector<SDL_Vertex> vertices;
+  static std::vector<RenderVertex> vertices;
   static std::vector<int> indices;
   vertices.clear();
   indices.clear();
@@ -195,10 +190,9 @@ void DrawContext::DrawQuads(Texture& texture, std::span<const TexturedQuad> quad
   }
   if (vertices.empty()) return;
   // DrawQuad tints through the texture; here each vertex carries its own tint.
-  SDL_SetTextureColorMod(handle, 255, 255, 255);
-  SDL_SetTextureAlphaMod(handle, 255);
-  SDL_RenderGeometry(renderer_, handle, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  RenderDevice::SetTextureTint(handle, {255, 255, 255, 255});
+  device_->DrawTriangles(handle, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                         static_cast<int>(indices.size()));
 }
 
 void DrawContext::FillRect(const Affine2& world, Rect local, Color color) const {
@@ -213,11 +207,10 @@ void DrawContext::FillRect(const Affine2& world, Rect local, Color color) const 
   if (world.b == 0 && world.c == 0) {
     for (Vec2& corner : corners) corner = {std::round(corner.x), std::round(corner.y)};
   }
-  SDL_Vertex v[4] = {Vertex(corners[0], c, 0, 0), Vertex(corners[1], c, 0, 0), Vertex(corners[2], c, 0, 0),
-                     Vertex(corners[3], c, 0, 0)};
+  RenderVertex v[4] = {Vertex(corners[0], c, 0, 0), Vertex(corners[1], c, 0, 0), Vertex(corners[2], c, 0, 0),
+                       Vertex(corners[3], c, 0, 0)};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+  device_->DrawTriangles(nullptr, v, 4, indices, 6);
 }
 
 }  // namespace engine

@@ -7,13 +7,12 @@
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/rect_transform.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-
 namespace engine {
 
 class Camera;
+class RenderDevice;
 class Sprite;
+struct RenderTexture;
 class Texture;
 
 /// One quad of a batch: the parallelogram spanned by `local` under `world`, showing the
@@ -30,9 +29,8 @@ struct TexturedQuad {
 /// rectangle of the enclosing masks.
 class DrawContext {
  public:
-  DrawContext(SDL_Renderer* renderer, const Camera& camera);
+  DrawContext(RenderDevice& device, const Camera& camera);
 
-  SDL_Renderer* Renderer() const { return renderer_; }
   Vec2 WorldToScreen(Vec2 world) const;
   float PixelsPerUnit() const { return pixelsPerUnit_; }
 
@@ -47,7 +45,7 @@ class DrawContext {
 
   /// Draws `texture`'s `source` rectangle (pixels) onto the world-space parallelogram
   /// spanned by `local` under `world`, tinted by `color` (alpha multiplied by `alpha`).
-  void DrawQuad(SDL_Texture* texture, Rect source, const Affine2& world, Rect local, Color color) const;
+  void DrawQuad(RenderTexture* texture, Rect source, const Affine2& world, Rect local, Color color) const;
   /// Draws a sprite into `local` (the rectangle meant for its whole canvas), cropped to
   /// the fraction `crop` of the canvas (0..1, origin bottom left).
   void DrawSprite(Sprite& sprite, const Affine2& world, Rect local, Color color,
@@ -64,7 +62,7 @@ class DrawContext {
  private:
   void ApplyClip() const;
 
-  SDL_Renderer* renderer_;
+  RenderDevice* device_;
   Vec2 cameraCentre_;
   Vec2 screenCentre_;
   float pixelsPerUnit_;

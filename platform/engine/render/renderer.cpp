@@ -1,8 +1,5 @@
 #include "platform/engine/render/renderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -11,25 +8,19 @@
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/render/backend/image_codec.h"
+#include "platform/engine/render/backend/render_device.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/draw_context.h"
 #include "platform/engine/render/drawable.h"
+#include "platform/engine/render/renderer_state.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
 
-struct RendererState {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Surface* offscreen = nullptr;
-  uint64_t generation = 0;
-  std::filesystem::path pendingScreenshot;
-  bool drawOnRequestOnly = false;
-};
-
 RendererState& State() {
-  static RendererState state;
-  return state;
+  return *EngineContext::Current().renderer;
 }
 
 struct DrawItem {
@@ -68,22 +59,13 @@ void DrawTree(SceneObject* o, DrawContext& context) {
 }
 
 void Capture(const std::filesystem::path& file) {
-  auto& state = State();
-  if (state.offscreen) {
-    if (IMG_SavePNG(state.offscreen, file.c_str()) != 0)
-      Log::Error("Screenshot: cannot write " + file.string());
+  PixelBuffer shot;
+  std::string why;
+  if (!State().device.ReadOutput(shot, why)) {
+    Log::Error("Screenshot: cannot read the frame: " + why);
     return;
   }
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(state.renderer, &w, &h);
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (shot &&
-      SDL_RenderReadPixels(state.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0) {
-    if (IMG_SavePNG(shot, file.c_str()) != 0) Log::Error("Screenshot: cannot write " + file.string());
-  } else {
-    Log::Error(std::string("Screenshot: cannot read the frame: ") + SDL_GetError());
-  }
-  SDL_FreeSurface(shot);
+  if (!ImageCodec::SavePng(shot, file)) Log::Error("Screenshot: cannot write " + file.string());
 }
 
 }  // namespace
@@ -91,28 +73,13 @@ void Capture(const std::filesystem::path& file) {
 bool Renderer::Init(bool headless, int width, int height, const std::string& title) {
   auto& state = State();
   Shutdown();
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  if (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) == 0) Log::Warning(std::string("Renderer: ") + IMG_GetError());
-  if (headless) {
-    state.offscreen = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    state.renderer = state.offscreen ? SDL_CreateSoftwareRenderer(state.offscreen) : nullptr;
-  } else {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      Log::Error(std::string("Renderer: no display: ") + SDL_GetError());
-      return false;
-    }
-    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    state.renderer = state.window ? SDL_CreateRenderer(state.window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  }
-  if (!state.renderer) {
-    Log::Error(std::string("Renderer: cannot start: ") + SDL_GetError());
-    Shutdown();
+  std::string why;
+  bool opened = headless ? state.device.OpenOffscreen(width, height, why)
+                         : state.device.OpenWindow(title, width, height, why);
+  if (!opened) {
+    Log::Error("Renderer: " + why);
     return false;
   }
-  SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_BLEND);
   ++state.generation;
   SyncScreenSize();
   return true;
@@ -120,22 +87,21 @@ bool Renderer::Init(bool headless, int width, int height, const std::string& tit
 
 void Renderer::Shutdown() {
   auto& state = State();
-  if (state.renderer) SDL_DestroyRenderer(state.renderer);
-  if (state.window) SDL_DestroyWindow(state.window);
-  if (state.offscreen) SDL_FreeSurface(state.offscreen);
-  state.renderer = nullptr;
-  state.window = nullptr;
-  state.offscreen = nullptr;
+  if (!state.device.IsOpen()) return;
+  state.device.Close();
+  // The textures' copies went with the device: a texture freed later must not free its copy again.
+  ++state.generation;
 }
 
 bool Renderer::IsHeadless() {
-  return State().offscreen != nullptr;
+  return State().device.IsHeadless();
 }
-SDL_Renderer* Renderer::Handle() {
-  return State().renderer;
+bool Renderer::HasWindow() {
+  return State().device.HasWindow();
 }
-SDL_Window* Renderer::Window() {
-  return State().window;
+RenderDevice* Renderer::Device() {
+  auto& state = State();
+  return state.device.IsOpen() ? &state.device : nullptr;
 }
 uint64_t Renderer::Generation() {
   return State().generation;
@@ -143,10 +109,14 @@ uint64_t Renderer::Generation() {
 
 void Renderer::SyncScreenSize() {
   auto& state = State();
-  if (!state.renderer) return;
+  if (!state.device.IsOpen()) return;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(state.renderer, &w, &h);
+  state.device.OutputSize(w, h);
   Screen::SetSize(w, h);
+}
+
+void Renderer::ToggleFullscreen() {
+  if (HasWindow()) State().device.ToggleFullscreen();
 }
 
 void Renderer::ResizeOffscreen(int width, int height) {
@@ -158,26 +128,27 @@ void Renderer::RequestScreenshot(const std::filesystem::path& file) {
   State().pendingScreenshot = file;
 }
 
-void Renderer::SetDrawOnRequestOnly(bool onRequestOnly) { State().drawOnRequestOnly = onRequestOnly; }
+void Renderer::SetDrawOnRequestOnly(bool onRequestOnly) {
+  State().drawOnRequestOnly = onRequestOnly;
+}
 
 bool Renderer::SaveLastFrame(const std::filesystem::path& file) {
-  if (!State().offscreen) return false;
+  if (!IsHeadless()) return false;
   Capture(file);
   return true;
 }
 
 void Renderer::RenderFrame() {
   auto& state = State();
-  if (!state.renderer) return;
+  if (!state.device.IsOpen()) return;
   if (state.drawOnRequestOnly && state.pendingScreenshot.empty()) return;
-  SDL_RenderSetClipRect(state.renderer, nullptr);
+  state.device.SetClip(nullptr);
   Camera* camera = Camera::Main();
   Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-  SDL_SetRenderDrawColor(state.renderer, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
-                         static_cast<Uint8>(bg.b * 255), 255);
-  SDL_RenderClear(state.renderer);
+  state.device.Clear({static_cast<uint8_t>(bg.r * 255), static_cast<uint8_t>(bg.g * 255),
+                      static_cast<uint8_t>(bg.b * 255), 255});
   if (camera) {
-    DrawContext context(state.renderer, *camera);
+    DrawContext context(state.device, *camera);
     std::vector<DrawItem> items;
     std::vector<Canvas*> canvases;
     size_t sequence = 0;
@@ -196,13 +167,13 @@ void Renderer::RenderFrame() {
       canvas->Fit();
       DrawTree(canvas->Owner(), context);
     }
-    SDL_RenderSetClipRect(state.renderer, nullptr);
+    state.device.SetClip(nullptr);
   }
   if (!state.pendingScreenshot.empty()) {
     Capture(state.pendingScreenshot);
     state.pendingScreenshot.clear();
   }
-  SDL_RenderPresent(state.renderer);
+  state.device.Present();
 }
 
 }  // namespace engine

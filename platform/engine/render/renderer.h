@@ -4,24 +4,25 @@
 #include <filesystem>
 #include <string>
 
-struct SDL_Renderer;
-struct SDL_Window;
-
 namespace engine {
+
+class RenderDevice;
 
 /// Draws the world each frame, in a window or, headless, into an offscreen picture
 /// with the same software renderer (so both look the same, pixel for pixel).
 ///
-/// SDL's software renderer is used in both modes: with no GPU on the machines we
-/// target it is the cheapest path by far (the OpenGL path needs many cores to keep
-/// up), and it makes the headless frames identical to the windowed ones.
+/// A software renderer is used in both modes: with no GPU on the machines we target it
+/// is the cheapest path by far (the OpenGL path needs many cores to keep up), and it
+/// makes the headless frames identical to the windowed ones.
 class Renderer {
  public:
   /// Opens the window (resizable, high-DPI aware) or the offscreen picture.
   static bool Init(bool headless, int width, int height, const std::string& title);
   static void Shutdown();
-  static bool IsOpen() { return Handle() != nullptr; }
+  static bool IsOpen() { return Device() != nullptr; }
   static bool IsHeadless();
+  /// Whether the frames go to a window (not offscreen, not closed).
+  static bool HasWindow();
 
   /// Clears, draws every drawable (world sprites by sorting layer and order, then
   /// the canvases), and presents. Runs in the frame's draw stage.
@@ -37,10 +38,12 @@ class Renderer {
   static void ResizeOffscreen(int width, int height);
   /// Reads the drawable size after the window changed and updates Screen.
   static void SyncScreenSize();
+  /// Windowed: switches between the window and the whole screen.
+  static void ToggleFullscreen();
 
-  static SDL_Renderer* Handle();
-  static SDL_Window* Window();
-  /// Changes whenever the renderer is made anew, so textures know to remake their copies.
+  /// What the frame is drawn on; null while closed.
+  static RenderDevice* Device();
+  /// Changes whenever the renderer closes or is made anew, so textures know their copies went.
   static uint64_t Generation();
 };
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/engine/core/math.h"
-
-struct SDL_Surface;
-struct SDL_Texture;
+#include "platform/engine/render/pixel_buffer.h"
 
 namespace engine {
+
+struct RenderTexture;
 
 /// A picture (RGBA) and its copy on the renderer, made when first drawn and refreshed
 /// where it changed. Pictures made in memory keep their pixels on the CPU for partial
@@ -29,6 +29,8 @@ class Texture {
   static std::unique_ptr<Texture> FromEncoded(const std::vector<uint8_t>& bytes);
   /// A picture of the given size from straight (not premultiplied) RGBA bytes, or transparent.
   static std::unique_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba = nullptr);
+  /// A picture that takes over the buffer's pixels (at least 1 x 1).
+  static std::unique_ptr<Texture> FromPixels(PixelBuffer pixels);
 
   int Width() const;
   int Height() const;
@@ -44,22 +46,22 @@ class Texture {
   /// Encodes the picture as PNG bytes.
   std::vector<uint8_t> EncodePng() const;
   /// Whether the decoded pixels are in memory now (not only in the renderer's copy).
-  bool HoldsPixels() const { return surface_ != nullptr; }
+  bool HoldsPixels() const { return !pixels_.Empty(); }
 
-  /// The renderer's copy, made or refreshed as needed. Renderer use only.
-  SDL_Texture* RendererTexture();
+  /// The renderer's copy, made or refreshed as needed, for DrawContext::DrawQuad.
+  RenderTexture* RendererTexture();
 
  private:
-  explicit Texture(SDL_Surface* surface);
+  explicit Texture(PixelBuffer pixels);
   /// The CPU pixels, read again from the file when they were let go.
-  SDL_Surface* Surface() const;
+  PixelBuffer& Buffer() const;
   /// Pixels about to be written: they can no longer be read back from the file.
-  SDL_Surface* OwnedSurface();
+  PixelBuffer& OwnedBuffer();
 
   std::filesystem::path file_;  // set while the pixels can be read again from it
   int width_ = 0, height_ = 0;
-  mutable SDL_Surface* surface_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  mutable PixelBuffer pixels_;
+  RenderTexture* texture_ = nullptr;
   uint64_t rendererGeneration_ = 0;
   bool dirty_ = true;
   int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;

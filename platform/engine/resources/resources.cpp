@@ -3,32 +3,18 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <system_error>
 #include <utility>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/resources/resources_state.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
 
-struct CachedAsset {
-  std::unique_ptr<Asset> asset;
-  // A file that failed to read stays here, so it logs once, and so any asset that took a
-  // pointer to it through a cycle before it failed still points at live memory.
-  bool failed = false;
-};
-
-struct ResourcesState {
-  std::filesystem::path contentRoot;
-  std::filesystem::path settingsOverride;
-  std::map<std::pair<std::type_index, std::string>, CachedAsset> cache;
-  bool missingRootReported = false;
-};
-
 ResourcesState& State() {
-  static ResourcesState state;
-  return state;
+  return *EngineContext::Current().resources;
 }
 
 std::filesystem::path CleanFolder(const std::filesystem::path& folder) {

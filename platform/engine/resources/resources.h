@@ -17,8 +17,8 @@ namespace engine {
 
 /// The packaged content under the content root. Assets are found by path, their type given
 /// by a double extension ("ThemesData/Animals.theme.json"), and kept by normalised path:
-/// loading a path twice gives the same object, which lives until the process ends (or
-/// UnloadAll). Paths are relative to the content root; the type's extension may be left off.
+/// loading a path twice gives the same object, which lives as long as the engine context (or
+/// until UnloadAll). Paths are relative to the content root; the type's extension may be left off.
 /// Main thread only.
 class Resources {
  public:

@@ -1,10 +1,7 @@
 #include "platform/engine/runtime/main_loop.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "platform/engine/audio/audio_system.h"
@@ -15,30 +12,29 @@
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/core/world_state.h"
 #include "platform/engine/device/application.h"
+#include "platform/engine/render/backend/window_events.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/runtime/main_loop_state.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/font_library.h"
 #include "platform/engine/web/web_requests.h"
 #include "platform/tween/tween_manager.h"
 
 namespace engine {
 namespace {
 
-bool headless = true;
-bool minimised = false;
-bool focused = true;
-bool pausedByWindow = false;
-
-std::string KeyName(SDL_Keycode key) {
-  std::string name = SDL_GetKeyName(key);
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return name;
+MainLoopState& State() {
+  return *EngineContext::Current().mainLoop;
 }
 
 void UpdatePause() {
-  bool shouldPause = minimised || !focused;
-  if (shouldPause != pausedByWindow) {
-    pausedByWindow = shouldPause;
+  MainLoopState& state = State();
+  bool shouldPause = state.minimised || !state.focused;
+  if (shouldPause != state.pausedByWindow) {
+    state.pausedByWindow = shouldPause;
     World::AppPause(shouldPause);
   }
 }
@@ -46,7 +42,7 @@ void UpdatePause() {
 }  // namespace
 
 bool MainLoop::Start(const MainLoopOptions& options) {
-  headless = options.headless;
+  State().headless = options.headless;
   Random::Seed(options.seed);
   WebRequests::Configure(WebSettings::Load());
   WebRequests::SetLockstep(options.headless);
@@ -74,72 +70,49 @@ void MainLoop::Step(double delta) {
 }
 
 bool MainLoop::PumpWindowEvents() {
-  SDL_Event event;
+  WindowEvent event;
   bool open = true;
-  while (SDL_PollEvent(&event)) {
-    switch (event.type) {
-      case SDL_QUIT:
+  while (WindowEvents::Poll(event)) {
+    switch (event.kind) {
+      case WindowEventKind::Quit:
         open = false;
         break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-          Input::FeedPointerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-        }
+      case WindowEventKind::PointerDown:
+        Input::FeedPointerDown(event.position);
         break;
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-          Input::FeedPointerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-        }
+      case WindowEventKind::PointerUp:
+        Input::FeedPointerUp(event.position);
         break;
-      case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID) {
-          Input::FeedPointerMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
-        }
+      case WindowEventKind::PointerMove:
+        Input::FeedPointerMove(event.position);
         break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        Vec2 p{event.tfinger.x * static_cast<float>(Screen::Width()),
-               event.tfinger.y * static_cast<float>(Screen::Height())};
-        TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
-                           : event.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                        : TouchPhase::Moved;
-        Input::FeedTouch(static_cast<int>(event.tfinger.fingerId), p, phase);
+      case WindowEventKind::Touch:
+        Input::FeedTouch(
+            event.fingerId,
+            event.position * Vec2{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())},
+            event.phase);
         break;
-      }
-      case SDL_KEYDOWN:
-        if (event.key.repeat) break;
-        if (event.key.keysym.sym == SDLK_F11 && Renderer::Window()) {
-          bool full = SDL_GetWindowFlags(Renderer::Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-          SDL_SetWindowFullscreen(Renderer::Window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
-        Input::FeedKey(KeyName(event.key.keysym.sym));
+      case WindowEventKind::Key:
+        if (event.key == "f11") Renderer::ToggleFullscreen();
+        Input::FeedKey(event.key);
         break;
-      case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            Renderer::SyncScreenSize();
-            break;
-          case SDL_WINDOWEVENT_MINIMIZED:
-            minimised = true;
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-            minimised = false;
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            focused = false;
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            focused = true;
-            break;
-          default:
-            break;
-        }
-        UpdatePause();
+      case WindowEventKind::Resized:
+        Renderer::SyncScreenSize();
         break;
-      default:
+      case WindowEventKind::Minimised:
+        State().minimised = true;
+        break;
+      case WindowEventKind::Restored:
+        State().minimised = false;
+        break;
+      case WindowEventKind::FocusLost:
+        State().focused = false;
+        break;
+      case WindowEventKind::FocusGained:
+        State().focused = true;
         break;
     }
+    UpdatePause();
   }
   return open;
 }
@@ -161,15 +134,12 @@ void MainLoop::RunWindowed(const std::function<bool()>& keepRunning) {
 
 void MainLoop::Shutdown() {
   World::AppQuit();
-  // Destroy the scene while the audio device and the renderer still exist.
-  World::Reset();
-  WebRequests::Shutdown();
-  AudioSystem::Shutdown();
-  Renderer::Shutdown();
+  // Now, so that what the scene's last hooks log still reaches the program's log sinks.
+  ReleaseWorld();
 }
 
 bool MainLoop::IsHeadless() {
-  return headless;
+  return State().headless;
 }
 
 }  // namespace engine

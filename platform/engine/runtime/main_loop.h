@@ -24,8 +24,8 @@ class MainLoop {
   /// Opens the window or the offscreen picture, reads the web request settings and
   /// installs the per-frame systems.
   static bool Start(const MainLoopOptions& options);
-  /// Installs the per-frame systems (pointer events, tweens, drawing) into the world;
-  /// needed again after World::Reset. Start calls it.
+  /// Installs the per-frame systems (pointer events, tweens, drawing) into the world.
+  /// Start calls it.
   static void InstallSystems();
   /// One frame of `delta` seconds: reads input, then runs the world's frame. Headless, it
   /// first waits for the web transfers in flight (WebRequests::BeginFrame), so a run
@@ -37,7 +37,7 @@ class MainLoop {
   /// Windowed: frames on the real clock at the target frame rate until the window
   /// closes or `keepRunning` answers false.
   static void RunWindowed(const std::function<bool()>& keepRunning = {});
-  /// Raises app quit and closes everything.
+  /// Raises app quit and destroys the scene; the engine context closes the rest as it goes.
   static void Shutdown();
   static bool IsHeadless();
 };

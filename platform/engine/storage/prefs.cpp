@@ -1,110 +1,46 @@
 #include "platform/engine/storage/prefs.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <system_error>
 #include <utility>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/storage/backend/database.h"
+#include "platform/engine/storage/prefs_state.h"
 
 namespace engine {
+
 namespace {
-
-struct ConnectionCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
-
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // Statements are prepared once per connection and reused; this puts one back in its
 // unused state however the caller leaves.
 class StatementUse {
  public:
-  explicit StatementUse(sqlite3_stmt* statement) : statement(statement) {}
-  ~StatementUse() {
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-  }
+  explicit StatementUse(Statement& statement) : statement(statement) {}
+  ~StatementUse() { statement.Reset(); }
   StatementUse(const StatementUse&) = delete;
   StatementUse& operator=(const StatementUse&) = delete;
 
-  sqlite3_stmt* const statement;
+  Statement& statement;
 };
 
-struct Store {
-  Connection db;
-  Statement get, set, has, remove, removeAll, list;
-
-  ~Store() { Reset(); }
-  // Statements first: a connection with live statements cannot close.
-  void Reset() {
-    get.reset();
-    set.reset();
-    has.reset();
-    remove.reset();
-    removeAll.reset();
-    list.reset();
-    db.reset();
-  }
-};
-
-Store& State() {
-  static Store store;
-  return store;
-}
-
-std::string ErrorText(sqlite3* db) {
-  return db != nullptr ? sqlite3_errmsg(db) : "out of memory";
-}
-
-bool Exec(sqlite3* db, const char* sql, std::string& why) {
-  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  why = ErrorText(db);
-  return false;
-}
-
-// Runs a query and returns the text of its first column in the first row, empty when
-// there is no row; false on an error.
-bool QueryText(sqlite3* db, const char* sql, std::string& result, std::string& why) {
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-    why = ErrorText(db);
-    return false;
-  }
-  Statement statement(raw);
-  int step = sqlite3_step(raw);
-  if (step == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-    result = text != nullptr ? text : "";
-    return true;
-  }
-  if (step == SQLITE_DONE) {
-    result.clear();
-    return true;
-  }
-  why = ErrorText(db);
-  return false;
+PrefsState& State() {
+  return *EngineContext::Current().prefs;
 }
 
 // The table must be ours (key primary key, value) or absent from an otherwise empty file;
 // anything else is some other program's database, which we must not write into.
-bool CheckSchema(sqlite3* db, bool& hasTable, std::string& why) {
+bool CheckSchema(Database& db, bool& hasTable, std::string& why) {
   std::string tableSql;
-  if (!QueryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tableSql,
-                 why)) {
+  if (!db.QueryText("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tableSql, why)) {
     return false;
   }
   hasTable = !tableSql.empty();
   if (!hasTable) {
     std::string otherTable;
-    if (!QueryText(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", otherTable, why)) {
+    if (!db.QueryText("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", otherTable, why)) {
       return false;
     }
     if (otherTable.empty()) return true;
@@ -113,10 +49,9 @@ bool CheckSchema(sqlite3* db, bool& hasTable, std::string& why) {
   }
   // A typed value column converts what it stores, so a store made with one is not ours.
   std::string columns;
-  if (!QueryText(db,
-                 "SELECT group_concat(name || ' ' || type || ' ' || pk, ', ') FROM "
-                 "(SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid)",
-                 columns, why)) {
+  if (!db.QueryText("SELECT group_concat(name || ' ' || type || ' ' || pk, ', ') FROM "
+                    "(SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid)",
+                    columns, why)) {
     return false;
   }
   if (columns == "key TEXT 1, value  0") return true;
@@ -124,27 +59,18 @@ bool CheckSchema(sqlite3* db, bool& hasTable, std::string& why) {
   return false;
 }
 
-bool PrepareSchema(sqlite3* db, std::string& why) {
+bool PrepareSchema(Database& db, std::string& why) {
   bool hasTable = false;
   if (!CheckSchema(db, hasTable, why)) return false;
   // No declared type on value: SQLite then keeps integers and text as given, which is
   // how a key remembers which kind it holds.
-  return hasTable || Exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", why);
-}
-
-Connection OpenConnection(const std::filesystem::path& path, int flags, std::string& why) {
-  sqlite3* raw = nullptr;
-  int opened = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-  Connection db(raw);
-  if (opened == SQLITE_OK) return db;
-  why = ErrorText(raw);
-  return nullptr;
+  return hasTable || db.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", why);
 }
 
 // The file is a sound database whose preference table, if it has one, is ours.
-bool CheckStore(sqlite3* db, bool& hasTable, std::string& why) {
+bool CheckStore(Database& db, bool& hasTable, std::string& why) {
   std::string check;
-  if (!QueryText(db, "PRAGMA quick_check", check, why)) return false;
+  if (!db.QueryText("PRAGMA quick_check", check, why)) return false;
   if (check != "ok") {
     std::replace(check.begin(), check.end(), '\n', ' ');  // one log line
     why = "the integrity check failed: " + check;
@@ -157,95 +83,83 @@ bool CheckStore(sqlite3* db, bool& hasTable, std::string& why) {
 // connection to close checkpoints and deletes the -wal file, which would destroy exactly
 // what we mean to set aside.
 bool ProbeExisting(const std::filesystem::path& path, std::string& why) {
-  Connection probe = OpenConnection(path, SQLITE_OPEN_READONLY, why);
+  Database probe = Database::Open(path, Database::Mode::ReadOnly, why);
   bool hasTable = false;
-  return probe != nullptr && CheckStore(probe.get(), hasTable, why);
+  return probe.IsOpen() && CheckStore(probe, hasTable, why);
 }
 
-bool SyncFile(sqlite3* db, std::string& why) {
-  sqlite3_file* file = nullptr;
-  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file != nullptr &&
-      file->pMethods != nullptr && file->pMethods->xSync(file, SQLITE_SYNC_FULL) == SQLITE_OK) {
-    return true;
-  }
-  why = "it could not be synced to disk";
-  return false;
-}
-
-Connection OpenFile(const std::filesystem::path& path, std::string& why) {
+Database OpenFile(const std::filesystem::path& path, std::string& why) {
   std::error_code error;
-  if (std::filesystem::exists(path, error) && !ProbeExisting(path, why)) return nullptr;
+  if (std::filesystem::exists(path, error) && !ProbeExisting(path, why)) return {};
   std::filesystem::create_directories(path.parent_path(), error);
-  Connection db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
-  if (db == nullptr) return nullptr;
-  sqlite3* raw = db.get();
-  if (sqlite3_db_readonly(raw, "main") == 1) {
+  Database db = Database::Open(path, Database::Mode::ReadWriteCreate, why);
+  if (!db.IsOpen()) return {};
+  if (db.IsReadOnly()) {
     why = "it is read-only";
-    return nullptr;
+    return {};
   }
   // A data inspector may hold the file briefly; wait for it rather than drop a write.
-  sqlite3_busy_timeout(raw, 1000);
+  db.SetBusyTimeout(1000);
   std::string pages;
-  if (!QueryText(raw, "PRAGMA page_count", pages, why)) return nullptr;
+  if (!db.QueryText("PRAGMA page_count", pages, why)) return {};
   // A new store holds nothing a crash could lose, so switching it to WAL and creating its
   // table need not sync (that cost seven syncs on a first launch); the one sync of the file
   // below makes its WAL header durable before the first write that counts.
   const bool empty = pages == "0";
-  if (empty && !Exec(raw, "PRAGMA synchronous = OFF", why)) return nullptr;
+  if (empty && !db.Exec("PRAGMA synchronous = OFF", why)) return {};
   std::string mode;
-  if (!QueryText(raw, "PRAGMA journal_mode = WAL", mode, why)) return nullptr;
+  if (!db.QueryText("PRAGMA journal_mode = WAL", mode, why)) return {};
   if (mode != "wal")
     Log::Warning("Prefs: " + path.string() + " runs in journal mode '" + mode + "', not WAL");
-  if (!PrepareSchema(raw, why)) return nullptr;
+  if (!PrepareSchema(db, why)) return {};
   // WAL with synchronous = NORMAL would survive a killed process but could lose the last
   // commits on a power cut; FULL syncs the log on every commit, so a write the game was
   // told about is on disk. That is one disk sync per write, which a handful of writes per
   // level easily affords.
-  if (!Exec(raw, "PRAGMA synchronous = FULL", why)) return nullptr;
-  if (empty && !SyncFile(raw, why)) return nullptr;
+  if (!db.Exec("PRAGMA synchronous = FULL", why)) return {};
+  if (empty && !db.SyncFile()) {
+    why = "it could not be synced to disk";
+    return {};
+  }
   return db;
 }
 
-Connection OpenMemory() {
-  sqlite3* raw = nullptr;
-  sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  Connection db(raw);
+Database OpenMemory() {
   std::string why;
-  if (raw == nullptr || !PrepareSchema(raw, why)) {
+  Database db = Database::OpenMemory(why);
+  if (!db.IsOpen() || !PrepareSchema(db, why)) {
     Log::Error("Prefs: cannot create the in-memory store: " + why);
-    return nullptr;
+    return {};
   }
   return db;
 }
 
-Statement Prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-    Log::Error(std::string("Prefs: cannot prepare '") + sql + "': " + ErrorText(db));
-  }
-  return Statement(raw);
+Statement Prepare(Database& db, const char* sql) {
+  std::string why;
+  Statement statement = db.Prepare(sql, why);
+  if (!statement.IsValid()) Log::Error(std::string("Prefs: cannot prepare '") + sql + "': " + why);
+  return statement;
 }
 
-void Install(Connection db) {
-  Store& store = State();
+void Install(Database db) {
+  PrefsState& store = State();
   store.Reset();
-  if (db == nullptr) return;
-  sqlite3* raw = db.get();
-  store.get = Prepare(raw, "SELECT value FROM prefs WHERE key = ?1");
-  store.set = Prepare(raw,
+  if (!db.IsOpen()) return;
+  store.get = Prepare(db, "SELECT value FROM prefs WHERE key = ?1");
+  store.set = Prepare(db,
                       "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-  store.has = Prepare(raw, "SELECT 1 FROM prefs WHERE key = ?1");
-  store.remove = Prepare(raw, "DELETE FROM prefs WHERE key = ?1");
-  store.removeAll = Prepare(raw, "DELETE FROM prefs");
-  store.list = Prepare(raw, "SELECT key, value FROM prefs ORDER BY key");
+  store.has = Prepare(db, "SELECT 1 FROM prefs WHERE key = ?1");
+  store.remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1");
+  store.removeAll = Prepare(db, "DELETE FROM prefs");
+  store.list = Prepare(db, "SELECT key, value FROM prefs ORDER BY key");
   store.db = std::move(db);
 }
 
 // Without an Open the store lives in memory, so tests and tools need no set-up.
-Store& Active() {
-  Store& store = State();
-  if (store.db == nullptr) Install(OpenMemory());
+PrefsState& Active() {
+  PrefsState& store = State();
+  if (!store.db.IsOpen()) Install(OpenMemory());
   return store;
 }
 
@@ -300,21 +214,14 @@ std::string FileUri(const std::filesystem::path& path, std::string_view paramete
   return uri + "?" + std::string(parameters);
 }
 
-void BindKey(sqlite3_stmt* statement, std::string_view key) {
-  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+void BindKey(Statement& statement, std::string_view key) {
+  statement.BindText(1, key);
 }
 
-void RunWrite(sqlite3_stmt* statement, std::string_view action, std::string_view key = {}) {
-  if (sqlite3_step(statement) != SQLITE_DONE) {
-    Log::Error("Prefs: " + std::string(action) + std::string(key) +
-               " failed: " + ErrorText(sqlite3_db_handle(statement)));
+void RunWrite(Statement& statement, std::string_view action, std::string_view key = {}) {
+  if (statement.Step() != StepResult::Done) {
+    Log::Error("Prefs: " + std::string(action) + std::string(key) + " failed: " + statement.ErrorText());
   }
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return text != nullptr ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
-                         : std::string();
 }
 
 }  // namespace
@@ -322,13 +229,13 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 bool Prefs::Open(const std::filesystem::path& path) {
   Close();
   std::string why;
-  Connection db = OpenFile(path, why);
+  Database db = OpenFile(path, why);
   std::error_code error;
-  if (db == nullptr && std::filesystem::exists(path, error)) {
+  if (!db.IsOpen() && std::filesystem::exists(path, error)) {
     MoveAside(path, why);
     db = OpenFile(path, why);
   }
-  if (db == nullptr) {
+  if (!db.IsOpen()) {
     Log::Error("Prefs: cannot open " + path.string() + " (" + why +
                "); preferences are kept in memory for this run");
     Install(OpenMemory());
@@ -349,10 +256,9 @@ bool Prefs::OpenReadOnly(const std::filesystem::path& path, std::string& why) {
   // takes no lock and leaves no -wal or -shm behind. With one, a game is running or stopped
   // abruptly, and its log must be read too.
   const bool hasLog = std::filesystem::exists(WithSuffix(path, "-wal"), error);
-  Connection db = OpenConnection(FileUri(path, hasLog ? "mode=ro" : "immutable=1"),
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+  Database db = Database::OpenReadOnlyUri(FileUri(path, hasLog ? "mode=ro" : "immutable=1"), why);
   bool hasTable = false;
-  if (db == nullptr || !CheckStore(db.get(), hasTable, why)) return false;
+  if (!db.IsOpen() || !CheckStore(db, hasTable, why)) return false;
   // A store made but never written has no table yet: it reads as empty.
   Install(hasTable ? std::move(db) : OpenMemory());
   return true;
@@ -363,82 +269,81 @@ void Prefs::Close() {
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
-  sqlite3_stmt* statement = Active().get.get();
-  if (statement == nullptr) return defaultValue;
+  Statement& statement = Active().get;
+  if (!statement.IsValid()) return defaultValue;
   StatementUse use(statement);
   BindKey(statement, key);
-  if (sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_type(statement, 0) != SQLITE_INTEGER) {
+  if (statement.Step() != StepResult::Row || statement.ColumnKind(0) != ValueKind::Integer)
     return defaultValue;
-  }
-  return sqlite3_column_int(statement, 0);
+  return statement.ColumnInt(0);
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
   // The game writes its flags again and again (a theme opened on every launch); a value
   // already stored is durable already, and skipping the write spares a disk sync.
   if (HasKey(key) && GetInt(key, ~value) == value) return;
-  sqlite3_stmt* statement = Active().set.get();
-  if (statement == nullptr) return;
+  Statement& statement = Active().set;
+  if (!statement.IsValid()) return;
   StatementUse use(statement);
   BindKey(statement, key);
-  sqlite3_bind_int(statement, 2, value);
+  statement.BindInt(2, value);
   RunWrite(statement, "writing key ", key);
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
-  sqlite3_stmt* statement = Active().get.get();
-  if (statement == nullptr) return std::string(defaultValue);
+  Statement& statement = Active().get;
+  if (!statement.IsValid()) return std::string(defaultValue);
   StatementUse use(statement);
   BindKey(statement, key);
-  if (sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_type(statement, 0) != SQLITE_TEXT) {
+  if (statement.Step() != StepResult::Row || statement.ColumnKind(0) != ValueKind::Text) {
     return std::string(defaultValue);
   }
-  return ColumnText(statement, 0);
+  return statement.ColumnText(0);
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
-  sqlite3_stmt* statement = Active().set.get();
-  if (statement == nullptr) return;
+  Statement& statement = Active().set;
+  if (!statement.IsValid()) return;
   StatementUse use(statement);
   BindKey(statement, key);
-  sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  statement.BindText(2, value);
   RunWrite(statement, "writing key ", key);
 }
 
 bool Prefs::HasKey(std::string_view key) {
-  sqlite3_stmt* statement = Active().has.get();
-  if (statement == nullptr) return false;
+  Statement& statement = Active().has;
+  if (!statement.IsValid()) return false;
   StatementUse use(statement);
   BindKey(statement, key);
-  return sqlite3_step(statement) == SQLITE_ROW;
+  return statement.Step() == StepResult::Row;
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-  sqlite3_stmt* statement = Active().remove.get();
-  if (statement == nullptr) return;
+  Statement& statement = Active().remove;
+  if (!statement.IsValid()) return;
   StatementUse use(statement);
   BindKey(statement, key);
   RunWrite(statement, "deleting key ", key);
 }
 
 void Prefs::DeleteAll() {
-  sqlite3_stmt* statement = Active().removeAll.get();
-  if (statement == nullptr) return;
+  Statement& statement = Active().removeAll;
+  if (!statement.IsValid()) return;
   StatementUse use(statement);
   RunWrite(statement, "deleting all keys");
 }
 
 std::vector<PrefEntry> Prefs::Keys() {
   std::vector<PrefEntry> entries;
-  sqlite3_stmt* statement = Active().list.get();
-  if (statement == nullptr) return entries;
+  Statement& statement = Active().list;
+  if (!statement.IsValid()) return entries;
   StatementUse use(statement);
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    PrefEntry entry{ColumnText(statement, 0), 0};
-    if (sqlite3_column_type(statement, 1) == SQLITE_INTEGER) {
-      entry.value = sqlite3_column_int(statement, 1);
+  while (statement.Step() == StepResult::Row) {
+    PrefEntry entry{statement.ColumnText(0), 0};
+    if (statement.ColumnKind(1) == ValueKind::Integer) {
+      entry.value = statement.ColumnInt(1);
     } else {
-      entry.value = ColumnText(statement, 1);
+      entry.value = statement.ColumnText(1);
     }
     entries.push_back(std::move(entry));
   }

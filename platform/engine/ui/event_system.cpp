@@ -9,26 +9,18 @@
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/canvas.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/pointer_event.h"
+#include "platform/engine/ui/pointer_state.h"
 
 namespace engine {
 namespace {
 
-struct PointerState {
-  Ref<SceneObject> pressed;
-  Ref<Component> downHandler;
-  Ref<Component> clickHandler;
-  Ref<Component> dragHandler;
-  bool dragging = false;
-  PointerEventData data;
-};
-
 PointerState& State() {
-  static PointerState state;
-  return state;
+  return *EngineContext::Current().pointer;
 }
 
 void CollectCanvases(SceneObject* o, std::vector<Canvas*>& out) {
@@ -170,7 +162,7 @@ void EventSystem::Process() {
     return;
   }
   if (Input::PointerHeld() && s.dragHandler) {
-    if (!s.dragging && (position - s.data.pressPosition).Length() >= dragThreshold) {
+    if (!s.dragging && (position - s.data.pressPosition).Length() >= kDragThreshold) {
       s.dragging = true;
       s.data.dragging = true;
       Send(s.dragHandler, PointerEventType::BeginDrag, s.data);

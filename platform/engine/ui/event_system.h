@@ -12,7 +12,7 @@ class SceneObject;
 /// the nearest drag handler. Runs once per frame, right after input is read.
 class EventSystem {
  public:
-  /// Registers the per-frame step with the world (again after World::Reset).
+  /// Registers the per-frame step with the world.
   static void Install();
   static void Process();
   /// The topmost raycast target at a screen point, over every canvas, or null.
@@ -21,7 +21,7 @@ class EventSystem {
   /// part of it, or null: what a touch there meets before it reaches the object.
   static SceneObject* RaycastAbove(Vec2 screenPoint, const SceneObject& object);
   /// Movement in pixels after which a press becomes a drag.
-  static inline float dragThreshold = 10;
+  static constexpr float kDragThreshold = 10;
 };
 
 }  // namespace engine

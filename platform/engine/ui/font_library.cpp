@@ -1,11 +1,13 @@
 #include "platform/engine/ui/font_library.h"
 
-#include <SDL_ttf.h>
-
 #include <map>
+#include <string>
 #include <utility>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/ui/backend/font_rasteriser.h"
+#include "platform/engine/ui/font_library_state.h"
 
 namespace engine {
 namespace {
@@ -13,36 +15,39 @@ namespace {
 constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-std::map<std::pair<int, bool>, TTF_Font*>& Fonts() {
-  static std::map<std::pair<int, bool>, TTF_Font*> fonts;
-  return fonts;
+FontLibraryState& State() {
+  return *EngineContext::Current().fonts;
 }
 
 }  // namespace
 
-TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    Log::Error(std::string("Fonts: cannot start the font renderer: ") + TTF_GetError());
-    return nullptr;
-  }
+FontFace* FontLibrary::Get(int pixelSize, bool bold) {
   auto key = std::make_pair(pixelSize, bold);
-  auto& fonts = Fonts();
-  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(bold ? kBold : kRegular, pixelSize);
+  FontLibraryState& state = State();
+  if (auto it = state.fonts.find(key); it != state.fonts.end()) return it->second;
+  std::string why;
+  FontFace* font = FontRasteriser::Open(bold ? kBold : kRegular, pixelSize, why);
   if (!font) {
-    static bool reported = false;
-    if (!reported) Log::Error(std::string("Fonts: cannot open the DejaVu fonts: ") + TTF_GetError());
-    reported = true;
+    if (!state.missingReported) Log::Error("Fonts: cannot open the DejaVu fonts: " + why);
+    state.missingReported = true;
   }
-  fonts[key] = font;
+  state.fonts[key] = font;
   return font;
 }
 
 void FontLibrary::CloseAll() {
-  for (auto& [key, font] : Fonts()) {
-    if (font) TTF_CloseFont(font);
+  FontLibraryState& state = State();
+  for (auto& [key, font] : state.fonts) {
+    if (font) FontRasteriser::Close(font);
   }
-  Fonts().clear();
+  state.fonts.clear();
+  FontRasteriser::Stop();
+}
+
+size_t FontLibrary::OpenCount() {
+  size_t open = 0;
+  for (const auto& [key, font] : State().fonts) open += font != nullptr;
+  return open;
 }
 
 }  // namespace engine

@@ -8,52 +8,68 @@
 #include "platform/engine/core/time.h"
 
 namespace engine {
+namespace {
 
-float ScrollRect::ContentWidth() const {
-  return content ? content->LocalRect().width : 0;
+float& Along(Vec2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
+float Along(Vec3 v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
+float Start(const Rect& r, int axis) {
+  return axis == 0 ? r.x : r.y;
+}
+float Length(const Rect& r, int axis) {
+  return axis == 0 ? r.width : r.height;
 }
 
-float ScrollRect::ViewWidth() const {
+}  // namespace
+
+float ScrollRect::ContentLength(int axis) const {
+  return content ? Length(content->LocalRect(), axis) : 0;
+}
+
+float ScrollRect::ViewLength(int axis) const {
   const SceneObject* view = viewport ? viewport.Get() : Owner();
-  return view->HasRect() ? view->LocalRect().width : 0;
+  return view->HasRect() ? Length(view->LocalRect(), axis) : 0;
 }
 
-float ScrollRect::ContentOffset() const {
+float ScrollRect::ContentOffset(int axis) const {
   if (!content) return 0;
   const SceneObject* view = viewport ? viewport.Get() : Owner();
   // Both edges in the viewport's space (content is a child of the viewport, unscaled).
-  float contentLeft = content->LocalPosition().x + content->LocalRect().x;
-  return contentLeft - view->LocalRect().x;
+  float contentStart = Along(content->LocalPosition(), axis) + Start(content->LocalRect(), axis);
+  return contentStart - Start(view->LocalRect(), axis);
 }
 
-void ScrollRect::SetContentOffset(float offset) {
+void ScrollRect::SetContentOffset(int axis, float offset) {
   if (!content) return;
   Vec3 p = content->LocalPosition();
-  p.x += offset - ContentOffset();
+  (axis == kX ? p.x : p.y) += offset - ContentOffset(axis);
   content->SetLocalPosition(p);
 }
 
-float ScrollRect::HorizontalNormalizedPosition() const {
-  float range = ContentWidth() - ViewWidth();
-  if (range <= 0) return ContentOffset() > 0 ? 1.0f : 0.0f;
-  return -ContentOffset() / range;
+float ScrollRect::NormalizedPosition(int axis) const {
+  float range = ContentLength(axis) - ViewLength(axis);
+  if (range <= 0) return ContentOffset(axis) > 0 ? 1.0f : 0.0f;
+  return -ContentOffset(axis) / range;
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float value) {
-  float range = std::max(0.0f, ContentWidth() - ViewWidth());
-  SetContentOffset(-value * range);
+void ScrollRect::SetNormalizedPosition(int axis, float value) {
+  float range = std::max(0.0f, ContentLength(axis) - ViewLength(axis));
+  SetContentOffset(axis, -value * range);
 }
 
-float ScrollRect::Overshoot() const {
-  float range = std::max(0.0f, ContentWidth() - ViewWidth());
-  float offset = ContentOffset();
+float ScrollRect::Overshoot(int axis) const {
+  float range = std::max(0.0f, ContentLength(axis) - ViewLength(axis));
+  float offset = ContentOffset(axis);
   if (offset > 0) return offset;
   if (offset < -range) return offset + range;
   return 0;
 }
 
 bool ScrollRect::HandlesPointer(PointerEventType type) const {
-  return IsActiveAndEnabled() && horizontal &&
+  return IsActiveAndEnabled() && (horizontal || vertical) &&
          (type == PointerEventType::BeginDrag || type == PointerEventType::Drag ||
           type == PointerEventType::EndDrag);
 }
@@ -62,23 +78,28 @@ void ScrollRect::OnPointerEvent(PointerEventType type, PointerEventData& data) {
   if (!IsActiveAndEnabled() || !content) return;
   const Camera* camera = Camera::Main();
   float unitsPerPixel = camera ? camera->UnitsPerPixel() : 0.01f;
-  float canvasPerPixel = unitsPerPixel / std::max(1e-6f, content->LossyScale().x);
   switch (type) {
     case PointerEventType::BeginDrag:
       dragging_ = true;
-      dragStartOffset_ = ContentOffset();
-      velocity_ = 0;
+      dragStartOffset_ = {ContentOffset(kX), ContentOffset(kY)};
+      velocity_ = {};
       break;
-    case PointerEventType::Drag: {
-      float wanted = dragStartOffset_ + (data.position.x - data.pressPosition.x) * canvasPerPixel;
-      float before = ContentOffset();
-      SetContentOffset(wanted);
-      // Past an end the content follows the finger at a fraction of its movement.
-      if (float over = Overshoot(); over != 0) SetContentOffset(wanted - over + over * 0.35f);
-      float dt = std::max(1e-4f, Time::UnscaledDeltaTime());
-      velocity_ = (ContentOffset() - before) / dt;
+    case PointerEventType::Drag:
+      for (int axis : {kX, kY}) {
+        if (!Scrolls(axis)) continue;
+        float canvasPerPixel = unitsPerPixel / std::max(1e-6f, Along(content->LossyScale(), axis));
+        // Screen pixels grow downwards, canvas units upwards.
+        float moved =
+            axis == kX ? data.position.x - data.pressPosition.x : data.pressPosition.y - data.position.y;
+        float wanted = Along(dragStartOffset_, axis) + moved * canvasPerPixel;
+        float before = ContentOffset(axis);
+        SetContentOffset(axis, wanted);
+        // Past an end the content follows the finger at a fraction of its movement.
+        if (float over = Overshoot(axis); over != 0) SetContentOffset(axis, wanted - over + over * 0.35f);
+        float dt = std::max(1e-4f, Time::UnscaledDeltaTime());
+        Along(velocity_, axis) = (ContentOffset(axis) - before) / dt;
+      }
       break;
-    }
     case PointerEventType::EndDrag:
       dragging_ = false;
       break;
@@ -90,17 +111,24 @@ void ScrollRect::OnPointerEvent(PointerEventType type, PointerEventData& data) {
 void ScrollRect::OnLateUpdate() {
   if (dragging_ || !content) return;
   float dt = Time::UnscaledDeltaTime();
-  float over = Overshoot();
+  for (int axis : {kX, kY}) {
+    if (Scrolls(axis)) Settle(axis, dt);
+  }
+}
+
+void ScrollRect::Settle(int axis, float dt) {
+  float over = Overshoot(axis);
+  float& velocity = Along(velocity_, axis);
   if (over != 0) {
     // Spring back: most of the way within about `elasticity` seconds.
     float k = 1 - std::exp(-dt / std::max(0.01f, elasticity) * 2.3f);
     float step = over * k;
     if (std::fabs(over) < 0.5f) step = over;
-    SetContentOffset(ContentOffset() - step);
-    velocity_ = 0;
-  } else if (std::fabs(velocity_) > 1) {
-    SetContentOffset(ContentOffset() + velocity_ * dt);
-    velocity_ *= std::pow(0.135f, dt);
+    SetContentOffset(axis, ContentOffset(axis) - step);
+    velocity = 0;
+  } else if (std::fabs(velocity) > 1) {
+    SetContentOffset(axis, ContentOffset(axis) + velocity * dt);
+    velocity *= std::pow(0.135f, dt);
   }
 }
 

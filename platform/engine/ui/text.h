@@ -4,22 +4,11 @@
 #include <string>
 
 #include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/text_layout.h"
 
 namespace engine {
 
 class Texture;
-
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
 
 /// Text in a UI rectangle, in the DejaVu fonts: size in canvas units, colour,
 /// alignment, wrapping at the rectangle's width, and rich-text colour tags

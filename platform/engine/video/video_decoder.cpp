@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/engine/core/log.h"
-#include "platform/engine/video/video_codec_library.h"
+#include "platform/engine/video/backend/video_codec_library.h"
 
 namespace engine {
 

@@ -27,7 +27,7 @@ bool VideoPlayer::Prepare() {
 
 void VideoPlayer::Play() {
   if (!IsPrepared() && !IsPreparing()) {
-    if (Renderer::Window() == nullptr) {
+    if (!Renderer::HasWindow()) {
       if (!Prepare()) return;
     } else {
       uploadedSerial = 0;

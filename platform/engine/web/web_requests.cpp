@@ -1,14 +1,13 @@
 #include "platform/engine/web/web_requests.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <system_error>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/web/backend/curl_worker.h"
+#include "platform/engine/web/web_requests_state.h"
 #include "platform/engine/web/web_transfer_board.h"
 
 namespace engine {
@@ -17,22 +16,8 @@ namespace {
 // Beyond a transfer's own time-out, what the headless loop allows curl to notice it.
 constexpr double kTimeoutGraceSeconds = 5;
 
-struct WebRequestsState {
-  ~WebRequestsState() { worker.reset(); }
-
-  WebSettings settings;
-  // Set by the automation driver, which may run beside the main loop.
-  std::atomic<bool> offline{false};
-  bool lockstep = false;
-  uint64_t nextTransfer = 1;
-  double longestTimeoutSent = 0;
-  WebTransferBoard board;
-  std::unique_ptr<CurlWorker> worker;
-};
-
 WebRequestsState& State() {
-  static WebRequestsState state;
-  return state;
+  return *EngineContext::Current().web;
 }
 
 std::chrono::milliseconds Milliseconds(double seconds) {
@@ -40,6 +25,12 @@ std::chrono::milliseconds Milliseconds(double seconds) {
 }
 
 }  // namespace
+
+WebRequestsState::WebRequestsState() = default;
+
+WebRequestsState::~WebRequestsState() {
+  worker.reset();
+}
 
 void WebRequests::Configure(const WebSettings& settings) {
   std::error_code error;
@@ -109,13 +100,8 @@ void WebRequests::Shutdown() {
 
 uint64_t WebRequests::Submit(WebTransferSpec spec) {
   WebRequestsState& state = State();
-  if (!state.worker) {
-    state.worker = std::make_unique<CurlWorker>(state.board);
-    // Starting the worker set up its TLS library, which cleans itself up at exit: a worker
-    // still running then must stop first, and what is registered later runs earlier.
-    static std::once_flag stopsAtExit;
-    std::call_once(stopsAtExit, [] { std::atexit([] { Shutdown(); }); });
-  }
+  // Its TLS library cleans itself up at exit; the engine context stops the worker before.
+  if (!state.worker) state.worker = std::make_unique<CurlWorker>(state.board);
   state.longestTimeoutSent = std::max(state.longestTimeoutSent, spec.totalTimeoutSeconds);
   const uint64_t id = state.nextTransfer++;
   state.board.Post(id, std::move(spec));

@@ -38,10 +38,6 @@ class SafeCallBackTest : public engine::WorldTest {
     WorldTest::SetUp();
     host = engine::World::CreateObject("Ads")->AddComponent<AdsHost>();
   }
-  void TearDown() override {
-    engine::Time::SetTimeScale(1);
-    WorldTest::TearDown();
-  }
 
   AdsHost* host = nullptr;
 };

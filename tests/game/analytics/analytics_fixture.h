@@ -29,8 +29,6 @@ class AnalyticsTest : public engine::WorldTest {
     JVT::FirebaseLib::FCM::FirebaseMessageManager::Unload();
     JVT::FirebaseLib::FA::GAManager::Unload();
     AnalyticsService::Unload();
-    engine::Resources::SetContentRoot({});
-    engine::Resources::UnloadAll();
     WorldTest::TearDown();
   }
 

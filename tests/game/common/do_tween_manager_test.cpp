@@ -42,15 +42,8 @@ class DOTweenManagerTest : public engine::WorldTest {
     WorldTest::SetUp();
     engine::Resources::SetSettingsOverride(PIMBO_SOURCE_DIR "/content/settings");
     engine::MainLoop::InstallSystems();
-    tween::TweenManager::Instance().KillAll();
     object = World::CreateObject("Pimbo");
     ui = World::CreateUIObject("Panel");
-  }
-  void TearDown() override {
-    tween::TweenManager::Instance().KillAll();
-    engine::Time::SetTimeScale(1);
-    engine::Resources::SetSettingsOverride({});
-    WorldTest::TearDown();
   }
 
   SceneObject* object = nullptr;

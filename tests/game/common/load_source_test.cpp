@@ -7,6 +7,7 @@
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/game/common/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -25,13 +26,10 @@ struct GreetingSettings {
 class LoadSourceTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::Resources::SetContentRoot(folder.path); }
-  void TearDown() override {
-    engine::Resources::SetContentRoot({});
-    engine::Resources::UnloadAll();
-    PackagedTemplates::Clear();
-  }
+  void TearDown() override { PackagedTemplates::Clear(); }
 
   engine::TempFolder folder;
+  engine::EngineContext engine;
 };
 
 TEST_F(LoadSourceTest, SettingsAssetReadsItsFile) {

@@ -23,10 +23,6 @@ using engine::World;
 
 class MasterSceneTest : public engine::WorldTest {
  protected:
-  void TearDown() override {
-    engine::Screen::SetSize(1280, 720);
-    WorldTest::TearDown();
-  }
 };
 
 TEST_F(MasterSceneTest, PlatformAndOrientation) {

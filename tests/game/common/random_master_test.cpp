@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/runtime/engine_context.h"
+
 namespace JVT::Common {
 namespace {
 
@@ -35,6 +37,7 @@ TEST(RandomMaster, RateHitIsFalseOnlyFromTheRateUp) {
 }
 
 TEST(RandomMaster, RandomRateDrawsAPercentFromTheEngine) {
+  engine::EngineContext engine;
   const std::vector<float> weights{10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
   for (uint64_t seed = 1; seed <= 50; ++seed) {
     engine::Random::Seed(seed);
@@ -47,6 +50,7 @@ TEST(RandomMaster, RandomRateDrawsAPercentFromTheEngine) {
 }
 
 TEST(RandomMaster, RandomInListOfEmptyListGivesDefaultWithoutDrawing) {
+  engine::EngineContext engine;
   engine::Random::Seed(7);
   const int expectedNext = engine::Random::Range(0, 1000);
   engine::Random::Seed(7);
@@ -56,6 +60,7 @@ TEST(RandomMaster, RandomInListOfEmptyListGivesDefaultWithoutDrawing) {
 }
 
 TEST(RandomMaster, RandomInListReachesEveryElementAndNothingElse) {
+  engine::EngineContext engine;
   engine::Random::Seed(3);
   const std::vector<std::string> list{"a", "b", "c"};
   const std::array<int, 3> array{4, 5, 6};
@@ -70,6 +75,7 @@ TEST(RandomMaster, RandomInListReachesEveryElementAndNothingElse) {
 }
 
 TEST(RandomMaster, RandomRangeExceptSkipsExcludedValues) {
+  engine::EngineContext engine;
   engine::Random::Seed(11);
   const std::vector<int> excepts{1, 3, 9};
   std::set<int> seen;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/runtime/engine_context.h"
+
 namespace JVT::Common {
 namespace {
 
@@ -20,6 +22,7 @@ std::vector<int> Sorted(std::vector<int> values) {
 }
 
 TEST(RandomNoRepeat, EachPassIsAPermutationOfTheSource) {
+  engine::EngineContext engine;
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     engine::Random::Seed(seed);
     RandomNoRepeat<int> random({1, 2, 3});
@@ -30,12 +33,14 @@ TEST(RandomNoRepeat, EachPassIsAPermutationOfTheSource) {
 }
 
 TEST(RandomNoRepeat, DuplicatesComeOnceEachPerPass) {
+  engine::EngineContext engine;
   engine::Random::Seed(5);
   RandomNoRepeat<int> random({7, 7, 8});
   EXPECT_EQ(Sorted(Draw(random, 3)), (std::vector<int>{7, 7, 8}));
 }
 
 TEST(RandomNoRepeat, ListTempSetByTheCallerIsDrawnBeforeANewPass) {
+  engine::EngineContext engine;
   engine::Random::Seed(9);
   RandomNoRepeat<int> random({1, 2, 3});
   random.SetListTemp({3});
@@ -44,6 +49,7 @@ TEST(RandomNoRepeat, ListTempSetByTheCallerIsDrawnBeforeANewPass) {
 }
 
 TEST(RandomNoRepeat, SingleElementAndEmptySource) {
+  engine::EngineContext engine;
   RandomNoRepeat<int> single({42});
   EXPECT_EQ(Draw(single, 4), (std::vector<int>{42, 42, 42, 42}));
   RandomNoRepeat<int> empty({});

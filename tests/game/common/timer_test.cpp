@@ -71,6 +71,7 @@ TEST_F(TimerTest, PauseWithholdsTheTickDueWhileItHolds) {
       {1.2, 1.6, {{"3", 0}, {"2", 1}, {"1", 2}, {"0", 3}, {"done", 3}}},
   };
   for (const Case& c : cases) {
+    RestartEngine();
     SetUp();
     timer->OnStart = nullptr;
     host->step = [&] {
@@ -86,6 +87,7 @@ TEST_F(TimerTest, PauseWithholdsTheTickDueWhileItHolds) {
 
 TEST_F(TimerTest, OnlyRealTimeRunsAtTimeScaleZero) {
   for (bool realTime : {false, true}) {
+    RestartEngine();
     SetUp();
     engine::Time::SetTimeScale(0);
     timer->Start(2, realTime);

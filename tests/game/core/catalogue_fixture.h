@@ -7,10 +7,11 @@
 
 #include "platform/engine/resources/resources.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/world_fixture.h"
 
 /// Points the content root at a copy of the good catalogue fixture, optionally with one of
 /// the broken overlays laid over it, so each case shows one fault against sound content.
-class CatalogueTest : public ::testing::Test {
+class CatalogueTest : public engine::WorldTest {
  protected:
   static std::filesystem::path Fixtures() {
     return std::filesystem::path(PIMBO_SOURCE_DIR) / "tests/fixtures/catalogue";
@@ -25,8 +26,6 @@ class CatalogueTest : public ::testing::Test {
     std::filesystem::copy(Fixtures() / "broken" / overlay, folder.path, options);
     engine::Resources::SetContentRoot(folder.path);
   }
-
-  void TearDown() override { engine::Resources::UnloadAll(); }
 
   engine::TempFolder folder;
 };

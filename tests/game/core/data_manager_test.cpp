@@ -15,16 +15,6 @@ using engine::Prefs;
 
 class DataManagerTest : public CatalogueTest {
  protected:
-  void SetUp() override {
-    Prefs::DeleteAll();
-    engine::World::Reset();
-  }
-  void TearDown() override {
-    engine::World::Reset();
-    Prefs::DeleteAll();
-    CatalogueTest::TearDown();
-  }
-
   // Start-up happens on the component's first frame.
   static void Launch() {
     engine::World::CreateObject("DataManager")->AddComponent<DataManager>();
@@ -77,7 +67,8 @@ TEST_F(DataManagerTest, AnimalsIsOpenAgainOnEveryLaunch) {
   Launch();
   EXPECT_EQ(DataManager::GetUnlockedTheme("Animals"), 1);
 
-  engine::World::Reset();
+  engine::World::Destroy(engine::World::Find("DataManager"));
+  engine::World::Frame(1.0 / 60);
   Prefs::DeleteKey("Animals");
   Launch();
   EXPECT_EQ(DataManager::GetUnlockedTheme("Animals"), 1);

@@ -20,14 +20,8 @@ using engine::World;
 class GameManagerTest : public CatalogueTest {
  protected:
   void SetUp() override {
-    World::Reset();
     UseGoodTree();
     World::RegisterScene("Menu", [] { World::CreateObject("GameManager")->AddComponent<GameManager>(); });
-  }
-  void TearDown() override {
-    World::Reset();
-    engine::Input::Reset();
-    CatalogueTest::TearDown();
   }
   static void Step() { World::Frame(1.0 / 60); }
 };

@@ -1,5 +1,7 @@
 // The level's flow on the real Gameplay scene, built from the built content, on the
 // simulated clock.
+#include "game/level/gameplay_ui_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "game/core/game_manager.h"
 #include "game/core/level.h"
 #include "game/core/theme.h"
-#include "game/level/gameplay_ui_manager.h"
 #include "game/level/level_intro_manager.h"
 #include "game/scenes/developer_start.h"
 #include "game/scenes/scene_registry.h"
@@ -26,7 +27,6 @@
 #include "platform/engine/storage/prefs.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "platform/tween/tween_manager.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -43,10 +43,8 @@ class LevelFlowTest : public engine::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    tween::TweenManager::Instance().KillAll();
     engine::MainLoop::InstallSystems();
     engine::Resources::SetContentRoot(PIMBO_BINARY_DIR "/content");
-    engine::Prefs::DeleteAll();
     engine::Screen::SetSize(1920, 1080);
     engine::AudioSystem::Device().SetRecorder(
         [this](const engine::AudioEvent& e) {
@@ -58,8 +56,6 @@ class LevelFlowTest : public engine::WorldTest {
   }
   void TearDown() override {
     engine::AudioSystem::Device().SetRecorder({}, {});
-    tween::TweenManager::Instance().KillAll();
-    engine::Prefs::DeleteAll();
     WorldTest::TearDown();
   }
 

@@ -17,7 +17,6 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/runtime/main_loop.h"
-#include "platform/tween/tween_manager.h"
 #include "tests/support/world_fixture.h"
 
 /// A gameplay canvas on a 1280 x 720 screen with a session whose theme and level the
@@ -27,10 +26,8 @@ class MinigameTest : public engine::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    engine::Screen::SetSize(1280, 720);
     engine::Random::Seed(7);
     engine::MainLoop::InstallSystems();
-    tween::TweenManager::Instance().KillAll();
     engine::World::CreateObject("Main Camera")->AddComponent<engine::Camera>();
     canvas = engine::World::CreateUIObject("canvas");
     canvas->AddComponent<engine::Canvas>();
@@ -43,7 +40,6 @@ class MinigameTest : public engine::WorldTest {
 
   void TearDown() override {
     subscriptions.clear();
-    tween::TweenManager::Instance().KillAll();
     WorldTest::TearDown();
   }
 

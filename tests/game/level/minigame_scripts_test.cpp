@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,7 +38,9 @@ struct Case {
   std::vector<std::pair<const char*, int>> sounds;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.script; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.script;
+}
 
 class MinigameScripts : public ::testing::TestWithParam<Case> {};
 
@@ -81,5 +83,46 @@ INSTANTIATE_TEST_SUITE_P(
              {{"Break", 10}, {"Correct", 5}}},
         Case{"quiz_ocean", "--theme Ocean --level 0", {"quiz_ocean_question.png"}, {{"Correct", 5}}}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.script); });
+
+std::vector<nlohmann::json> Dumps(const fs::path& record) {
+  std::vector<nlohmann::json> dumps;
+  std::ifstream file(record / "dump.jsonl");
+  for (std::string line; std::getline(file, line);)
+    dumps.push_back(nlohmann::json::parse(line, nullptr, false));
+  return dumps;
+}
+
+bool IsHand(const nlohmann::json& dump) {
+  return dump.is_object() && dump.value("path", "").ends_with("Tutorial Canvas/Pointer");
+}
+
+// The script shows the hand (a fingertip: a rectangle of no size) and then what it should touch:
+// the next point, whose lower edge it taps, or the loose piece it starts dragging.
+TEST(MinigameIdleHints, TheHandTouchesTheNextPointAndTheLoosePieceAndGoesWhenTouchedOrWon) {
+  const ScriptRun run = Play("idle_hints_dots_jigsaw", kCat);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const char* shot : {"dots_hint_first_point.png", "dots_hint_back.png", "dots_hint_second_point.png",
+                           "dots_hint_last_point.png", "jigsaw_hint_starts.png", "jigsaw_hint_dragging.png",
+                           "jigsaw_hint_at_home.png", "jigsaw_hint_last_piece.png"}) {
+    EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
+  }
+  // Pixels: a path takes one frame's step at once, and a point's pulse starts at full size.
+  constexpr float kSlack = 10;
+  const std::vector<nlohmann::json> dumps = Dumps(run.record);
+  std::vector<std::string> touched;
+  for (size_t i = 0; i + 1 < dumps.size(); ++i) {
+    if (!IsHand(dumps[i]) || IsHand(dumps[i + 1])) continue;
+    const std::vector<float> hand = dumps[i].at("rect"), target = dumps[i + 1].at("rect");
+    const std::string name = dumps[i + 1].value("path", "");
+    EXPECT_TRUE(dumps[i].value("active", false)) << name;
+    EXPECT_GE(hand[0], target[0] - kSlack) << name;
+    EXPECT_LE(hand[0], target[0] + target[2] + kSlack) << name;
+    EXPECT_GE(hand[1], target[1] - kSlack) << name;
+    EXPECT_LE(hand[1], target[1] + target[3] + kSlack) << name;
+    touched.push_back(name.substr(name.rfind('/') + 1));
+  }
+  EXPECT_EQ(touched, (std::vector<std::string>{"Point0", "Point1", "Point7", "Piece0", "Piece3"}));
+  if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
+}
 
 }  // namespace

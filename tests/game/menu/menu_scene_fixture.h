@@ -19,7 +19,6 @@
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/storage/prefs.h"
 #include "platform/services/reachability.h"
-#include "platform/tween/tween_manager.h"
 #include "tests/support/world_fixture.h"
 
 /// The real main menu, built from the built content, on the simulated clock. What the
@@ -31,10 +30,8 @@ class MenuSceneTest : public engine::WorldTest {
 
   void SetUp() override {
     WorldTest::SetUp();
-    tween::TweenManager::Instance().KillAll();
     engine::MainLoop::InstallSystems();
     engine::Resources::SetContentRoot(PIMBO_BINARY_DIR "/content");
-    engine::Prefs::DeleteAll();
     engine::Prefs::SetInt("Animals", 1);
     engine::Screen::SetSize(1920, 1080);
     services::Reachability::SetOverride(true);
@@ -55,8 +52,6 @@ class MenuSceneTest : public engine::WorldTest {
     engine::Log::RemoveSink(logSink);
     engine::AudioSystem::Device().SetRecorder({}, {});
     services::Reachability::SetOverride(std::nullopt);
-    tween::TweenManager::Instance().KillAll();
-    engine::Prefs::DeleteAll();
     WorldTest::TearDown();
   }
 

@@ -9,7 +9,6 @@
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/ui/image.h"
-#include "platform/tween/tween_manager.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -23,7 +22,6 @@ class SceneFaderTest : public engine::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    tween::TweenManager::Instance().KillAll();
     engine::MainLoop::InstallSystems();
     for (const char* name : {"MainMenu", "Gameplay", "Twins"}) {
       World::RegisterScene(name, [this, name] {
@@ -39,10 +37,6 @@ class SceneFaderTest : public engine::WorldTest {
         }
       });
     }
-  }
-  void TearDown() override {
-    tween::TweenManager::Instance().KillAll();
-    WorldTest::TearDown();
   }
 
   void Enter(const std::string& scene) {

@@ -29,9 +29,6 @@ class LocalDataManagerTest : public engine::WorldTest {
   }
   void TearDown() override {
     LocalDataManager::Unload();
-    engine::Resources::SetContentRoot({});
-    engine::Resources::SetSettingsOverride({});
-    engine::Application::SetPersistentDataPath({});
     WorldTest::TearDown();
   }
 

@@ -31,7 +31,6 @@
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/storage/prefs.h"
 #include "platform/engine/ui/scroll_rect.h"
-#include "platform/tween/tween_manager.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/world_fixture.h"
 
@@ -52,8 +51,6 @@ class StickerBookTest : public engine::WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     engine::MainLoop::InstallSystems();
-    tween::TweenManager::Instance().KillAll();
-    engine::Prefs::DeleteAll();
     engine::Random::Seed(7);
     WriteCatalogue();
     engine::Resources::SetContentRoot(folder.path / "content");
@@ -72,12 +69,7 @@ class StickerBookTest : public engine::WorldTest {
   }
 
   void TearDown() override {
-    tween::TweenManager::Instance().KillAll();
     LocalDataManager::Unload();
-    engine::Prefs::DeleteAll();
-    engine::Resources::UnloadAll();
-    engine::Resources::SetContentRoot({});
-    engine::Application::SetPersistentDataPath({});
     WorldTest::TearDown();
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/storage/prefs.h"
 #include "tests/support/program_run.h"
 
@@ -93,13 +94,15 @@ TEST_F(StickerBookScripts, ABoardPlacedInOneRunComesBackInTheNext) {
 }
 
 TEST_F(StickerBookScripts, TheArrowsScrollAFullStrip) {
-  ASSERT_TRUE(engine::Prefs::Open(dir / "data" / "prefs.sqlite"));
-  for (const auto& entry :
-       fs::directory_iterator(fs::path(PIMBO_BINARY_DIR) / "content/StickerData/Animals")) {
-    const std::string file = entry.path().filename().string();
-    engine::Prefs::SetInt("unlockedSticker_" + file.substr(0, file.find('.')), 1);
+  {
+    engine::EngineContext engine;  // the store closes with it, before the program opens it
+    ASSERT_TRUE(engine::Prefs::Open(dir / "data" / "prefs.sqlite"));
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(PIMBO_BINARY_DIR) / "content/StickerData/Animals")) {
+      const std::string file = entry.path().filename().string();
+      engine::Prefs::SetInt("unlockedSticker_" + file.substr(0, file.find('.')), 1);
+    }
   }
-  engine::Prefs::Close();
 
   ASSERT_EQ(Play("sticker_book_scroll", "--scene MainMenu --seed 1"), 0) << Output("sticker_book_scroll");
   // Opened, one step right, at the right end, one step back left.

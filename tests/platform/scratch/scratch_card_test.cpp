@@ -44,6 +44,7 @@ TEST_F(ScratchCardTest, OnlyAPressThatStartsOnTheVisibleCardRubs) {
   };
   for (const Case& c : cases) {
     TearDown();
+    RestartEngine();
     SetUp();
     c.arrange();
     Step();
@@ -146,10 +147,6 @@ class ScratchCardDrawTest : public ScratchCardTest {
     picture->Rect().sizeDelta = kCardSize;
     picture->AddComponent<engine::Image>()->color = {1, 0, 0, 1};
     picture->SetAsFirstSibling();
-  }
-  void TearDown() override {
-    ScratchCardTest::TearDown();
-    engine::Renderer::Shutdown();
   }
 
   std::vector<int> PixelAt(const engine::Texture& frame, Vec2 local) const {

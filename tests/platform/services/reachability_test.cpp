@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/engine/runtime/engine_context.h"
+
 namespace services {
 namespace {
 
@@ -43,6 +45,7 @@ TEST(Reachability, InterfaceRule) {
 }
 
 TEST(Reachability, OverrideWinsUntilCleared) {
+  engine::EngineContext engine;  // the override also takes the engine's web requests offline
   Reachability::SetOverride(false);
   EXPECT_FALSE(Reachability::IsReachable());
   Reachability::SetOverride(true);

@@ -34,12 +34,6 @@ class SkeletonDrawingTest : public engine::WorldTest, protected SkeletonFixture 
     engine::World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0,
                                                                                                    1};
   }
-  void TearDown() override {
-    engine::World::Reset();
-    picture.reset();  // its renderer copy goes with the renderer
-    engine::Renderer::Shutdown();
-    WorldTest::TearDown();
-  }
 
   /// Red, green and blue at a world point of the last frame.
   std::vector<int> PixelAt(Vec2 world) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "tests/platform/engine/storage/log_capture.h"
 #include "tests/platform/skeleton/skeleton_fixture.h"
@@ -124,6 +125,7 @@ TEST_F(SkeletonJsonTest, APictureThatDoesNotLoadIsNamed) {
 // Through Resources: pictures load by path, a broken file logs its error line once and stays missing.
 TEST_F(SkeletonJsonTest, LoadsAsAnAssetOrLogsWhyNot) {
   engine::TempFolder folder;
+  engine::EngineContext engine;
   const std::vector<uint8_t> png = picture->GetTexture()->EncodePng();
   folder.Write("Skeletons/atlas.png", std::string(png.begin(), png.end()));
   json good = Chain();
@@ -144,7 +146,6 @@ TEST_F(SkeletonJsonTest, LoadsAsAnAssetOrLogsWhyNot) {
               ::testing::ElementsAre(::testing::AllOf(
                   ::testing::HasSubstr("Skeletons/Broken.skeleton.json: "),
                   ::testing::EndsWith(R"(animations/bend/bones/middle/rotate[1]: missing "time")"))));
-  engine::Resources::UnloadAll();
 }
 
 }  // namespace

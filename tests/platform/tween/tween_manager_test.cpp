@@ -399,8 +399,12 @@ TEST_F(TweenManagerTest, SteadyUpdateAllocatesNothing) {
   EXPECT_GT(updates, 0);
 }
 
-TEST(TweenManagerInstance, IsOneProcessWideManager) {
-  EXPECT_EQ(&TweenManager::Instance(), &TweenManager::Instance());
+TEST(TweenManagerInstance, IsTheInstalledManagerAndThereIsNoneUntilOneIs) {
+  EXPECT_DEATH(TweenManager::Instance(), "needs an installed manager");
+  TweenManager manager;
+  TweenManager::SetInstance(&manager);
+  EXPECT_EQ(&TweenManager::Instance(), &manager);
+  TweenManager::SetInstance(nullptr);
 }
 
 }  // namespace

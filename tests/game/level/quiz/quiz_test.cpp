@@ -21,7 +21,6 @@ class QuizTest : public MinigameTest {
  protected:
   void SetUp() override {
     MinigameTest::SetUp();
-    engine::Prefs::DeleteAll();
     results.clear();
     hinted.clear();
     finished = 0;
@@ -34,10 +33,6 @@ class QuizTest : public MinigameTest {
            [this](SceneObject* other) { hinted.push_back(other); });
     Listen(GameManager::OnFinishAnswerQuiz, [this](bool win) { results.push_back(win); });
     Listen(GameManager::OnFinishQuiz, [this] { ++finished; });
-  }
-  void TearDown() override {
-    engine::Prefs::DeleteAll();
-    MinigameTest::TearDown();
   }
 
   /// Builds the quiz and plays its entrance: creature move, question fade, buttons' jump.
@@ -106,6 +101,7 @@ TEST_F(QuizTest, OceanShowsTheBigAnswerAtScaleTwoUnderBothQuestions) {
   bool seen[2] = {false, false};
   for (uint64_t seed = 1; seed <= 12 && !(seen[0] && seen[1]); ++seed) {
     TearDown();
+    RestartEngine();
     SetUp();
     theme.name = "Ocean";
     engine::Random::Seed(seed);

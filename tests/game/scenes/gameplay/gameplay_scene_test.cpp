@@ -16,7 +16,6 @@
 #include "platform/engine/resources/resources.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/storage/prefs.h"
-#include "platform/tween/tween_manager.h"
 #include "tests/game/common/log_capture.h"
 #include "tests/support/world_fixture.h"
 
@@ -29,15 +28,11 @@ class GameplaySceneTest : public engine::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    tween::TweenManager::Instance().KillAll();
     engine::MainLoop::InstallSystems();
     engine::Resources::SetContentRoot(PIMBO_BINARY_DIR "/content");
-    engine::Prefs::DeleteAll();
     RegisterGameScenes();
   }
   void TearDown() override {
-    tween::TweenManager::Instance().KillAll();
-    engine::Screen::SetSize(1280, 720);
     DeveloperStart::Set("", -1);
     WorldTest::TearDown();
   }
@@ -125,7 +120,7 @@ TEST_F(GameplaySceneTest, AnUnknownThemeOrLevelFallsBackToTheFirstLevelOfAnimals
     const char* error;
   };
   for (Case c : {Case{"Space", 1, "no theme 'Space'"}, Case{"Ocean", 99, "has no level 99"}}) {
-    World::Reset();
+    RestartEngine();
     SetUp();
     JVT::Common::LogCapture log;
     Play(c.theme, c.level);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/platform/engine/storage/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -17,9 +18,9 @@ using ::testing::HasSubstr;
 class AnimationClipFileTest : public ::testing::Test {
  protected:
   void SetUp() override { Resources::SetContentRoot(folder.path); }
-  void TearDown() override { Resources::UnloadAll(); }
 
   TempFolder folder;
+  EngineContext engine;
 };
 
 TEST(AnimationClipTest, ItsLengthIsTheLastKeyUnlessGiven) {

@@ -183,6 +183,33 @@ TEST_F(AudioChannelTest, RecorderHearsChangesInOrderWithTheirTimes) {
   }
 }
 
+TEST_F(AudioChannelTest, RecorderHearsNothingOfASilencedGroup) {
+  std::vector<std::string> heard;
+  device.SetRecorder(
+      [&](const AudioEvent& event) {
+        const char* kinds[] = {"play ", "stop ", "pause ", "resume "};
+        heard.push_back(kinds[static_cast<int>(event.kind)] + event.name);
+      },
+      [] { return 0.0; });
+  auto music = MakeChannel("MainMenu", true);
+  music->SetGroup(MixerGroup::Music);
+  auto button = MakeChannel("Button");
+
+  music->Play();
+  device.SetGroupVolume(MixerGroup::Effects, 0.0f);
+  button->Play();
+  device.SetGroupVolume(MixerGroup::Music, 0.0f);
+  device.SetGroupVolume(MixerGroup::Music, 0.0f);  // already silent: heard once
+  device.SetGroupVolume(MixerGroup::Effects, 0.4f);
+  device.SetGroupVolume(MixerGroup::Effects, 1.0f);  // louder, not back: nothing to hear
+  button->Stop();
+  device.SetGroupVolume(MixerGroup::Music, 1.0f);
+
+  EXPECT_TRUE(music->IsPlaying()) << "a silent group's channels go on playing";
+  EXPECT_EQ(heard, (std::vector<std::string>{"play MainMenu", "pause MainMenu", "resume Button",
+                                             "stop Button", "resume MainMenu"}));
+}
+
 TEST_F(AudioChannelTest, UnreadableFilesLogAndPlaySilently) {
   const fs::path garbage = folder.Write("garbage.ogg", "this is not a sound at all");
   for (const fs::path& path : {folder.path / "missing.wav", garbage}) {

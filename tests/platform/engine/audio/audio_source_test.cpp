@@ -25,7 +25,6 @@ class AudioSourceTest : public WorldTest {
   }
   void TearDown() override {
     AudioSystem::Device().SetRecorder({}, {});
-    Time::SetTimeScale(1);
     WorldTest::TearDown();
   }
 

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/runtime/engine_context.h"
+
 namespace engine {
 namespace {
 
 class InputTest : public ::testing::Test {
  protected:
-  void SetUp() override { Input::Reset(); }
-  void TearDown() override { Input::Reset(); }
+  EngineContext engine;
 };
 
 TEST_F(InputTest, PressAndReleaseEachLastOneFrame) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/runtime/engine_context.h"
+
 namespace engine {
 
 TEST(Random, SameSeedDrawsSameNumbers) {
+  EngineContext engine;
   Random::Seed(42);
   int a = Random::Range(0, 1000);
   float b = Random::Range(0.0f, 100.0f);
@@ -14,6 +17,7 @@ TEST(Random, SameSeedDrawsSameNumbers) {
 }
 
 TEST(Random, IntegerRangeExcludesMax) {
+  EngineContext engine;
   Random::Seed(1);
   for (int i = 0; i < 1000; ++i) {
     int v = Random::Range(0, 2);

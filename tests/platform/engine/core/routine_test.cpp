@@ -53,6 +53,7 @@ TEST_F(RoutineTest, WaitsResumeOnTheExpectedFrame) {
       {"zero seconds waits a frame", [] { return Wait::Seconds(0); }, 2},
   };
   for (const Case& c : cases) {
+    RestartEngine();
     SetUp();
     Step();  // start from frame 1, inside a frame's time
     std::vector<int64_t> frames;
@@ -152,6 +153,7 @@ TEST_F(RoutineTest, ARoutineMayStopItself) {
 
 TEST_F(RoutineTest, DeactivatingOrDestroyingTheHostEndsItsRoutines) {
   for (bool destroy : {false, true}) {
+    RestartEngine();
     SetUp();
     int ticks = 0;
     host->StartRoutine([](int& t) -> Routine {

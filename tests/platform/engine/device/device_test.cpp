@@ -9,6 +9,7 @@
 #include "platform/engine/device/application.h"
 #include "platform/engine/device/sha256.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -46,10 +47,6 @@ class DeviceTest : public ::testing::Test {
     Application::SetPersistentDataPath(folder.path / "data");
     Device::SetSystemRoot(folder.path / "system");
   }
-  void TearDown() override {
-    Device::SetSystemRoot("/");
-    Application::SetPersistentDataPath({});
-  }
 
   void System(const std::string& relative, std::string_view text) {
     folder.Write("system/" + relative, text);
@@ -62,6 +59,7 @@ class DeviceTest : public ::testing::Test {
   }
 
   TempFolder folder;
+  EngineContext engine;
   const std::string machineId = "0123456789abcdef0123456789abcdef";
 };
 
@@ -146,11 +144,6 @@ TEST_F(DeviceTest, OperatingSystemIsThePrettyNameAndTheKernelRelease) {
 
 class ApplicationTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    Application::SetPersistentDataPath({});
-    Resources::SetContentRoot({});
-  }
-
   /// Sets an environment variable for one test and puts the old value back afterwards.
   class ScopedEnv {
    public:
@@ -172,6 +165,7 @@ class ApplicationTest : public ::testing::Test {
   };
 
   TempFolder folder;
+  EngineContext engine;
 };
 
 TEST_F(ApplicationTest, PersistentDataPathIsTheGivenFolderCreatedOnFirstUse) {

@@ -36,10 +36,6 @@ class ParticleEffectTest : public WorldTest {
     folder.Write("Sprites/UI/sparkle.png", std::string(png.begin(), png.end()));
     Resources::SetContentRoot(folder.path);
   }
-  void TearDown() override {
-    WorldTest::TearDown();
-    Resources::UnloadAll();
-  }
 
   TempFolder folder;
 };

@@ -77,7 +77,7 @@ TEST_F(ParticleSystemTest, EmitsTheExpectedCountOverSimulatedTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    World::Reset();
+    RestartEngine();
     ParticleSystem* system = MakeSystem();
     system->settings.rate = c.rate;
     system->settings.bursts = c.bursts;
@@ -157,7 +157,7 @@ TEST_F(ParticleSystemTest, ThePoolHoldsAtMostMaxParticlesAndStaysPut) {
 
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
   auto run = [this] {
-    World::Reset();
+    RestartEngine();
     Random::Seed(42);
     ParticleSystem* system = MakeSystem();
     system->settings.bursts = {{0, 8}};
@@ -199,12 +199,6 @@ class ParticleDrawTest : public ParticleSystemTest, public ::testing::WithParamI
     World::CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
     const std::vector<uint8_t> white(4 * 4 * 4, 255);
     sprite = Sprite::Create(Texture::FromPixels(4, 4, white.data()));
-  }
-  void TearDown() override {
-    World::Reset();
-    sprite.reset();  // its renderer copy goes with the renderer
-    Renderer::Shutdown();
-    ParticleSystemTest::TearDown();
   }
 
   // Pixel of a world point on the 160 x 90 frame.

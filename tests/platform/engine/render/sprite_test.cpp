@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -17,7 +18,6 @@ namespace fs = std::filesystem;
 class SpriteTest : public ::testing::Test {
  protected:
   void SetUp() override { Resources::SetContentRoot(root); }
-  void TearDown() override { Resources::UnloadAll(); }
   void WritePng(const std::string& name, int w, int h, uint8_t alpha) {
     std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 200);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = alpha;
@@ -27,6 +27,7 @@ class SpriteTest : public ::testing::Test {
   }
   TempFolder folder;
   fs::path root = folder.path;
+  EngineContext engine;
 };
 
 TEST_F(SpriteTest, KnowsItsSizeAtOnceAndReadsPixelsWhenFirstUsed) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/platform/engine/storage/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -119,17 +120,13 @@ std::vector<std::string> Names(const std::vector<T*>& assets) {
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override { Resources::SetContentRoot(folder.path / "content"); }
-  void TearDown() override {
-    Resources::UnloadAll();
-    Resources::SetContentRoot({});
-    Resources::SetSettingsOverride({});
-  }
 
   std::filesystem::path Content(const std::string& relative, std::string_view text) {
     return folder.Write("content/" + relative, text);
   }
 
   TempFolder folder;
+  EngineContext engine;
 };
 
 TEST_F(ResourcesTest, LoadsByPathAndGivesTheSameObjectForTheSamePath) {

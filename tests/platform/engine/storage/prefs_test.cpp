@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/platform/engine/storage/log_capture.h"
 #include "tests/platform/engine/storage/sync_counting_vfs.h"
 #include "tests/support/temp_folder.h"
@@ -38,10 +39,9 @@ void MakeDatabase(const std::filesystem::path& path, const char* sql) {
 
 class PrefsTest : public ::testing::Test {
  protected:
-  void TearDown() override { Prefs::Close(); }
-
   TempFolder folder;
   std::filesystem::path file = folder.path / "store" / "prefs.db";
+  EngineContext engine;  // goes first, closing the store before its folder
 };
 
 TEST_F(PrefsTest, ValuesSurviveCloseAndReopen) {

@@ -19,7 +19,6 @@ namespace {
 class RaycastAboveTest : public WorldTest {
  protected:
   void SetUp() override {
-    WorldTest::SetUp();
     World::CreateObject("Main Camera")->AddComponent<Camera>();
     canvas = MakeCanvas("Canvas", 0);
     button = Picture("button", canvas, 200);
@@ -79,7 +78,7 @@ TEST_F(RaycastAboveTest, OnlyTargetsDrawnOverTheObjectAndNotPartOfItCount) {
        }},
   };
   for (const Case& c : cases) {
-    TearDown();
+    RestartEngine();
     SetUp();
     SceneObject* cover = c.arrange();
     Step();

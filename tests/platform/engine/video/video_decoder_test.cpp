@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/platform/engine/video/colour_clip.h"
 
 namespace engine {
@@ -9,7 +10,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-class VideoDecoderTest : public testing::TestWithParam<const char*> {};
+class VideoDecoderTest : public testing::TestWithParam<const char*> {
+ protected:
+  EngineContext engine;
+};
 
 TEST_P(VideoDecoderTest, DeliversEveryFrameInOrderThenEnds) {
   auto decoder = VideoDecoder::Open(colour_clip::Path(GetParam()));

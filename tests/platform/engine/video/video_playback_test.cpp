@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/platform/engine/storage/log_capture.h"
 #include "tests/platform/engine/video/colour_clip.h"
 #include "tests/support/temp_folder.h"
@@ -46,6 +47,7 @@ class VideoPlaybackTest : public testing::TestWithParam<const char*> {
 
   int Shown() const { return colour_clip::FrameIndex(playback.Pixels()); }
 
+  EngineContext engine;  // first, so it outlives the playback
   VideoPlayback playback;
   int endCount = 0;
   double endTime = -1.0;
@@ -180,6 +182,7 @@ class BrokenVideoTest : public testing::Test {
   }
 
   TempFolder folder;
+  EngineContext engine;
   std::string clip;
 };
 

@@ -21,12 +21,6 @@ namespace {
 
 class VideoPlayerTest : public WorldTest {
  protected:
-  void TearDown() override {
-    Time::SetTimeScale(1);
-    Renderer::Shutdown();
-    WorldTest::TearDown();
-  }
-
   // The url has to be in place before the player wakes, so it is added to an inactive object.
   VideoPlayer* MakePlayer(const std::string& url) {
     SceneObject* object = World::CreateObject("Intro video");

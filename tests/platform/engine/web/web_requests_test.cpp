@@ -41,8 +41,6 @@ class WebRequestsTest : public WebTest {
  protected:
   void SetUp() override {
     WebTest::SetUp();
-    World::Reset();
-    Input::Reset();
     host = World::CreateObject("host")->AddComponent<Host>();
     server->Routes().Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
       server->release.Wait();
@@ -55,11 +53,6 @@ class WebRequestsTest : public WebTest {
     });
     server->Start();
   }
-  void TearDown() override {
-    World::Reset();
-    WebTest::TearDown();
-  }
-
   Host* host = nullptr;
 };
 

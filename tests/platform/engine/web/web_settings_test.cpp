@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "tests/platform/engine/storage/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -16,6 +17,7 @@ namespace {
 TEST(WebSettings, TheSettingsAssetAndItsOverrideAreRead) {
   TempFolder content;
   TempFolder overrides;
+  EngineContext engine;
   // The packaged asset states the defaults the engine falls back on.
   std::ifstream packagedFile(std::filesystem::path(PIMBO_SOURCE_DIR) / "content/settings/Web requests.json");
   content.Write("Settings/Web requests.json", std::string(std::istreambuf_iterator<char>(packagedFile), {}));
@@ -34,8 +36,6 @@ TEST(WebSettings, TheSettingsAssetAndItsOverrideAreRead) {
   EXPECT_EQ(overridden.totalTimeoutSeconds, 0.5);
   EXPECT_EQ(overridden.caFile, "/tmp/test_ca.pem");
   EXPECT_EQ(overridden.maxVideoBytes, WebSettings{}.maxVideoBytes);
-  Resources::SetSettingsOverride({});
-  Resources::SetContentRoot({});
 }
 
 TEST(WebSettings, AMalformedValueKeepsItsDefaultAndSaysSo) {

@@ -10,12 +10,13 @@
 #include "tests/platform/engine/web/test_server.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_certificates.h"
+#include "tests/support/world_fixture.h"
 
 namespace engine {
 
 /// An HTTPS server on loopback with a certificate from the test's own CA, which the web
-/// settings trust; the web worker is shut down after each test.
-class WebTest : public ::testing::Test {
+/// settings trust; the web worker is shut down after each test, before its server.
+class WebTest : public WorldTest {
  protected:
   void SetUp() override {
     auto made = test_support::MakeTestCertificates(folder.path);
@@ -25,11 +26,7 @@ class WebTest : public ::testing::Test {
     settings.caFile = certificates.caFile.string();
     WebRequests::Configure(settings);
   }
-  void TearDown() override {
-    WebRequests::Shutdown();
-    WebRequests::SetLockstep(false);
-    WebRequests::Configure({});
-  }
+  void TearDown() override { WebRequests::Shutdown(); }
 
   /// Blocks on the worker until the request is done; false when the limit passed first.
   static bool Finish(const WebRequest& request, std::chrono::milliseconds limit = std::chrono::seconds(10)) {

@@ -17,7 +17,7 @@ extern "C" {
 #include <string>
 #include <string_view>
 
-#include "platform/engine/video/video_codec_api.h"
+#include "platform/engine/video/backend/video_codec_api.h"
 
 namespace {
 

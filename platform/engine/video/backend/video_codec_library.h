@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/engine/video/video_codec_api.h"
+#include "platform/engine/video/backend/video_codec_api.h"
 
 namespace engine {
 

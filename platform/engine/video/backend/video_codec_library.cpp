@@ -1,15 +1,16 @@
-#include "platform/engine/video/video_codec_library.h"
+#include "platform/engine/video/backend/video_codec_library.h"
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/video/video_codec_library_state.h"
 
 namespace engine {
 namespace {
@@ -46,14 +47,16 @@ void ForwardLog(int level, const char* line) {
   }
 }
 
-std::mutex loadMutex;
-std::weak_ptr<const VideoCodecLibrary> loaded;
+VideoCodecLibraryState& State() {
+  return *EngineContext::Current().videoCodec;
+}
 
 }  // namespace
 
 std::shared_ptr<const VideoCodecLibrary> VideoCodecLibrary::Acquire() {
-  std::lock_guard lock(loadMutex);
-  if (std::shared_ptr<const VideoCodecLibrary> library = loaded.lock()) return library;
+  VideoCodecLibraryState& state = State();
+  std::lock_guard lock(state.loadMutex);
+  if (std::shared_ptr<const VideoCodecLibrary> library = state.loaded.lock()) return library;
   std::string reasons;
   for (const std::filesystem::path& place : Candidates()) {
     void* handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -71,7 +74,7 @@ std::shared_ptr<const VideoCodecLibrary> VideoCodecLibrary::Acquire() {
     api->setLog(ForwardLog);
     Log::Debug("Video: decoding with " + place.string());
     std::shared_ptr<const VideoCodecLibrary> library(new VideoCodecLibrary(handle, api));
-    loaded = library;
+    state.loaded = library;
     return library;
   }
   Log::Error("Video: cannot load the video decoder: " + (reasons.empty() ? "no place to look" : reasons));

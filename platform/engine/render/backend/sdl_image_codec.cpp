@@ -1,0 +1,72 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+
+#include "platform/engine/render/backend/image_codec.h"
+
+namespace engine {
+namespace {
+
+// Takes the loaded surface. A file already in RGBA with no colour key converts to a plain
+// copy, so its rows are copied straight; anything else goes through SDL's conversion.
+std::optional<PixelBuffer> ToRgba(SDL_Surface* loaded, std::string& why) {
+  if (!loaded) {
+    why = IMG_GetError();
+    return std::nullopt;
+  }
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(loaded)) {
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+      why = SDL_GetError();
+      return std::nullopt;
+    }
+  }
+  PixelBuffer pixels =
+      PixelBuffer::FromRows(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+  SDL_FreeSurface(rgba);
+  return pixels;
+}
+
+// A surface over the buffer's own bytes, for SDL_image to encode from.
+SDL_Surface* View(const PixelBuffer& pixels) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
+                                            pixels.height, 32, pixels.Pitch(), SDL_PIXELFORMAT_RGBA32);
+}
+
+}  // namespace
+
+std::optional<PixelBuffer> ImageCodec::Decode(const std::filesystem::path& file, std::string& why) {
+  return ToRgba(IMG_Load(file.c_str()), why);
+}
+
+std::optional<PixelBuffer> ImageCodec::Decode(const uint8_t* bytes, size_t size, std::string& why) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+  return ToRgba(rw ? IMG_Load_RW(rw, 1) : nullptr, why);
+}
+
+std::vector<uint8_t> ImageCodec::EncodePng(const PixelBuffer& pixels) {
+  std::vector<uint8_t> bytes;
+  SDL_Surface* view = View(pixels);
+  SDL_RWops* rw = view ? SDL_RWFromFP(tmpfile(), SDL_TRUE) : nullptr;
+  if (rw && IMG_SavePNG_RW(view, rw, 0) == 0) {
+    Sint64 size = SDL_RWtell(rw);
+    bytes.resize(static_cast<size_t>(size));
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    SDL_RWread(rw, bytes.data(), 1, bytes.size());
+  }
+  if (rw) SDL_RWclose(rw);
+  SDL_FreeSurface(view);
+  return bytes;
+}
+
+bool ImageCodec::SavePng(const PixelBuffer& pixels, const std::filesystem::path& file) {
+  SDL_Surface* view = View(pixels);
+  bool saved = view && IMG_SavePNG(view, file.c_str()) == 0;
+  SDL_FreeSurface(view);
+  return saved;
+}
+
+}  // namespace engine
