@@ -186,8 +186,10 @@ bool Probe(const Options& options, const fs::path& folder, LevelPlay& level) {
                     "--theme", level.theme, "--level", std::to_string(level.id), "--script", script.string()},
                    dumped);
   level.probed = status == 0 && !level.points.empty() && !level.pieces.empty();
-  if (!level.probed)
-    std::fprintf(stderr, "soak_bench: the probe of %s found no dots or pieces\n", level.name.c_str());
+  if (!level.probed) {
+    std::fprintf(stderr, "soak_bench: the probe of %s ended with %d, with %zu dots and %zu pieces\n",
+                 level.name.c_str(), status, level.points.size(), level.pieces.size());
+  }
   return level.probed;
 }
 
