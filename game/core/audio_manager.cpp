@@ -1,5 +1,6 @@
 #include "game/core/audio_manager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -32,6 +33,7 @@ std::optional<Sound> ReadSound(const nlohmann::json& entry) {
   sound.volume = entry.value("volume", 1.0f);
   sound.pitch = entry.value("pitch", 1.0f);
   sound.loop = entry.value("loop", false);
+  sound.voice = entry.value("voice", false);
   return sound;
 }
 
@@ -69,6 +71,8 @@ void AudioManager::OnCreate() {
     engine::World::Destroy(Owner());
   }
   Owner()->DontDestroyOnLoad();
+  // A line still waiting when the screen changes belongs to the screen that is gone.
+  Listen(engine::World::OnSceneLoaded(), [this](const std::string&) { waitingLines.clear(); });
   for (Sound& sound : sounds) {
     auto* source = Owner()->AddComponent<engine::AudioSource>();
     engine::AudioChannel& channel = source->Channel();
@@ -106,6 +110,48 @@ void AudioManager::StopAll() {
   for (Sound& sound : sounds) {
     if (engine::AudioSource* source = sound.source.Get()) source->Channel().Stop();
   }
+}
+
+const Sound* AudioManager::Named(std::string_view name) const {
+  for (const Sound& sound : sounds) {
+    if (sound.name == name) return &sound;
+  }
+  return nullptr;
+}
+
+bool AudioManager::IsPlaying(std::string_view name) const {
+  const Sound* sound = Named(name);
+  const engine::AudioSource* source = sound ? sound->source.Get() : nullptr;
+  return source && source->Channel().IsPlaying();
+}
+
+bool AudioManager::VoiceBusy() const {
+  for (const Sound& sound : sounds) {
+    const engine::AudioSource* source = sound.source.Get();
+    if (sound.voice && source && (source->Channel().IsPlaying() || source->Channel().IsPaused())) return true;
+  }
+  return false;
+}
+
+void AudioManager::Say(std::string_view line) {
+  if (!Named(line)) {
+    engine::Log::Warning("Sound: " + std::string(line) + " not found!");
+    return;
+  }
+  if (IsPlaying(line) || std::find(waitingLines.begin(), waitingLines.end(), line) != waitingLines.end())
+    return;
+  if (waitingLines.empty() && !VoiceBusy()) {
+    Play(line);
+  } else {
+    waitingLines.emplace_back(line);
+  }
+}
+
+void AudioManager::OnUpdate() {
+  if (waitingLines.empty() || VoiceBusy()) return;
+  std::string line = std::move(waitingLines.front());
+  waitingLines.pop_front();
+  Play(line);
 }
 
 bool AudioManager::IsGroupOn(engine::MixerGroup group) {
@@ -173,4 +219,7 @@ void AudioManager::PlayClearGameSFX() {
 }
 void AudioManager::PlayCorrectSFX() {
   PlayOnInstance("Correct");
+}
+void AudioManager::SayVoiceLine(std::string_view line) {
+  if (AudioManager* manager = Instance()) manager->Say(line);
 }

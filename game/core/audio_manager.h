@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,11 @@ class AudioManager : public engine::Component {
   void Stop(std::string_view name);
   void Pause(std::string_view name);
   void StopAll();
+  /// Speaks a voice line (a sound named by its words, on the effects group): at once, or as
+  /// soon as the voice speaking now has finished. A line already speaking or waiting is not
+  /// queued again, so a child tapping the question over and over hears it once at a time.
+  void Say(std::string_view line);
+  bool IsPlaying(std::string_view name) const;
 
   /// Whether the parents let the group be heard: on until switched off, kept in the
   /// preference store under MixerGroupKey.
@@ -46,8 +53,11 @@ class AudioManager : public engine::Component {
   static void PlayJumpSFX();
   static void PlayClearGameSFX();
   static void PlayCorrectSFX();
+  /// Say on the manager; quiet before there is one.
+  static void SayVoiceLine(std::string_view line);
 
   void OnCreate() override;
+  void OnUpdate() override;
 
  private:
   /// The first sound of that name with a channel, or null after the warning.
@@ -55,6 +65,12 @@ class AudioManager : public engine::Component {
   static void ApplyGroupSettings();
   static void PlayOnInstance(std::string_view name);
   static void StopOnInstance(std::string_view name);
+  /// A voice is speaking, or paused in the middle of its words.
+  bool VoiceBusy() const;
+  const Sound* Named(std::string_view name) const;
+
+  /// Voice lines waiting for the one speaking, oldest first.
+  std::deque<std::string> waitingLines;
 
   // Weak, so a world torn down between tests leaves no dangling instance.
   static inline engine::Ref<AudioManager> instance;

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "game/animation/sprite_sheet_so.h"
 #include "game/core/answer.h"
@@ -12,10 +17,13 @@
 #include "game/core/points_template.h"
 #include "game/core/sticker.h"
 #include "game/core/theme.h"
+#include "game/level/quiz/quiz_questions.h"
 #include "platform/engine/resources/resources.h"
 #include "platform/skeleton/skeleton_data.h"
 
 namespace {
+
+constexpr std::string_view kSoundList = "Sounds/sounds.json";
 
 /// Collects the problems of one asset at a time.
 class ProblemList {
@@ -160,6 +168,54 @@ void CheckSkeletons(ProblemList& list) {
   }
 }
 
+/// The names of the voice sounds; one whose clip is not there, or a sound list that cannot be
+/// read, is a problem of its own.
+std::optional<std::set<std::string>> VoiceLines(ProblemList& list) {
+  const std::filesystem::path& root = engine::Resources::ContentRoot();
+  std::ifstream file(root / kSoundList);
+  nlohmann::json sounds = nlohmann::json::parse(file, nullptr, false);
+  if (!file || sounds.is_discarded() || !sounds.is_array()) {
+    list.problems.push_back({"sound", std::string(kSoundList), ContentRule::VoiceLine,
+                             "the sound list cannot be read: nothing is spoken"});
+    return std::nullopt;
+  }
+  std::set<std::string> lines;
+  for (const nlohmann::json& entry : sounds) {
+    if (!entry.is_object() || !entry.value("voice", false)) continue;
+    const nlohmann::json name = entry.value("name", nlohmann::json());
+    const nlohmann::json clip = entry.value("clip", nlohmann::json());
+    if (!name.is_string()) continue;
+    if (!clip.is_string() || !std::filesystem::is_regular_file(root / clip.get<std::string>())) {
+      list.problems.push_back({"sound", name.get<std::string>(), ContentRule::MissingReference,
+                               "clip names no file that is there"});
+    }
+    lines.insert(name.get<std::string>());
+  }
+  return lines;
+}
+
+// A child who cannot read yet hears the quiz's questions and the level's creature: each needs
+// its voice line.
+void CheckVoiceLines(const ContentCatalogue& catalogue, ProblemList& list) {
+  // No level, no quiz, nothing to say.
+  if (catalogue.levels.empty()) return;
+  const std::optional<std::set<std::string>> lines = VoiceLines(list);
+  if (!lines) return;
+  for (const Level* level : catalogue.levels) {
+    list.Begin("level", *level);
+    if (level->spokenName.empty()) {
+      list.Add(ContentRule::VoiceLine, "spokenName is empty: the creature is never named");
+    } else if (!lines->contains(level->spokenName)) {
+      list.Add(ContentRule::VoiceLine, "no voice line \"" + level->spokenName + "\" among the sounds");
+    }
+  }
+  for (const char* question : QuizQuestions::kAll) {
+    if (!lines->contains(question))
+      list.problems.push_back(
+          {"question", question, ContentRule::VoiceLine, "no voice line among the sounds"});
+  }
+}
+
 }  // namespace
 
 std::string ContentProblem::Describe() const {
@@ -186,6 +242,7 @@ std::vector<ContentProblem> ContentChecker::Check(const ContentCatalogue& catalo
   CheckUniqueNames("answer", catalogue.answers, list);
   CheckUniqueNames("sheet", catalogue.sheets, list);
   CheckSkeletons(list);
+  CheckVoiceLines(catalogue, list);
   return list.problems;
 }
 
@@ -211,6 +268,8 @@ std::string_view ContentChecker::RuleName(ContentRule rule) {
       return "sticker-folder";
     case ContentRule::UnreadableSkeleton:
       return "unreadable-skeleton";
+    case ContentRule::VoiceLine:
+      return "voice-line";
   }
   return "unknown";
 }

@@ -28,11 +28,14 @@ enum class ContentRule {
   StickerFolder,
   /// A skeleton file under Skeletons reads whole.
   UnreadableSkeleton,
+  /// Every quiz question and every level's creature has a voice line: a voice sound named by
+  /// its words, whose clip is there.
+  VoiceLine,
 };
 
 /// One broken rule.
 struct ContentProblem {
-  /// "theme", "level", "sticker", "answer", "sheet" or "skeleton".
+  /// "theme", "level", "sticker", "answer", "sheet", "skeleton", "question" or "sound".
   std::string kind;
   /// The asset's name.
   std::string asset;

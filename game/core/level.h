@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,8 @@ class Level : public engine::Asset {
   std::vector<Answer*> correctAnswer;
   /// Wrong for the normal question; right for the reversed one.
   std::vector<Answer*> wrongAnswer;
+  /// The creature named aloud ("A cat!"): the name of its voice line among the sounds.
+  std::string spokenName;
 };
 
 template <>

@@ -18,6 +18,8 @@ struct Sound {
   float volume = 1;
   float pitch = 1;
   bool loop = false;
+  /// A voice (the mascot's cheer, a spoken prompt): no two voices ever speak at once.
+  bool voice = false;
   /// Made when the manager is created; not part of the content.
   engine::Ref<engine::AudioSource> source;
 };

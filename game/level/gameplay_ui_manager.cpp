@@ -128,6 +128,9 @@ void GameplayUIManager::ShowWinScreen() {
   sequence.AppendCallback([this] {
     if (flashScreenImage) flashScreenImage->Owner()->SetActive(false);
     AudioManager::PlayCameraSFX();
+    // The photo of the level just won: its creature is named.
+    if (const GameManager* game = GameManager::Instance(); game && game->currentLevel)
+      AudioManager::SayVoiceLine(game->currentLevel->spokenName);
     if (blockImage) blockImage->SetActive(false);
   });
   sequence.AppendInterval(1.5);

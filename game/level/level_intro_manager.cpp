@@ -171,6 +171,9 @@ void LevelIntroManager::AppendWalkAndCheer(float pimboEndX, float backgroundEndX
     StopPimbo();
     PlayPimbo(pimboSheet, 2);
     AudioManager::PlayHoorayVoice();
+    // The card comes alive: its creature is named, once the cheer has been heard.
+    if (const GameManager* session = GameManager::Instance(); session && session->currentLevel)
+      AudioManager::SayVoiceLine(session->currentLevel->spokenName);
     if (!introPuzzleImage) return;
     if (auto* clip = introPuzzleImage->GetComponent<engine::Animation>()) clip->Play(clip->defaultClip);
     if (auto* card = introPuzzleImage->GetComponent<engine::Button>()) card->interactable = true;

@@ -9,6 +9,8 @@ class SceneObject;
 }
 
 /// Keeps the title screen's decorations moving, back and forth for as long as the scene lives.
+/// The moves are in each decoration's parent's frame, so a layout that places the parents
+/// anew when the window changes shape carries the motion along; the distances are world units.
 class MainMenuAnimation : public engine::Component {
  public:
   /// Bobs up and down.
@@ -19,7 +21,7 @@ class MainMenuAnimation : public engine::Component {
   engine::Ref<engine::SceneObject> rocket;
   /// Rocks slowly.
   engine::Ref<engine::SceneObject> pimbo;
-  /// World positions when the component was created.
+  /// Positions in their parents when the component was created.
   engine::Vec3 planet1StartPos;
   engine::Vec3 rocketStartPos;
 

@@ -7,6 +7,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/level.h"
 #include "game/core/theme.h"
+#include "game/menu/select_level_button.h"
+#include "platform/engine/animation/animation.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
@@ -51,6 +53,25 @@ void SelectLevelPanel::SetupSelectLevelPanel() {
   // A theme with fewer levels than the last one leaves buttons over; they show nothing.
   for (int i = count; i < selectLevelButtonsDialogTrans->ChildCount(); ++i)
     selectLevelButtonsDialogTrans->Child(i)->SetActive(false);
+  CueFirstUnplayedLevel();
+}
+
+void SelectLevelPanel::CueFirstUnplayedLevel() {
+  if (startHereClip.empty()) return;
+  bool cued = false;
+  for (engine::SceneObject* button : selectLevelButtonsDialogTrans->Children()) {
+    auto* clip = button->GetComponent<engine::Animation>();
+    auto* level = button->GetComponent<SelectLevelButton>();
+    if (!clip || !level) continue;
+    const bool here = !cued && button->ActiveSelf() && level->thislevel &&
+                      DataManager::GetPlayedLevel(level->thislevel->name) != 1;
+    if (here) {
+      cued = true;
+      if (!clip->IsPlaying(startHereClip)) clip->Play(startHereClip);
+    } else if (clip->IsPlaying()) {
+      clip->Stop(true);
+    }
+  }
 }
 
 engine::SceneObject* SelectLevelPanel::ButtonAt(int index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/core/component.h"
@@ -26,6 +27,9 @@ class SelectLevelPanel : public engine::Component {
   /// One level button, carrying a SelectLevelButton.
   engine::Template selectLevelButtonPrefab;
   engine::Ref<engine::Button> collectionButton;
+  /// The looping clip on a level button that shows a child where to start: played on the
+  /// first shown level not yet won, so a row of grey animals never looks like nothing to do.
+  std::string startHereClip;
   /// The current theme's levels and locked levels, copied at each setup.
   std::vector<Level*> levels;
   std::vector<Level*> lockedLevels;
@@ -43,4 +47,5 @@ class SelectLevelPanel : public engine::Component {
   /// The button for level `index`: the container's child there, or a new one from the template.
   engine::SceneObject* ButtonAt(int index);
   bool IsHidden(const Level& level) const;
+  void CueFirstUnplayedLevel();
 };

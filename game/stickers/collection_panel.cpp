@@ -53,7 +53,45 @@ bool IsKnownSticker(std::string_view name) {
                      [name](const Sticker* s) { return s && s->name == name; });
 }
 
+/// The board's page, and the centre of the canvas it lies on, in the world.
+const SceneObject* PageOf(const SceneObject& board) {
+  return board.Parent() ? board.Parent() : &board;
+}
+
+// A page at its reference size and place needs no mapping: its world positions are the
+// record's as they stand, to the last bit.
+bool AtReference(const SceneObject& page) {
+  const engine::Vec3 scale = page.LocalScale();
+  const engine::Vec2 at = page.HasRect() ? page.Rect().anchoredPosition : engine::Vec2{};
+  return scale.x == 1 && scale.y == 1 && at.x == 0 && at.y == 0;
+}
+
+engine::Vec2 CanvasCentre(const SceneObject& object) {
+  const SceneObject* root = &object;
+  while (root->Parent()) root = root->Parent();
+  const engine::Vec3 centre = root->Position();
+  return {centre.x, centre.y};
+}
+
 }  // namespace
+
+engine::Vec3 CollectionPanel::SavedPosition(const SceneObject& sticker, float canvasScale) {
+  const engine::Vec3 world = sticker.Position();
+  if (!sticker.Parent()) return world;
+  const SceneObject* page = PageOf(*sticker.Parent());
+  if (AtReference(*page)) return world;
+  const engine::Vec2 onPage = page->WorldMatrix().Inverse().Apply({world.x, world.y});
+  const engine::Vec2 saved = CanvasCentre(sticker) + onPage * canvasScale;
+  return {saved.x, saved.y, world.z};
+}
+
+engine::Vec3 CollectionPanel::PlacedPosition(const SceneObject& board, engine::Vec3 saved,
+                                             float canvasScale) {
+  if (canvasScale <= 0 || AtReference(*PageOf(board))) return saved;
+  const engine::Vec2 onPage = (engine::Vec2{saved.x, saved.y} - CanvasCentre(board)) * (1 / canvasScale);
+  const engine::Vec2 world = PageOf(board)->WorldMatrix().Apply(onPage);
+  return {world.x, world.y, saved.z};
+}
 
 void CollectionPanel::OnCreate() {
   Listen(GameManager::OnShowCollectionPanel, &CollectionPanel::ShowCollectionPanel);
@@ -239,7 +277,7 @@ void CollectionPanel::SaveStickerPos(SceneObject* dropedStickerGO, bool isDropTo
       const Sticker* sticker = controller->thisSticker;
       placed.push_back({sticker->name,
                         std::string(sticker->stickerTheme ? NameOf(sticker->stickerTheme) : theme),
-                        child->Position(), child->EulerAngles().z, child->LocalScale().x});
+                        SavedPosition(*child, canvasScale), child->EulerAngles().z, child->LocalScale().x});
     }
   }
   std::vector<StickerStatus>& saved = LocalDataManager::Instance()->userData.savedStickerList;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/core/component.h"
+#include "platform/engine/core/math.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/template.h"
 
@@ -65,6 +66,14 @@ class CollectionPanel : public engine::Component {
   /// Limits the board, plays the drop effect and rewrites the open theme's board in the
   /// saved record.
   void SaveStickerPos(engine::SceneObject* dropedStickerGO, bool isDropToBoard);
+
+  /// What the saved record keeps for a sticker placed on `board` (its parent): its world
+  /// position with the book's page at its reference size and place, filling the canvas of a
+  /// 16:9 window. The page is scaled as a whole to other windows, so a sticker keeps its spot
+  /// on the picture whatever the window's shape, and records from 16:9 windows read as before.
+  static engine::Vec3 SavedPosition(const engine::SceneObject& sticker, float canvasScale);
+  /// The world position now of a sticker kept at `saved` on `board`.
+  static engine::Vec3 PlacedPosition(const engine::SceneObject& board, engine::Vec3 saved, float canvasScale);
 
   void OnCreate() override;
   void OnStart() override;

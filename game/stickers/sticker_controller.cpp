@@ -1,17 +1,20 @@
 #include "game/stickers/sticker_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/common/do_tween_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/sticker.h"
 #include "game/level/point_and_click/master_custom.h"
+#include "game/stickers/collection_panel.h"
 #include "game/stickers/sticker_status.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/screen.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
@@ -47,9 +50,14 @@ Vec3 StickerController::PointerWorld(const engine::PointerEventData& data) {
   return camera ? camera->ScreenToWorldPoint(data.position) : data.worldPosition;
 }
 
-bool StickerController::IsOnBoard(Vec3 position, float canvasScale) {
-  return position.x > kBoardMin.x * canvasScale && position.x < kBoardMax.x * canvasScale &&
-         position.y > kBoardMin.y * canvasScale && position.y < kBoardMax.y * canvasScale;
+bool StickerController::IsOnBoard(Vec3 position, const SceneObject& board) {
+  const engine::Vec2 local = board.WorldMatrix().Inverse().Apply({position.x, position.y});
+  const engine::Rect r = board.LocalRect();
+  return local.x > r.x && local.x < r.xMax() && local.y > r.y && local.y < r.yMax();
+}
+
+SceneObject* StickerController::Board() const {
+  return isThisStickerDragFromCollection ? stickerBoardTrans.Get() : Owner()->Parent();
 }
 
 void StickerController::BeginDragSticker(engine::PointerEventData& data) {
@@ -65,17 +73,25 @@ void StickerController::BeginDragSticker(engine::PointerEventData& data) {
 
 void StickerController::DragSticker(engine::PointerEventData& data) {
   const Vec3 pointer = PointerWorld(data);
-  const float x = std::clamp(stickerCurrentPos.x + pointer.x - mouseStartPos.x, kDragMin.x * canvasScale,
-                             kDragMax.x * canvasScale);
-  const float y = std::clamp(stickerCurrentPos.y + pointer.y - mouseStartPos.y, kDragMin.y * canvasScale,
-                             kDragMax.y * canvasScale);
-  Owner()->SetPosition({x, y, stickerStartPos.z});
+  Vec3 to{stickerCurrentPos.x + pointer.x - mouseStartPos.x,
+          stickerCurrentPos.y + pointer.y - mouseStartPos.y, stickerStartPos.z};
+  // The sticker's centre stays on screen, whatever shape the window has.
+  if (const engine::Camera* camera = engine::Camera::Main()) {
+    const float margin = kDragMargin * canvasScale;
+    const engine::Vec3 centre = camera->Owner()->Position();
+    const float halfHeight = camera->orthographicSize - margin;
+    const float halfWidth = camera->orthographicSize * engine::Screen::Aspect() - margin;
+    to.x = std::clamp(to.x, centre.x - halfWidth, centre.x + halfWidth);
+    to.y = std::clamp(to.y, centre.y - halfHeight, centre.y + halfHeight);
+  }
+  Owner()->SetPosition(to);
 }
 
 void StickerController::DropSticker(engine::PointerEventData& /*data*/) {
   SceneObject* self = Owner();
   const Vec3 position = self->Position();
-  if (!IsOnBoard(position, canvasScale)) {
+  SceneObject* landing = Board();
+  if (!landing || !IsOnBoard(position, *landing)) {
     if (isThisStickerDragFromCollection) {
       self->SetPosition(stickerStartPos);
     } else {
@@ -90,15 +106,36 @@ void StickerController::DropSticker(engine::PointerEventData& /*data*/) {
       GameManager::OnDropSticker.Raise(self, false);
     } else {
       SceneObject* copy = World::Instantiate(*self, board);
-      copy->SetPosition(position);
+      PutOnBoard(*copy, position, BoardSide());
       copy->SetEulerAngles({0, 0, static_cast<float>(engine::Random::Range(-5, 5))});
       self->SetPosition(stickerStartPos);
       GameManager::OnDropSticker.Raise(copy, true);
     }
   } else {
+    PutOnBoard(*self, position, BoardSide());
     GameManager::OnDropSticker.Raise(self, true);
   }
   SetMaskable(true);
+}
+
+void StickerController::PutOnBoard(SceneObject& sticker, Vec3 position, float side) {
+  const SceneObject* board = sticker.Parent();
+  if (!board) return;
+  engine::Vec2 local = board->WorldMatrix().Inverse().Apply({position.x, position.y});
+  // On a grid of 1/64 unit, too fine to see: a board restored from its record then lands on
+  // the very same places, and draws pixel for pixel as it was left.
+  auto snap = [](float v) { return std::round(v * 64) / 64; };
+  const engine::Rect r = board->LocalRect();
+  const float half = side / 2;
+  auto keep = [half](float v, float low, float high) {
+    return low + half <= high - half ? std::clamp(v, low + half, high - half) : (low + high) / 2;
+  };
+  local = {keep(snap(local.x), r.x, r.xMax()), keep(snap(local.y), r.y, r.yMax())};
+  sticker.SetLocalPosition({local.x, local.y, sticker.LocalPosition().z});
+}
+
+float StickerController::BoardSide() const {
+  return thisSticker && thisSticker->isBigSticker ? kBigStickerSize : kStickerSize;
 }
 
 void StickerController::SetupAsCloneSticker(SceneObject* dropedStickerGO, bool isDropToBoard) {
@@ -131,7 +168,12 @@ void StickerController::SetupAsLoadedSticker(SceneObject* spawnedStickerGO, Stic
   thisSticker = *match;
   isThisStickerDragFromCollection = false;
   ShowSticker();
-  Owner()->SetPosition(stickerStatus->stickerPos);
+  const GameManager* game = GameManager::Instance();
+  if (SceneObject* board = Owner()->Parent()) {
+    const Vec3 placed =
+        CollectionPanel::PlacedPosition(*board, stickerStatus->stickerPos, game ? game->canvasScale : 0);
+    PutOnBoard(*Owner(), placed, BoardSide());
+  }
   DOTweenManager::TweenRotate(Owner(), Vec3{0, 0, stickerStatus->stickerRotationZ}, 0.0f, false);
   const Vec3 scale = Owner()->LocalScale();
   DOTweenManager::TweenScaleTime(Owner(), Vec3{stickerStatus->stickerScaleX, scale.y, scale.z}, 0.0f);
@@ -152,6 +194,5 @@ void StickerController::ShowSticker() {
 }
 
 void StickerController::SizeForBoard() {
-  const float side = thisSticker && thisSticker->isBigSticker ? kBigStickerSize : kStickerSize;
-  Owner()->Rect().sizeDelta = {side, side};
+  Owner()->Rect().sizeDelta = {BoardSide(), BoardSide()};
 }

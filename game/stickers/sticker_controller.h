@@ -18,15 +18,11 @@ struct StickerStatus;
 /// off it. Every sticker hears every spawn and drop and acts only on its own object.
 class StickerController : public engine::Cloneable<StickerController> {
  public:
-  /// Sides of a placed sticker, canvas units.
+  /// Sides of a placed sticker, in the board's units.
   static constexpr float kStickerSize = 300;
   static constexpr float kBigStickerSize = 450;
-  /// How far a drag may take a sticker, canvas units, ends included.
-  static constexpr engine::Vec2 kDragMin{-1000, -550};
-  static constexpr engine::Vec2 kDragMax{1000, 650};
-  /// The board at release, canvas units, edges excluded.
-  static constexpr engine::Vec2 kBoardMin{-820, -332};
-  static constexpr engine::Vec2 kBoardMax{820, 532};
+  /// How close to the window's edges a drag may take a sticker's centre, canvas units.
+  static constexpr float kDragMargin = 40;
 
   Sticker* thisSticker = nullptr;
   /// True on a strip sticker, false on a board sticker.
@@ -47,8 +43,11 @@ class StickerController : public engine::Cloneable<StickerController> {
   void SetupAsLoadedSticker(engine::SceneObject* spawnedStickerGO, StickerStatus* stickerStatus);
   void SetStickerParentTrans(engine::SceneObject* boardTrans);
 
-  /// Whether a world position lies strictly inside the board at this canvas scale.
-  static bool IsOnBoard(engine::Vec3 position, float canvasScale);
+  /// Whether a world position lies strictly inside the board's rectangle.
+  static bool IsOnBoard(engine::Vec3 position, const engine::SceneObject& board);
+  /// Puts a sticker of `side` (board units) on its parent, the board, at the world `position`,
+  /// wholly on it: one dropped near an edge is moved in until it is, so none hides under the tray.
+  static void PutOnBoard(engine::SceneObject& sticker, engine::Vec3 position, float side);
 
   void OnCreate() override;
   void OnStart() override;
@@ -57,5 +56,9 @@ class StickerController : public engine::Cloneable<StickerController> {
   void SetMaskable(bool maskable);
   void ShowSticker();
   void SizeForBoard();
+  /// The sticker's side once on the board.
+  float BoardSide() const;
   static engine::Vec3 PointerWorld(const engine::PointerEventData& data);
+  /// The board this sticker would land on: its own parent once placed, else the one the book announced.
+  engine::SceneObject* Board() const;
 };

@@ -14,7 +14,8 @@ class Text;
 
 namespace ads_sdk {
 
-/// The pieces the SDK's screens are drawn with, in canvas units of a 1080-high canvas.
+/// The pieces the SDK's screens are drawn with, in canvas units (1080 of them high on a 16:9
+/// window; the app's camera decides how many a window shows).
 class AdLook {
  public:
   static constexpr int kScreenOrder = 32000;

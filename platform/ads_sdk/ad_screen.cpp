@@ -13,6 +13,7 @@
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/render/canvas.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -22,13 +23,18 @@
 namespace ads_sdk {
 namespace {
 
-constexpr float kCanvasHeight = 1080;
 constexpr float kCornerButton = 150;
 constexpr float kCornerInset = 110;
+// The band along the top (and, for balance, the bottom) that the label, the countdown and
+// the close button stand in: the creative keeps out of it, so a tap meant for closing never
+// lands on the ad.
+constexpr float kCornerBand = kCornerInset + kCornerButton / 2 + 10;
 
-// The creative's 16:9 frame, as large as the window allows.
-engine::Vec2 CreativeSize() {
-  float width = std::min(kCanvasHeight * engine::Screen::Aspect(), kCanvasHeight * 16 / 9);
+// The creative's 16:9 frame, as large as the canvas the window shows allows below the band.
+engine::Vec2 CreativeSize(const engine::SceneObject& root) {
+  const auto* canvas = root.GetComponent<engine::Canvas>();
+  const engine::Vec2 size = canvas ? canvas->Size() : engine::Vec2{1920, 1080};
+  float width = std::min(size.x, (size.y - 2 * kCornerBand) * 16 / 9);
   return {width, width * 9 / 16};
 }
 
@@ -58,7 +64,7 @@ bool AdScreen::Build(const NetworkSettings& look) {
   engine::SceneObject* backdrop = AdLook::Stretch("sdkAdBackdrop", root);
   backdrop->AddComponent<engine::Image>()->color = AdLook::kBackdrop;
 
-  engine::Vec2 size = CreativeSize();
+  engine::Vec2 size = CreativeSize(*root);
   clickArea = AdLook::Place("sdkAdClickArea", root, {0.5f, 0.5f}, {0, 0}, size);
   auto* area = clickArea->AddComponent<engine::Button>();
   subscriptions.push_back(area->onClick.Subscribe([this] { SdkInternals::ScreenClicked(ad); }));
@@ -140,6 +146,10 @@ void AdScreen::OnUpdate() {
   if (countdown) countdown->SetActive(left > 0);
   if (countdownText && left > 0)
     countdownText->text = std::to_string(static_cast<int>(std::ceil(left - 1e-6)));
+}
+
+void AdScreen::OnLateUpdate() {
+  if (clickArea) clickArea->Rect().sizeDelta = CreativeSize(*Owner());
 }
 
 void AdScreen::Rewarded() {

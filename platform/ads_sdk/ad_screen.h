@@ -30,6 +30,8 @@ class AdScreen : public engine::Component {
                         bool pauseApp);
 
   void OnUpdate() override;
+  /// Keeps the creative's frame fitted to the window, which may change shape while it shows.
+  void OnLateUpdate() override;
   void OnDestroy() override;
 
  private:

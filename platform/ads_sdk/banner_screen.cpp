@@ -6,6 +6,7 @@
 #include "platform/ads_sdk/sdk_internals.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/screen.h"
+#include "platform/engine/render/canvas.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -19,8 +20,10 @@ BannerScreen* BannerScreen::Open(std::shared_ptr<BannerView> banner, const Creat
   engine::SceneObject* root = AdLook::TopCanvas("sdkBanner", AdLook::kBannerOrder);
   auto* screen = root->AddComponent<BannerScreen>();
   screen->banner = banner;
-  // Pixels to canvas units: the canvas is 1080 units high whatever the window's height.
-  const float toCanvas = 1080.0f / static_cast<float>(std::max(1, engine::Screen::Height()));
+  // Pixels to canvas units, as many as the window shows.
+  const auto* canvas = root->GetComponent<engine::Canvas>();
+  const float canvasHeight = canvas ? canvas->Size().y : 1080.0f;
+  const float toCanvas = canvasHeight / static_cast<float>(std::max(1, engine::Screen::Height()));
   const engine::Vec2 strip{widthPixels * toCanvas, heightPixels * toCanvas};
   const bool bottom = position == AdPosition::Bottom;
   engine::SceneObject* band = AdLook::Place("sdkBannerStrip", root, {0.5f, bottom ? 0.0f : 1.0f},

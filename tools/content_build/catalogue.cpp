@@ -124,6 +124,13 @@ std::optional<LevelSource> ParseLevel(const std::string& themeId, const std::str
   if (!data) return std::nullopt;
   const fs::path& file = level.manifest;
   level.name = check.String(*data, "name", file);
+  if (auto spoken = data->find("spokenName"); spoken != data->end()) {
+    if (spoken->is_string()) {
+      level.spokenName = spoken->get<std::string>();
+    } else {
+      check.Fault(file, "\"spokenName\" must be the words that name the creature");
+    }
+  }
   level.points = check.Int(*data, "points", 6, 12, file);
   level.pieces = check.Int(*data, "pieces", 4, 6, file);
   std::vector<std::string> correct = check.Strings(*data, "correctAnswer", file, true);

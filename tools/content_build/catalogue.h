@@ -18,7 +18,10 @@ struct StickerSource {
 struct LevelSource {
   std::string id;    ///< file stem: catalogue/<theme>/<id>.json, art/levels/<theme>/<id>.svg
   std::string name;  ///< asset name
-  int points = 0;    ///< connect-the-dots points, one more than segments
+  /// The creature named aloud ("A cat!"): the words of its voice line, or empty, which the
+  /// content check reports.
+  std::string spokenName;
+  int points = 0;  ///< connect-the-dots points, one more than segments
   int pieces = 0;
   std::vector<std::string> correctAnswer;  ///< answer asset names
   std::vector<std::string> wrongAnswer;

@@ -75,6 +75,7 @@ ordered_json ManifestWriter::LevelManifest(const ThemeSource& theme, const Level
   for (const std::string& answer : level.correctAnswer) m["correctAnswer"].push_back(P::Answer(t, answer));
   m["wrongAnswer"] = ordered_json::array();
   for (const std::string& answer : level.wrongAnswer) m["wrongAnswer"].push_back(P::Answer(t, answer));
+  m["spokenName"] = level.spokenName;
   return m;
 }
 

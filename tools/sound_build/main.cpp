@@ -11,6 +11,7 @@
 #include "tools/sound_build/cheer_voice.h"
 #include "tools/sound_build/music_loop.h"
 #include "tools/sound_build/sound_effects.h"
+#include "tools/sound_build/spoken_voice.h"
 #include "tools/sound_build/wav_file.h"
 
 namespace {
@@ -22,6 +23,8 @@ struct SoundEntry {
   std::string file;
   bool music;
   std::function<std::optional<AudioBuffer>()> make;
+  /// A voice: the game never starts one while another is speaking.
+  bool voice = false;
 };
 
 std::function<std::optional<AudioBuffer>()> Effect(AudioBuffer (*make)()) {
@@ -40,9 +43,11 @@ std::function<std::optional<AudioBuffer>()> Music(const std::filesystem::path& s
 
 int main(int argc, char** argv) {
   CLI::App app{"Synthesises the game's sounds"};
-  std::filesystem::path out, scores;
+  std::filesystem::path out, scores, voiceScript;
   app.add_option("--out", out, "folder for the WAV files and sounds.json")->required();
   app.add_option("--music", scores, "the music scores (JSON)")->required()->check(CLI::ExistingFile);
+  app.add_option("--voice", voiceScript, "the spoken prompts and their voice (JSON)")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(app, argc, argv);
 
   std::error_code error;
@@ -53,19 +58,33 @@ int main(int argc, char** argv) {
   }
 
   using sound_build::SoundEffects;
-  const std::vector<SoundEntry> entries = {
+  std::vector<SoundEntry> entries = {
       {"MainMenu", "main_menu.wav", true, Music(scores, "MainMenu")},
       {"Gameplay", "gameplay.wav", true, Music(scores, "Gameplay")},
       {"Button", "button.wav", false, Effect(&SoundEffects::Button)},
       {"Camera", "camera.wav", false, Effect(&SoundEffects::Camera)},
       {"Break", "break.wav", false, Effect(&SoundEffects::Break)},
       {"RocketLanding", "rocket_landing.wav", false, Effect(&SoundEffects::RocketLanding)},
-      {"Hooray", "hooray.wav", false, [&out] { return std::optional(sound_build::CheerVoice::Hooray(out)); }},
+      {"Hooray", "hooray.wav", false, [&out] { return std::optional(sound_build::CheerVoice::Hooray(out)); },
+       true},
       {"Drum", "drum.wav", false, Effect(&SoundEffects::Drum)},
       {"Jump", "jump.wav", false, Effect(&SoundEffects::Jump)},
       {"ClearGame", "clear_game.wav", false, Effect(&SoundEffects::ClearGame)},
       {"Correct", "correct.wav", false, Effect(&SoundEffects::Correct)},
   };
+  // Each spoken line is a sound named by its words, so the game plays the words it shows.
+  if (!voiceScript.empty()) {
+    std::optional<sound_build::VoiceScript> script = sound_build::VoiceScript::Load(voiceScript);
+    if (!script) return 1;
+    for (const std::string& line : script->lines) {
+      sound_build::VoiceSettings settings = script->settings;
+      entries.push_back({line, sound_build::SpokenVoice::FileName(line), false,
+                         [settings, line, &out] {
+                           return std::optional(sound_build::SpokenVoice::Say(settings, line, out));
+                         },
+                         true});
+    }
+  }
 
   nlohmann::ordered_json catalogue = nlohmann::ordered_json::array();
   for (const auto& entry : entries) {
@@ -79,7 +98,8 @@ int main(int argc, char** argv) {
                          {"output", entry.music ? "music" : "effects"},
                          {"volume", 1.0},
                          {"pitch", 1.0},
-                         {"loop", entry.music}});
+                         {"loop", entry.music},
+                         {"voice", entry.voice}});
   }
   std::ofstream file(out / "sounds.json", std::ios::trunc);
   file << catalogue.dump(2) << '\n';

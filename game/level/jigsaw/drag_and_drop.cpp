@@ -8,6 +8,7 @@
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/screen.h"
 
 using engine::SceneObject;
 using JVT::Common::DOTweenManager;
@@ -16,6 +17,8 @@ namespace {
 
 constexpr float kPickedScale = 1.2f;
 constexpr float kScaleTime = 0.15f;
+// How near the window's edges a dragged piece's centre may come, world units.
+constexpr float kScreenMargin = 0.4f;
 
 }  // namespace
 
@@ -27,8 +30,12 @@ void DragAndDrop::OnUpdate() {
   if (engine::Input::PointerUp() && selectedPiece) Drop();
   if (SceneObject* piece = selectedPiece.Get()) {
     engine::Vec3 moved = selectedPieceStartPos + (pointer - mouseStartPos);
-    moved.x = std::clamp(moved.x, kMinX, kMaxX);
-    moved.y = std::clamp(moved.y, kMinY, kMaxY);
+    // Within the reach the board allows, and on screen however narrow the window.
+    const engine::Vec3 centre = camera->Owner()->Position();
+    const float halfHeight = camera->orthographicSize - kScreenMargin;
+    const float halfWidth = camera->orthographicSize * engine::Screen::Aspect() - kScreenMargin;
+    moved.x = std::clamp(std::clamp(moved.x, kMinX, kMaxX), centre.x - halfWidth, centre.x + halfWidth);
+    moved.y = std::clamp(std::clamp(moved.y, kMinY, kMaxY), centre.y - halfHeight, centre.y + halfHeight);
     moved.z = selectedPieceStartPos.z;
     piece->SetPosition(moved);
   }

@@ -124,6 +124,8 @@ void QuizGameController::ShowQuizGameplay() {
       headerTextBackImage->Owner()->SetActive(true);
       DOTweenManager::TweenChangeAlphaImage(headerTextBackImage.Get(), 1.0f, fadeDuration);
     }
+    // Read out as it appears, for a child who cannot read it yet.
+    if (headerText) AudioManager::SayVoiceLine(headerText->text);
     DOTweenManager::TweenChangeAlphaText(headerText.Get(), 1.0f, 0.5f).OnComplete([this] {
       ShowAnswerButtons();
     });

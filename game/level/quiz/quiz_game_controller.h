@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/level/quiz/quiz_questions.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/ref.h"
@@ -53,9 +54,9 @@ class QuizGameController : public engine::Component {
   std::vector<Answer*> answerChoiceList;
   /// The correct answers among the choices still to be found; the buttons share this list.
   std::vector<Answer*> correctAnswerList;
-  std::string animalsQuizQuestion = "Which food do they love?";
-  std::string oceanQuizQuestion1 = "Which one is bigger?";
-  std::string oceanQuizQuestion2 = "Which one is smaller?";
+  std::string animalsQuizQuestion = QuizQuestions::kAnimals;
+  std::string oceanQuizQuestion1 = QuizQuestions::kOceanBigger;
+  std::string oceanQuizQuestion2 = QuizQuestions::kOceanSmaller;
   /// The reversed question was drawn: the level's wrong answers are the right ones.
   bool isReverseAnswer = false;
 

@@ -1,5 +1,6 @@
 #include "game/scenes/main_menu/main_menu_scene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/analytics/main_menu_logging_behaviour.h"
@@ -8,6 +9,7 @@
 #include "game/menu/main_menu_panel.h"
 #include "game/scenes/main_menu/menu_layouts.h"
 #include "game/scenes/main_menu/sticker_book_layout.h"
+#include "game/scenes/scene_layout.h"
 #include "game/scenes/session_objects.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/log.h"
@@ -35,8 +37,7 @@ Theme* FindTheme(const std::vector<Theme*>& themes, const char* name) {
 }  // namespace
 
 void MainMenuScene::Build() {
-  World::CreateObject("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0.16f, 0.13f, 0.36f,
-                                                                                         1};
+  SceneLayout::AddMainCamera({0.16f, 0.13f, 0.36f, 1});
   // A run started here for development has no start scene to bring the session.
   if (!GameManager::Instance()) SessionObjects::Build();
 
@@ -48,7 +49,11 @@ void MainMenuScene::Build() {
   World::CreateObject("MainMenuLoggingBehaviour")->AddComponent<MainMenuLoggingBehaviour>();
   menu->playButton = BuildTitleScreen(canvas);
   BuildThemeSelection(canvas, themes, FindTheme(themes, kFirstTheme));
-  menu->selectLevelPanel = BuildLevelSelection(canvas);
+  size_t mostLevels = 0;
+  for (const Theme* theme : themes) {
+    if (theme) mostLevels = std::max(mostLevels, theme->levels.size());
+  }
+  menu->selectLevelPanel = BuildLevelSelection(canvas, static_cast<int>(mostLevels));
   BuildStickerBook(canvas);
   BuildPopup(canvas);
   menu->introVideoPlayerGO = BuildIntroVideo();

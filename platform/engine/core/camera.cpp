@@ -21,8 +21,25 @@ Camera* Camera::Main() {
   return cameras.empty() ? nullptr : cameras.front().Get();
 }
 
+float ViewFit::HalfHeight(float screenWidth, float screenHeight) const {
+  float pixelsPerUnit = std::min(screenHeight / reference.y, screenWidth / reference.x);
+  pixelsPerUnit = std::max(pixelsPerUnit, minimumPixelsPerUnit);
+  return pixelsPerUnit > 0 ? screenHeight / (2 * pixelsPerUnit) : reference.y / 2;
+}
+
 void Camera::OnCreate() {
   Cameras().push_back(this);
+  FitToScreen();
+}
+
+void Camera::FitToScreen() {
+  if (fit.IsOn())
+    orthographicSize =
+        fit.HalfHeight(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+}
+
+float Camera::ReferenceHeight() const {
+  return fit.IsOn() ? fit.reference.y : 2 * orthographicSize;
 }
 
 void Camera::OnDestroy() {

@@ -13,15 +13,24 @@ Camera* Canvas::ViewCamera() const {
 
 float Canvas::Scale() const {
   const Camera* camera = ViewCamera();
+  float referenceHeight = camera ? camera->ReferenceHeight() : 10.0f;
+  return referenceHeight / referenceResolution.y;
+}
+
+Vec2 Canvas::Size() const {
+  const Camera* camera = ViewCamera();
   float visibleHeight = camera ? 2 * camera->orthographicSize : 10.0f;
-  return visibleHeight / referenceResolution.y;
+  float height = visibleHeight / Scale();
+  return {height * Screen::Aspect(), height};
 }
 
 void Canvas::Fit() {
   SceneObject* o = Owner();
   if (!o->HasRect() || (o->Parent() && o->Parent()->HasRect())) return;
+  // The view first: after a resize this frame the camera may not have fitted itself yet.
+  if (Camera* camera = ViewCamera()) camera->FitToScreen();
   float scale = Scale();
-  o->Rect().sizeDelta = {referenceResolution.y * Screen::Aspect(), referenceResolution.y};
+  o->Rect().sizeDelta = Size();
   o->SetLocalScale({scale, scale, scale});
   const Camera* camera = ViewCamera();
   Vec3 centre = camera ? camera->Owner()->Position() : Vec3{};

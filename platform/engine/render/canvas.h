@@ -8,11 +8,14 @@ namespace engine {
 
 class Camera;
 
-/// The root of a UI: it lays its rectangle over the camera's view at a reference
-/// resolution matched on height (1920 x 1080 by default), so one canvas unit is
-/// 10 / 1080 world units with the default camera and the width follows the
-/// screen's aspect ratio. Its children are drawn in hierarchy order. A canvas whose parent is
-/// a plain object (not a UI rectangle) is laid out the same way, as one kept across scenes is.
+/// The root of a UI: it lays its rectangle over the camera's view, with the reference
+/// resolution's height (1920 x 1080 by default) over the camera's reference height, so one
+/// canvas unit is 10 / 1080 world units with the default camera. The rectangle covers the
+/// whole view: with a fixed camera it is 1080 units high and as wide as the screen's aspect
+/// ratio makes it; with a camera that fits the screen (ViewFit) it is as many units in each
+/// direction as the view shows. Its children are drawn in hierarchy order. A canvas whose
+/// parent is a plain object (not a UI rectangle) is laid out the same way, as one kept across
+/// scenes is.
 class Canvas : public Cloneable<Canvas> {
  public:
   Vec2 referenceResolution{1920, 1080};
@@ -23,6 +26,8 @@ class Canvas : public Cloneable<Canvas> {
 
   /// World units per canvas unit (the canvas's vertical scale).
   float Scale() const;
+  /// The rectangle's size in canvas units for the screen as it is now.
+  Vec2 Size() const;
   /// Fits the rectangle to the camera and the screen; called every frame before drawing.
   void Fit();
   /// The camera it lays itself over now.

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/engine/core/rect_transform.h"
 #include "platform/engine/ui/graphic.h"
 
 namespace engine {
 
 class Sprite;
 
-/// A sprite in a UI rectangle, whole or filled part of the way.
+/// A sprite in a UI rectangle, whole, filled part of the way, or sliced: its edges kept at
+/// their size and only its middle stretched, so a frame keeps its corners at any size.
 class Image : public Cloneable<Image, Graphic> {
  public:
-  enum class Type { Simple, Filled };
+  enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
 
   Sprite* sprite = nullptr;
@@ -19,6 +21,10 @@ class Image : public Cloneable<Image, Graphic> {
   int fillOrigin = 0;
   float fillAmount = 1;
   bool fillClockwise = true;
+  /// Sliced: the sprite's pixels kept unstretched at the left and right (x) and at the top and
+  /// bottom (y) edges, each drawn `slicePixelSize` canvas units per pixel.
+  Vec2 sliceBorder{0, 0};
+  float slicePixelSize = 1;
   /// Keep the sprite's proportions inside the rectangle.
   bool preserveAspect = false;
   /// Pixels whose alpha is below this do not catch hits (0: the whole rectangle does).
@@ -30,6 +36,9 @@ class Image : public Cloneable<Image, Graphic> {
   Rect DrawnRect() const;
   /// Sizes the rectangle to the sprite's canvas in pixels.
   void SetNativeSize();
+
+ private:
+  void DrawSliced(DrawContext& context, const Affine2& world, Rect local) const;
 };
 
 }  // namespace engine

@@ -36,6 +36,20 @@ std::string Text::PlainText() const {
   return TextLayout::PlainText(text, richText);
 }
 
+float Text::PreferredWidth() const {
+  // Set at one pixel per canvas unit, the width in pixels is the width in canvas units.
+  FontFace* font = FontLibrary::Get(std::max(4, static_cast<int>(std::lround(fontSize))), bold);
+  if (!font) return 0;
+  const std::string plain = PlainText();
+  int widest = 0;
+  for (size_t start = 0; start <= plain.size();) {
+    size_t end = std::min(plain.find('\n', start), plain.size());
+    if (end > start) widest = std::max(widest, FontRasteriser::Width(font, plain.substr(start, end - start)));
+    start = end + 1;
+  }
+  return static_cast<float>(widest);
+}
+
 void Text::Draw(DrawContext& context) {
   SceneObject* o = Owner();
   if (!o->HasRect() || text.empty()) return;

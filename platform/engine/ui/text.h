@@ -30,6 +30,9 @@ class Text : public Cloneable<Text, Graphic> {
   void Draw(DrawContext& context) override;
   /// The text without its markup, as a reader sees it.
   std::string PlainText() const;
+  /// How wide the text is set on unwrapped lines (the longest, when it has line breaks), in
+  /// canvas units at its font size: what a layout needs to make room for it.
+  float PreferredWidth() const;
 
  private:
   struct Cache;

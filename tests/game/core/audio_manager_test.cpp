@@ -169,4 +169,55 @@ TEST_F(AudioManagerTest, AMissingSoundListGivesSilence) {
   EXPECT_TRUE(log.Has(engine::LogLevel::Error, "sounds.json"));
 }
 
+// Voice lines wait their turn behind any voice speaking, the cheer too; a line already
+// speaking or waiting is not said again, and one waiting when the screen changes is dropped.
+TEST_F(AudioManagerTest, VoicesSpeakOneAtATimeInTheOrderTheyWereAskedFor) {
+  engine::TempFolder folder;
+  engine::WriteWav(folder.path / "half_second.wav", 4000);
+  const engine::AudioClip clip =
+      engine::AudioClip::Load(engine::AudioSystem::Device(), (folder.path / "half_second.wav").string());
+  auto voice = [&clip](const char* name) {
+    Sound sound = Named(name);
+    sound.clip = clip;
+    sound.voice = true;
+    return sound;
+  };
+  Sound drum = Named("Drum");
+  drum.clip = clip;
+  AudioManager* manager =
+      MakeManager({voice("Hooray"), voice("A cat!"), voice("Which one is bigger?"), drum});
+  auto played = [this] {
+    std::vector<std::string> names;
+    for (const Heard& h : heard) {
+      if (h.kind == engine::AudioEventKind::Play) names.push_back(h.name);
+    }
+    return names;
+  };
+  auto run = [](double seconds) { StepSeconds(seconds); };
+
+  manager->Play("Drum");
+  manager->Say("Which one is bigger?");
+  EXPECT_EQ(played(), (std::vector<std::string>{"Drum", "Which one is bigger?"}))
+      << "an effect holds no voice back";
+  manager->Say("Which one is bigger?");
+  manager->Play("Hooray");
+  manager->Say("A cat!");
+  manager->Say("A cat!");
+  run(0.4);
+  EXPECT_EQ(played().size(), 3u) << "the cheer cut in; the cat waits for it";
+  run(0.3);
+  EXPECT_EQ(played(), (std::vector<std::string>{"Drum", "Which one is bigger?", "Hooray", "A cat!"}));
+
+  manager->Say("Which one is bigger?");
+  manager->Say("A cat!");
+  World::RegisterScene("Elsewhere", [] {});
+  World::LoadScene("Elsewhere");
+  run(1.5);
+  EXPECT_EQ(played().back(), "A cat!") << "nothing waiting crosses into the next screen";
+
+  JVT::Common::LogCapture log;
+  manager->Say("A dog!");
+  EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "Sound: A dog! not found!"));
+}
+
 }  // namespace

@@ -66,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTree{"sticker_in_another_theme", "sticker", "DogBone", ContentRule::StickerFolder,
                    "belongs to Ocean but lies at StickerData/Animals/DogBone.sticker.json"},
         BrokenTree{"unreadable_skeleton", "skeleton", "Hand", ContentRule::UnreadableSkeleton,
-                   "Skeletons/Hand.skeleton.json does not load"}),
+                   "Skeletons/Hand.skeleton.json does not load"},
+        BrokenTree{"no_voice_line", "level", "Dog", ContentRule::VoiceLine,
+                   "no voice line \"A puppy!\" among the sounds"},
+        BrokenTree{"unspoken_name", "level", "Cat", ContentRule::VoiceLine, "spokenName is empty"},
+        BrokenTree{"unspoken_question", "question", "Which one is smaller?", ContentRule::VoiceLine,
+                   "no voice line"},
+        BrokenTree{"voice_clip_absent", "sound", "A cat!", ContentRule::MissingReference, "clip"}),
     [](const ::testing::TestParamInfo<BrokenTree>& test) { return std::string(test.param.overlay); });
 
 TEST_F(CatalogueTest, TooFewScatterPlacesFailEveryLevelWithMorePieces) {

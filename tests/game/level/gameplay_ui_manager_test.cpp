@@ -287,7 +287,8 @@ TEST_F(LevelFlowTest, TheFullIntroSoundsItsMomentsInOrder) {
   DeveloperStart::Set("Animals", 0);
   World::LoadScene("Gameplay");
   StepSeconds(11);
-  EXPECT_EQ(played, (std::vector<std::string>{"RocketLanding", "Drum", "Jump", "Hooray"}));
+  EXPECT_EQ(played, (std::vector<std::string>{"RocketLanding", "Drum", "Jump", "Hooray", "A cat!"}))
+      << "the cat is named once the cheer is done";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level.h"
 #include "game/core/theme.h"
+#include "game/scenes/gameplay/minigame_layouts.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/event.h"
 #include "platform/engine/core/input.h"
@@ -49,8 +50,13 @@ class MinigameTest : public engine::WorldTest {
   }
 
   /// Builds a step as the scene does: its components wake once the whole step exists.
-  engine::SceneObject* Build(engine::SceneObject* (*builder)(engine::SceneObject*)) {
-    return engine::World::Instantiate(engine::Template{"step", builder}, canvas);
+  /// A step laid out as on a 16:9 window.
+  engine::SceneObject* Build(engine::SceneObject* (*builder)(engine::SceneObject*, const PlayLayout&)) {
+    const PlayLayout layout = PlayLayout::For({1920, 1080}, false);
+    return engine::World::Instantiate(
+        engine::Template{"step",
+                         [builder, layout](engine::SceneObject* parent) { return builder(parent, layout); }},
+        canvas);
   }
 
   /// Seconds on the simulated game clock.

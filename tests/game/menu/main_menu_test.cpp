@@ -150,20 +150,25 @@ TEST_F(MainMenuTest, TitleDecorationsSwingBackAndForthOnTheirOwnClocks) {
   SceneObject* rocket = Object("rocket");
   // The swings began on the menu's first frame; a frame or so of slack either way.
   const float rocketSlack = 1.0f / 1.5f * static_cast<float>(kSlack);
+  // The start positions are kept in the decorations' parents; the moves are world units.
+  auto world = [](const SceneObject* o, engine::Vec3 local) {
+    engine::Vec2 p = o->Parent()->WorldMatrix().Apply({local.x, local.y});
+    return engine::Vec3{p.x, p.y, 0};
+  };
+  const engine::Vec3 planetStart = world(planet1, motion->planet1StartPos);
+  const engine::Vec3 rocketStart = world(rocket, motion->rocketStartPos);
 
   StepSeconds(1.5);
-  EXPECT_NEAR(planet1->Position().y - motion->planet1StartPos.y, 0.5f * 1.5f / 2.0f, 0.02f)
-      << "linear, 2 s one way";
-  EXPECT_NEAR(rocket->Position().x - motion->rocketStartPos.x, 1.0f, rocketSlack)
-      << "the far corner at 1.5 s";
-  EXPECT_NEAR(rocket->Position().y - motion->rocketStartPos.y, 1.0f, rocketSlack);
+  EXPECT_NEAR(planet1->Position().y - planetStart.y, 0.5f * 1.5f / 2.0f, 0.02f) << "linear, 2 s one way";
+  EXPECT_NEAR(rocket->Position().x - rocketStart.x, 1.0f, rocketSlack) << "the far corner at 1.5 s";
+  EXPECT_NEAR(rocket->Position().y - rocketStart.y, 1.0f, rocketSlack);
   EXPECT_LT(Object("planet2")->EulerAngles().z, 0.0f);
   EXPECT_GT(Object("pimbo")->EulerAngles().z, 0.0f);
 
   StepSeconds(1.5);
-  EXPECT_NEAR(rocket->Position().x, motion->rocketStartPos.x, rocketSlack) << "and back again";
+  EXPECT_NEAR(rocket->Position().x, rocketStart.x, rocketSlack) << "and back again";
   StepSeconds(1.0);
-  EXPECT_NEAR(planet1->Position().y, motion->planet1StartPos.y, 0.02f) << "up in 2 s, down in 2 s";
+  EXPECT_NEAR(planet1->Position().y, planetStart.y, 0.02f) << "up in 2 s, down in 2 s";
 }
 
 TEST_F(MainMenuTest, EveryMenuListenerGoesWithItsScene) {

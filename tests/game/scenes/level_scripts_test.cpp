@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -55,7 +58,8 @@ void Forget(const ScriptRun& run) {
   if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
 }
 
-const char* const kIntroSounds[] = {"RocketLanding", "Drum", "Jump", "Hooray"};
+// The last is the cat named as its card comes alive, once the cheer is done.
+const char* const kIntroSounds[] = {"RocketLanding", "Drum", "Jump", "Hooray", "A cat!"};
 
 // The layout at 4:3 and 21:9 is checked frame by frame in the scene tests; a whole run at
 // each shape would only repeat that, slowly.
@@ -97,8 +101,67 @@ TEST(LevelScripts, TheCatLevelPlaysFromTheIntroToTheWinScreen) {
   std::vector<std::string> played = Played(Sounds(run.record));
   EXPECT_EQ(std::count(played.begin(), played.end(), "ClearGame"), 4)
       << "each of the four minigames was finished";
-  EXPECT_EQ(played.back(), "Camera") << "the win screen's photo comes last";
+  ASSERT_GE(played.size(), 2u);
+  EXPECT_EQ(played[played.size() - 2], "Camera") << "the win screen's photo comes last";
+  EXPECT_EQ(played.back(), "A cat!") << "and the cat on it is named";
   Forget(run);
 }
+
+/// Every voice of the content (its name) and how long it speaks, from its WAV file's header.
+std::map<std::string, double> VoiceLengths() {
+  const fs::path content = fs::path(PIMBO_BINARY_DIR) / "content";
+  std::ifstream list(content / "Sounds/sounds.json");
+  std::map<std::string, double> lengths;
+  for (const nlohmann::json& entry : nlohmann::json::parse(list)) {
+    if (!entry.value("voice", false)) continue;
+    std::ifstream wav(content / entry["clip"].get<std::string>(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(wav)), {});
+    auto word = [&bytes](size_t at) {
+      uint32_t v = 0;
+      for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+      return v;
+    };
+    const size_t fmt = bytes.find("fmt "), data = bytes.find("data");
+    if (fmt == std::string::npos || data == std::string::npos) continue;
+    lengths[entry["name"].get<std::string>()] = static_cast<double>(word(data + 4)) / word(fmt + 16);
+  }
+  return lengths;
+}
+
+class LevelAtWindowSize : public ::testing::TestWithParam<const char*> {};
+
+// A whole level in a small and in a portrait window, with its spoken prompts at their moments
+// and never two voices at once.
+TEST_P(LevelAtWindowSize, TheCatLevelPlaysThroughWithItsPromptsSpoken) {
+  const std::string size = GetParam();
+  ScriptRun run = PlayScript("animals_cat_whole_level_" + size + ".script",
+                             "--theme Animals --level 0 --size " + size, "cat_" + size);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const char* shot : {"level_intro.png", "level_connect_the_dots.png", "level_colouring.png",
+                           "level_jigsaw.png", "level_quiz.png", "level_win_screen.png"}) {
+    EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
+  }
+  const std::map<std::string, double> voices = VoiceLengths();
+  std::vector<Heard> spoken;
+  for (const Heard& h : Sounds(run.record)) {
+    if (h.event == "play" && voices.contains(h.sound)) spoken.push_back(h);
+  }
+  std::vector<std::string> words;
+  for (const Heard& h : spoken) words.push_back(h.sound);
+  EXPECT_EQ(words, (std::vector<std::string>{"Hooray", "A cat!", "Which food do they love?",
+                                             "Which food do they love?", "Hooray", "A cat!"}))
+      << "the card's cat, the question and its repeat from the ribbon, the gift's cheer, the photo's cat";
+  for (size_t i = 1; i < spoken.size(); ++i) {
+    EXPECT_GE(spoken[i].time, spoken[i - 1].time + voices.at(spoken[i - 1].sound) - 1.0 / 60)
+        << spoken[i].sound << " began while " << spoken[i - 1].sound << " was speaking";
+  }
+  std::vector<std::string> played = Played(Sounds(run.record));
+  EXPECT_EQ(std::count(played.begin(), played.end(), "ClearGame"), 4)
+      << "each of the four minigames was finished";
+  Forget(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LevelAtWindowSize, ::testing::Values("800x600", "720x1280"));
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(CollectionPanelTest, TheBoardComesBackExactlyAfterARestart) {
   Open();
   Drag(Strip()->Child(0), At(-400, 250));
   Drag(Strip()->Child(1), At(350, 0));
-  Drag(Strip()->Child(0), At(100, -200));
+  Drag(Strip()->Child(0), At(100, -100));
   // A placed sticker's mirroring reaches the record with the next drop on the book.
   Drag(Board()->Child(0), At(-450, 260));
   const std::vector<StickerStatus> before = BoardOf(Board());

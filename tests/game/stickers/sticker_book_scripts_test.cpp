@@ -88,9 +88,10 @@ TEST_F(StickerBookScripts, ABoardPlacedInOneRunComesBackInTheNext) {
   EXPECT_EQ(TimesPlayed(dir / "sticker_book_place", "Correct"), 18);
 
   ASSERT_EQ(Play("sticker_book_restart", "--scene MainMenu --seed 1"), 0) << Output("sticker_book_restart");
-  // The strip's own sticker may sit a pixel apart after its drags; the board may not.
+  // The strip's own sticker may sit a pixel apart after its drags; the board, above the tray
+  // (its top is 460 pixels down at 1280 x 720), may not.
   EXPECT_TRUE(SameAbove(dir / "sticker_book_place/sticker_book_one_removed.png",
-                        dir / "sticker_book_restart/sticker_book_after_restart.png", 580));
+                        dir / "sticker_book_restart/sticker_book_after_restart.png", 455));
 }
 
 TEST_F(StickerBookScripts, TheArrowsScrollAFullStrip) {

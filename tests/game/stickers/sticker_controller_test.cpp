@@ -157,10 +157,10 @@ TEST_F(StickerControllerTest, TheDragIsClampedAndOnlyTheReleasePositionDecides) 
   const engine::Vec2 from = ScreenOf(home);
   engine::Input::FeedPointerDown(from);
   Step();
-  // Far past the top right: held at the drag limits, above and right of the board.
+  // Far past the top right: held on screen, 40 units in from its corner.
   engine::Input::FeedPointerMove(from + engine::Vec2{5000, -5000});
   Step();
-  ExpectNear(strip->Position(), At(1000, 650));
+  ExpectNear(strip->Position(), At(920, 500));
   // Back over the board before letting go: that is where it counts.
   engine::Input::FeedPointerMove(ScreenOf(At(0, 200)));
   Step();
@@ -172,16 +172,16 @@ TEST_F(StickerControllerTest, TheDragIsClampedAndOnlyTheReleasePositionDecides) 
 }
 
 TEST_F(StickerControllerTest, TheBoardEdgesCountAsOff) {
-  constexpr float s = 10.0f / 1080;
+  BuildBook();
   struct Case {
     float x, y;
     bool onBoard;
   } cases[] = {
-      {0, 0, true},     {819.9f, 531.9f, true}, {-819.9f, -331.9f, true}, {820, 0, false},
-      {-820, 0, false}, {0, 532, false},        {0, -332, false},         {1000, 650, false},
+      {0, 0, true},     {879.9f, 469.9f, true}, {-879.9f, -149.9f, true}, {880, 0, false},
+      {-880, 0, false}, {0, 470, false},        {0, -150, false},         {1000, 650, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(StickerController::IsOnBoard({c.x * s, c.y * s, 0}, s), c.onBoard) << c.x << ", " << c.y;
+    EXPECT_EQ(StickerController::IsOnBoard(At(c.x, c.y), *Board()), c.onBoard) << c.x << ", " << c.y;
   }
 }
 
@@ -193,8 +193,8 @@ TEST_F(StickerControllerTest, AStickerReleasedExactlyOnTheEdgeGoesBack) {
   engine::PointerEventData press;
   press.position = ScreenOf(placed->Position());
   controller->BeginDragSticker(press);
-  placed->SetPosition({820 * kScale, 0, 0});
-  ASSERT_EQ(placed->Position().x, 820 * kScale);
+  placed->SetPosition({880 * kScale, 0, 0});
+  ASSERT_NEAR(placed->Position().x, 880 * kScale, 1e-6f);
 
   controller->DropSticker(press);
   Step();

@@ -87,7 +87,7 @@ class MinigameHintTest : public MinigameTest {
 
   /// Frames from a touch's end to the in-level hand's colouring hint: the level's quiet spell.
   int ColouringHandFrames() {
-    SceneObject* hand = engine::World::Instantiate(engine::Template{"hand", BuildTutorialHand}, canvas);
+    SceneObject* hand = Build(BuildTutorialHand);
     Step();
     GameManager::OnFinishPointAndClick.Raise();
     TapAside();

@@ -49,10 +49,11 @@ TEST(ManifestWriterTest, FieldsComeInDeclarationOrderAsPathsFromTheContentRoot) 
   EXPECT_EQ(themeManifest["lockedLevels"], ordered_json({"LevelsData/Ocean/Fish.level.json"}));
 
   ordered_json level = ManifestWriter::LevelManifest(theme, theme.levels[0]);
-  EXPECT_EQ(Keys(level), (std::vector<std::string>{"levelThumbnail", "levelGrayThumbnail", "puzzleSprite",
-                                                   "puzzleGraySprite", "dashlineSprite", "linesSprite",
-                                                   "stickers", "puzzleWinSprite", "pointLevelPrefab",
-                                                   "jigsawLevelPrefab", "correctAnswer", "wrongAnswer"}));
+  EXPECT_EQ(Keys(level),
+            (std::vector<std::string>{"levelThumbnail", "levelGrayThumbnail", "puzzleSprite",
+                                      "puzzleGraySprite", "dashlineSprite", "linesSprite", "stickers",
+                                      "puzzleWinSprite", "pointLevelPrefab", "jigsawLevelPrefab",
+                                      "correctAnswer", "wrongAnswer", "spokenName"}));
   EXPECT_EQ(level["linesSprite"].size(), 5u) << "one segment fewer than points";
   EXPECT_EQ(level["correctAnswer"], ordered_json({"AnswersData/Ocean/CrabBig.answer.json"}));
 
