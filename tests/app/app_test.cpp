@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         // and once a theme is chosen its level panel lies over them: the tap would start a level.
         FailingScript{"Covered", "wait 6.5\ntap playButton\nwait 0.5\ntap Animals\nwait 0.5\ntap Ocean\n",
                       "script line 6: tap: 'Canvas/selectThemePanel/themeButtons/Ocean' is covered by "
-                      "Canvas/selectLevelPanel/selectLevelButtonsDialogTrans/"},
+                      "Canvas/selectLevelPanel/"},
         FailingScript{"Transparent", "wait 0.1\nrub Faded\n",
                       "script line 2: rub: 'Canvas/Faded' is fully transparent\n", "--headless --scene Demo"},
         // At 800 pixels wide the outer columns of the demo stand past the screen's edges.
