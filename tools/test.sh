@@ -14,7 +14,7 @@ if ctest --preset release -N -L xvfb | grep -q "Total Tests: [1-9]"; then
 fi
 # The program alone under the address and undefined-behaviour sanitisers plays ten levels in a
 # row (on the release build's content); a sanitiser report, a leak included, fails the run.
-cmake --preset asan -DPIMBO_WERROR=$werror
-cmake --build --preset asan --target pimbo
+cmake --preset asan-program -DPIMBO_WERROR=$werror
+cmake --build --preset asan-program
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan_suppressions.txt" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-build/release/bench/soak/soak_bench --levels 10 --program build/asan/app/pimbo --content build/release/content
+build/release/bench/soak/soak_bench --levels 10 --program build/asan-program/app/pimbo --content build/release/content

@@ -378,7 +378,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
   if (cmd == "expect-log") {
     if (!need(1)) return false;
     std::string text = rest(1);
-    if (expectations_ && expectations_->Seen(text)) return true;
+    if (expectations_->Seen(text)) return true;
     error = "no log line contains '" + text + "'";
     return false;
   }
