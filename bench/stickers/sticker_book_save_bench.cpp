@@ -97,46 +97,91 @@ void WriteOpenTheme(const std::filesystem::path& content) {
   }
 }
 
+// The sticker book of Theme0 in a headless engine, on its own folder.
+struct BookOnDisk {
+  explicit BookOnDisk(const std::string& name)
+      : folder(std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()))) {
+    WriteOpenTheme(folder / "content");
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    engine = std::make_unique<engine::EngineContext>();
+    engine::Resources::SetContentRoot(folder / "content");
+    engine::Application::SetPersistentDataPath(folder / "data");
+    engine::MainLoop::InstallSystems();
+    engine::World::CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    auto* game = engine::World::CreateObject("GameManager")->AddComponent<GameManager>();
+    game->currentTheme = engine::Resources::Load<Theme>("ThemesData/Theme0.theme.json");
+    engine::SceneObject* canvas = engine::World::CreateUIObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    book = BuildStickerBook(canvas)->GetComponentInParent<CollectionPanel>();
+    Frame();
+  }
+  ~BookOnDisk() {
+    engine.reset();
+    LocalDataManager::Unload();
+    std::filesystem::remove_all(folder);
+  }
+  static void Frame() { engine::World::Frame(engine::MainLoop::kHeadlessFrame); }
+  void Open() {
+    GameManager::OnShowCollectionPanel.Raise();
+    for (int i = 0; i < 30; ++i) Frame();
+  }
+  engine::SceneObject* Board() const { return book->stickerOnBoardParentTrans.Get(); }
+
+  std::filesystem::path folder;
+  std::unique_ptr<engine::EngineContext> engine;
+  CollectionPanel* book = nullptr;
+};
+
 // The save after a drop as the open book runs it: the board read off its ten stickers, the
 // open theme's entries replaced among the other nine full boards, and the file written.
 void SaveFromTheOpenBook(benchmark::State& state) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("pimbo_bench_book_" + std::to_string(::getpid()));
-  WriteOpenTheme(folder / "content");
-  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-  auto engine = std::make_unique<engine::EngineContext>();
-  engine::Resources::SetContentRoot(folder / "content");
-  engine::Application::SetPersistentDataPath(folder / "data");
-  engine::MainLoop::InstallSystems();
-  engine::World::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-  auto* game = engine::World::CreateObject("GameManager")->AddComponent<GameManager>();
-  game->currentTheme = engine::Resources::Load<Theme>("ThemesData/Theme0.theme.json");
-  engine::SceneObject* canvas = engine::World::CreateUIObject("Canvas");
-  canvas->AddComponent<engine::Canvas>();
-  engine::SceneObject* panel = BuildStickerBook(canvas);
-  auto* book = panel->GetComponentInParent<CollectionPanel>();
+  BookOnDisk disk("pimbo_bench_book_");
   LocalDataManager::Instance()->userData = FullBook();
-  auto frame = [] { engine::World::Frame(engine::MainLoop::kHeadlessFrame); };
-  frame();
-  GameManager::OnShowCollectionPanel.Raise();
-  for (int i = 0; i < 30; ++i) frame();
-  engine::SceneObject* board = book->stickerOnBoardParentTrans.Get();
+  disk.Open();
+  engine::SceneObject* board = disk.Board();
   if (board->ChildCount() != kStickersPerBoard) state.SkipWithError("the open board did not fill");
 
   for (auto _ : state) {
-    book->SaveStickerPos(board->Child(0), true);
+    disk.book->SaveStickerPos(board->Child(0), true);
     // The frame plays the drop effect the save started; it is not part of the save.
     state.PauseTiming();
-    frame();
+    BookOnDisk::Frame();
     state.ResumeTiming();
   }
   state.counters["entries"] =
       static_cast<double>(LocalDataManager::Instance()->userData.savedStickerList.size());
-  engine.reset();
-  LocalDataManager::Unload();
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(SaveFromTheOpenBook)->Unit(benchmark::kMillisecond);
+
+// A first opening of the book on a file that lists state.range(0) stickers, all of the open
+// theme: the file read and the board filled. It grows with the file's size, not faster.
+void OpenABookWhoseFileListsMany(benchmark::State& state) {
+  BookOnDisk disk("pimbo_bench_many_");
+  UserData crowded;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    const auto f = static_cast<float>(i % 100);
+    crowded.savedStickerList.push_back(
+        {"Sticker" + std::to_string(i % kStickersPerBoard), "Theme0", {f * 0.05f - 2.5f, 0, 0}, 0, 1});
+  }
+  BinaryDataManager<LocalData>::SetPersistentDataPath((disk.folder / "data").string());
+  BinaryDataManager<LocalData>::SetDataPath("/stickers.jvt");
+  std::filesystem::create_directories(disk.folder / "data");
+  BinaryDataManager<LocalData>::SaveData(RecordOf(crowded));
+  for (auto _ : state) {
+    LocalDataManager::Unload();
+    disk.Open();
+    state.PauseTiming();
+    if (disk.Board()->ChildCount() != kStickersPerBoard) state.SkipWithError("the board did not fill");
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(OpenABookWhoseFileListsMany)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "game/ads/admob_config.h"
 #include "game/ads/safe_call_back.h"
+#include "game/common/retry_schedule.h"
 #include "platform/ads_sdk/mobile_ads.h"
 #include "platform/engine/core/event.h"
 #include "platform/engine/core/routine.h"
@@ -48,7 +49,7 @@ class AdsAdmob : public SafeCallBack {
   bool isBannerShowing = false;
   std::shared_ptr<ads_sdk::BannerView> bannerView;
 
-  static constexpr std::array<int, 14> retryTimes{0, 2, 5, 10, 20, 60, 60, 120, 120, 240, 240, 400, 400, 600};
+  static constexpr const auto& retryTimes = Common::RetrySchedule::kSeconds;
 
   void OnDestroy() override;
 

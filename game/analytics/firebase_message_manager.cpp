@@ -1,9 +1,11 @@
 #include "game/analytics/firebase_message_manager.h"
 
+#include <string>
 #include <utility>
 
 #include "game/common/ddol.h"
 #include "game/common/load_source.h"
+#include "game/common/retry_schedule.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/device/application.h"
@@ -55,15 +57,18 @@ void FirebaseMessageManager::StartOnHub(engine::Routine routine) {
 
 engine::Routine FirebaseMessageManager::GetTokenAsync() {
   isTokenReady = false;
-  pushClient->RequestToken([&slot = tokenSlot](std::optional<std::string> token) {
-    slot.token = std::move(token);
-    slot.answered.store(true, std::memory_order_release);
-  });
-  co_await engine::Wait::Until([this] { return tokenSlot.answered.load(std::memory_order_acquire); });
-  if (!tokenSlot.token) {
-    engine::Log::Error(
-        "FirebaseMessageManager: no push-messaging token this run; nobody waiting for it is answered");
-    co_return;
+  for (int attempt = 0;; ++attempt) {
+    const int delay = Common::RetrySchedule::SecondsBefore(attempt);
+    if (delay > 0) co_await engine::Wait::RealSeconds(delay);
+    tokenSlot.answered.store(false, std::memory_order_relaxed);
+    pushClient->RequestToken([&slot = tokenSlot](std::optional<std::string> token) {
+      slot.token = std::move(token);
+      slot.answered.store(true, std::memory_order_release);
+    });
+    co_await engine::Wait::Until([this] { return tokenSlot.answered.load(std::memory_order_acquire); });
+    if (tokenSlot.token) break;
+    engine::Log::Error("FirebaseMessageManager: no push-messaging token yet; trying again in " +
+                       std::to_string(Common::RetrySchedule::SecondsBefore(attempt + 1)) + " s");
   }
   userToken = *tokenSlot.token;
   isTokenReady = true;

@@ -14,7 +14,8 @@
 
 namespace JVT::FirebaseLib::FCM {
 
-/// Fetches the device's push-messaging token once per run and hands it to whoever asks.
+/// Fetches the device's push-messaging token once per run (again and again until it comes)
+/// and hands it to whoever asks.
 /// Its routines run on the lifecycle hub, so they go on across scene loads. The token is a
 /// secret of the device: it is never written to the log. Main thread only.
 class FirebaseMessageManager {
@@ -39,7 +40,8 @@ class FirebaseMessageManager {
   bool IsTokenReady() const { return isTokenReady; }
 
   /// onTokenReady (may be null) gets the token once it is there: at once when it is
-  /// already, with no new request. Never called when the request failed.
+  /// already, with no new request. A failed request is tried again on the network's
+  /// back-off schedule, and the waiting callers are answered once one succeeds.
   void CheckAndGetToken(std::function<void(const std::string&)> onTokenReady);
 
   /// Blocks until a token request still running has answered; the answer is taken up on a
@@ -47,7 +49,7 @@ class FirebaseMessageManager {
   void JoinTokenRequest();
 
  private:
-  // Written once by the service's worker thread, then read on the main thread.
+  // Written by the service's worker thread once per request, then read on the main thread.
   struct TokenSlot {
     std::optional<std::string> token;
     std::atomic<bool> answered = false;

@@ -1,137 +1,33 @@
 #include "game/common/data_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
-#include <system_error>
+#include <utility>
+
+#include "platform/engine/storage/durable_file.h"
 
 namespace JVT::Common {
-namespace {
-
-constexpr int kMaxAsideNames = 1000;
-
-Failure SystemFailure(std::string_view what, const std::filesystem::path& path) {
-  return Failure{std::string(what) + " " + path.string() + ": " + std::strerror(errno)};
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  int Get() const { return fd; }
-  /// Closes now so that a failed close (a late write error) can be reported.
-  bool Close() {
-    int result = ::close(fd);
-    fd = -1;
-    return result == 0;
-  }
-
- private:
-  int fd;
-};
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-Expected<void> WriteAndSync(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (file.Get() < 0) return SystemFailure("cannot create", path);
-  if (!WriteAll(file.Get(), bytes)) return SystemFailure("cannot write", path);
-  if (::fsync(file.Get()) != 0) return SystemFailure("cannot flush", path);
-  if (!file.Close()) return SystemFailure("cannot close", path);
-  return {};
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-  // The rename has already happened; a failed folder sync only weakens durability
-  // across a power cut, so it is not reported as a failed write.
-  FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() >= 0) ::fsync(dir.Get());
-}
-
-}  // namespace
 
 bool DataFile::Exists(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+  return engine::DurableFile::Exists(path);
 }
 
 Expected<std::vector<std::uint8_t>> DataFile::Read(const std::filesystem::path& path) {
-  // Non-blocking, so that a pipe standing at the path is refused instead of waited on.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.Get() < 0) return SystemFailure("cannot open", path);
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) return SystemFailure("cannot inspect", path);
-  if (!S_ISREG(info.st_mode)) return Failure{path.string() + " is not a regular file"};
-  if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadSize) {
-    return Failure{path.string() + " is " + std::to_string(info.st_size) +
-                   " bytes, more than a saved file can be"};
-  }
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[16384];
-  for (;;) {
-    ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return SystemFailure("cannot read", path);
-    }
-    if (got == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(got) > kMaxReadSize) {
-      return Failure{path.string() + " grew past " + std::to_string(kMaxReadSize) +
-                     " bytes while being read"};
-    }
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  }
-  return bytes;
+  engine::DurableRead read = engine::DurableFile::Read(path, kMaxReadSize);
+  if (!read) return Failure{read.error};
+  return std::move(*read.bytes);
 }
 
 Expected<void> DataFile::WriteAtomically(const std::filesystem::path& path,
                                          std::span<const std::uint8_t> bytes) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  if (auto written = WriteAndSync(temporary, bytes); !written) {
-    ::unlink(temporary.c_str());
-    return written;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    Failure failure = SystemFailure("cannot replace", path);
-    ::unlink(temporary.c_str());
-    return failure;
-  }
-  SyncFolder(path.parent_path());
+  std::string error;
+  if (!engine::DurableFile::Write(path, bytes, &error)) return Failure{error};
   return {};
 }
 
 Expected<void> DataFile::WriteAtomically(const std::filesystem::path& path, std::string_view text) {
-  return WriteAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
-Expected<std::filesystem::path> DataFile::MoveAside(const std::filesystem::path& path) {
-  for (int n = 1; n <= kMaxAsideNames; ++n) {
-    std::filesystem::path aside = path;
-    aside += ".unreadable-" + std::to_string(n);
-    if (Exists(aside)) continue;
-    if (::rename(path.c_str(), aside.c_str()) != 0) return SystemFailure("cannot move aside", path);
-    return aside;
-  }
-  return Failure{"no free name to move " + path.string() + " aside"};
+  std::string error;
+  if (!engine::DurableFile::Write(path, text, &error)) return Failure{error};
+  return {};
 }
 
 }  // namespace JVT::Common

@@ -10,7 +10,8 @@
 
 namespace JVT::Common {
 
-/// Whole-file reads and writes for the files the game keeps for itself.
+/// Whole-file reads and writes for the files the game keeps for itself, in the game's
+/// Expected form, on engine::DurableFile.
 class DataFile {
  public:
   /// Files above this size are refused rather than read into memory.
@@ -20,13 +21,10 @@ class DataFile {
   /// The whole content of a regular file.
   static Expected<std::vector<std::uint8_t>> Read(const std::filesystem::path& path);
   /// Replaces the file's content all at once: a crash or a full disk leaves either the old
-  /// content or the new one, never a mix. Writes "<path>.tmp" in the same folder first.
+  /// content or the new one, never a mix.
   static Expected<void> WriteAtomically(const std::filesystem::path& path,
                                         std::span<const std::uint8_t> bytes);
   static Expected<void> WriteAtomically(const std::filesystem::path& path, std::string_view text);
-  /// Renames the file (or whatever stands at path) to the first free "<path>.unreadable-N"
-  /// and returns that name; nothing is deleted.
-  static Expected<std::filesystem::path> MoveAside(const std::filesystem::path& path);
 };
 
 }  // namespace JVT::Common

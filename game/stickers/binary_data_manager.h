@@ -3,6 +3,8 @@
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "game/common/expected.h"
 #include "game/stickers/binary_data.h"
 #include "platform/engine/core/log.h"
+#include "platform/engine/storage/durable_file.h"
 
 /// A record that knows its file form.
 template <typename T>
@@ -22,11 +25,17 @@ concept SavedRecord = std::derived_from<T, BinaryData> && std::default_initializ
 };
 
 /// Keeps one record of type T in the file persistent data folder + dataPath. A file that is
-/// there but cannot be read as a T is moved aside, never deleted, and the record starts
-/// from the default.
+/// there but cannot be read as a T is moved aside, never overwritten, and the record starts
+/// from the default; the first few such copies are kept. When the file can be neither read
+/// nor moved aside, nothing is saved for the rest of the run: the only copy of what the
+/// player had stays as it is.
 template <SavedRecord T>
 class BinaryDataManager {
  public:
+  /// How many unreadable files are kept beside the file: the oldest, which are the likeliest
+  /// to hold what the player had before things went wrong.
+  static constexpr int kKeptUnreadableCopies = 5;
+
   static void SetPersistentDataPath(std::string folder) { persistentDataPath = std::move(folder); }
   /// The file below the persistent data folder, beginning with "/".
   static void SetDataPath(std::string path) { dataPath = std::move(path); }
@@ -34,6 +43,7 @@ class BinaryDataManager {
 
   /// The stored record; a missing or unreadable file is replaced by the default record.
   static T LoadData() {
+    saving = true;
     if (persistentDataPath.empty()) {
       engine::Log::Error("Saved data cannot be read: the persistent data folder is not set");
       return DefaultRecord();
@@ -42,15 +52,10 @@ class BinaryDataManager {
     if (!JVT::Common::DataFile::Exists(path)) return SetupDefaultData();
     JVT::Common::Expected<T> record = ReadRecord(path);
     if (record) return std::move(record).Value();
-    JVT::Common::Expected<std::filesystem::path> aside = JVT::Common::DataFile::MoveAside(path);
-    if (!aside) {
-      // Writing the default here would lose the only copy of what the player had.
-      engine::Log::Error("Saved data " + path.string() + " is unreadable (" + record.Error() +
-                         ") and could not be moved aside (" + aside.Error() + "); starting from the default");
+    if (!SetAside(path, record.Error())) {
+      saving = false;
       return DefaultRecord();
     }
-    engine::Log::Error("Saved data " + path.string() + " is unreadable (" + record.Error() +
-                       "); kept it as " + aside->string() + " and started from the default");
     return SetupDefaultData();
   }
 
@@ -68,6 +73,11 @@ class BinaryDataManager {
       return false;
     }
     const std::filesystem::path path = FilePath();
+    if (!saving) {
+      engine::Log::Debug("Saved data " + path.string() +
+                         " is kept as it was found; nothing is saved this run");
+      return false;
+    }
     if (auto written = JVT::Common::DataFile::WriteAtomically(path, data.ToBytes()); !written) {
       engine::Log::Error("Could not save " + path.string() + ": " + written.Error());
       return false;
@@ -88,6 +98,34 @@ class BinaryDataManager {
     return T::FromBytes(*bytes);
   }
 
+  /// Clears the path of an unreadable file, keeping it while fewer than the limit are kept.
+  /// False, with an error line, when the file is still there.
+  static bool SetAside(const std::filesystem::path& path, const std::string& why) {
+    const std::string unreadable = "Saved data " + path.string() + " is unreadable (" + why + ")";
+    const std::size_t kept = engine::DurableFile::AsideCopies(path).size();
+    std::string error;
+    if (kept >= static_cast<std::size_t>(kKeptUnreadableCopies)) {
+      if (engine::DurableFile::Remove(path, &error)) {
+        engine::Log::Error(
+            unreadable + "; " + std::to_string(kept) +
+            " unreadable copies are kept already, so it was deleted; started from the default");
+        return true;
+      }
+    } else if (std::optional<std::filesystem::path> aside =
+                   engine::DurableFile::MoveAside(path, std::numeric_limits<int>::max(), &error)) {
+      engine::Log::Error(unreadable + "; kept it as " + aside->string() + " (" + std::to_string(kept + 1) +
+                         " of at most " + std::to_string(kKeptUnreadableCopies) +
+                         " unreadable copies) and started from the default");
+      return true;
+    }
+    // Writing the default here, or at quit, would lose the only copy of what the player had.
+    engine::Log::Error(unreadable + " and could not be set aside (" + error +
+                       "); starting from the default and saving nothing this run");
+    return false;
+  }
+
   static inline std::string persistentDataPath;
   static inline std::string dataPath;
+  /// False once a file that could not be read could not be set aside either.
+  static inline bool saving = true;
 };

@@ -195,6 +195,11 @@ void CollectionPanel::SpawnBoardStickers() {
       NameOf(GameManager::Instance() ? GameManager::Instance()->currentTheme : nullptr);
   for (const StickerStatus& status : LocalDataManager::Instance()->userData.savedStickerList) {
     if (status.stickerThemeName != theme) continue;
+    if (saved.size() == static_cast<std::size_t>(kMaxStickersOnBoard)) {
+      engine::Log::Warning("CollectionPanel: the saved board of " + std::string(theme) + " lists more than " +
+                           std::to_string(kMaxStickersOnBoard) + " stickers; only the first are shown");
+      break;
+    }
     if (!IsKnownSticker(status.stickerName)) {
       engine::Log::Warning("CollectionPanel: the saved sticker " + status.stickerName +
                            " is not in the game; it is kept but not shown");

@@ -1,5 +1,7 @@
 #include "game/stickers/local_data_manager.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/common/ddol.h"
@@ -29,7 +31,15 @@ bool LocalDataManager::ReadSettings(const nlohmann::json& json) {
     engine::Log::Error("The settings asset \"Data manager\" gives no dataFileName");
     return false;
   }
-  dataFileName = name->get<std::string>();
+  const std::string& fileName = name->get_ref<const std::string&>();
+  // A bare name: the file must stay inside the data folder.
+  if (fileName.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos ||
+      fileName.find("..") != std::string::npos) {
+    engine::Log::Error("The settings asset \"Data manager\" gives the dataFileName \"" + fileName +
+                       "\", which is not a bare file name");
+    return false;
+  }
+  dataFileName = fileName;
   return true;
 }
 

@@ -108,6 +108,8 @@ void StickerController::DropSticker(engine::PointerEventData& /*data*/) {
       SceneObject* copy = World::Instantiate(*self, board);
       PutOnBoard(*copy, position, BoardSide());
       copy->SetEulerAngles({0, 0, static_cast<float>(engine::Random::Range(-5, 5))});
+      // Mirrored before the drop is told, so that the book saves the copy as it will stay.
+      if (engine::Random::Range(0, 2) == 0) copy->SetLocalScale({-1, 1, 1});
       self->SetPosition(stickerStartPos);
       GameManager::OnDropSticker.Raise(copy, true);
     }
@@ -144,7 +146,6 @@ void StickerController::SetupAsCloneSticker(SceneObject* dropedStickerGO, bool i
   SizeForBoard();
   isThisStickerDragFromCollection = false;
   SetMaskable(true);
-  if (engine::Random::Range(0, 2) == 0) DOTweenManager::TweenScaleTime(Owner(), Vec3{-1, 1, 1}, 0.0f);
 }
 
 void StickerController::SetupAsBaseSticker(SceneObject* spawnedStickerGO, Sticker* sticker) {

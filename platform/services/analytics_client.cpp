@@ -1,15 +1,21 @@
 #include "platform/services/analytics_client.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/storage/durable_file.h"
 
 namespace services {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using engine::DurableFile;
+
+// Far more than any set of properties the game gives; a larger file is not ours.
+constexpr std::uintmax_t kMaxUserPropertiesBytes = 1 << 20;
 
 // Names and texts come from content and may hold broken UTF-8; a bad byte must not lose the event.
 std::string DumpLine(const Json& json) {
@@ -44,13 +50,13 @@ void AnalyticsClient::LogEvent(std::string_view name, std::span<const EventParam
   json["parameters"] = ParametersJson(event.parameters);
   const std::string line = DumpLine(json) + '\n';
   MakeRoomFor(line.size());
-  if (OpenEventsFile()) {
-    // Flushed per event so a killed app keeps everything it reported.
-    eventsFile << line << std::flush;
-    eventsFileBytes += line.size();
-    if (!eventsFile) {
-      engine::Log::Error("Analytics: could not write to " + EventsPath().string() +
-                         "; events are no longer stored");
+  if (CheckEventsFile()) {
+    // Written through at once, so a killed app keeps everything it reported.
+    std::string error;
+    if (DurableFile::Append(EventsPath(), line, &error)) {
+      eventsFileBytes += line.size();
+    } else {
+      engine::Log::Error("Analytics: " + error + "; events are no longer stored");
       storeFailed = true;
     }
   }
@@ -67,46 +73,49 @@ void AnalyticsClient::SetUserProperty(std::string_view name, std::string_view va
   SaveUserProperties();
 }
 
-bool AnalyticsClient::OpenEventsFile() {
+bool AnalyticsClient::CheckEventsFile() {
   if (storeFailed) return false;
-  if (eventsFile.is_open()) return true;
+  if (eventsFileChecked) return true;
   std::error_code error;
   std::filesystem::create_directories(dataFolder, error);
-  eventsFile.open(EventsPath(), std::ios::app);
-  if (!eventsFile) {
-    engine::Log::Error("Analytics: could not open " + EventsPath().string() + "; events are not stored");
+  engine::DurableFileError reason = engine::DurableFileError::None;
+  const std::optional<uintmax_t> size = DurableFile::Size(EventsPath(), &reason);
+  if (!size && reason != engine::DurableFileError::Missing) {
+    engine::Log::Error(
+        "Analytics: " + EventsPath().string() +
+        (reason == engine::DurableFileError::NotRegular ? " is not a regular file" : " cannot be reached") +
+        "; events are not stored");
     storeFailed = true;
     return false;
   }
-  eventsFileBytes = std::filesystem::file_size(EventsPath(), error);
-  if (error) eventsFileBytes = 0;
+  eventsFileBytes = size.value_or(0);
+  eventsFileChecked = true;
   return true;
 }
 
 void AnalyticsClient::MakeRoomFor(uintmax_t incoming) {
-  if (storeFailed || !OpenEventsFile()) return;
+  if (storeFailed || !CheckEventsFile()) return;
   if (eventsFileBytes == 0 || eventsFileBytes + incoming <= maxEventsFileBytes) return;
-  eventsFile.close();
-  std::error_code error;
-  std::filesystem::rename(EventsPath(), OlderEventsPath(), error);
-  if (!error) return;
+  std::string error;
+  eventsFileBytes = 0;
+  if (DurableFile::Rename(EventsPath(), OlderEventsPath(), &error)) return;
   // The bound matters more than the old events: start the file over rather than let it grow.
-  engine::Log::Warning("Analytics: could not set " + EventsPath().string() + " aside (" + error.message() +
+  engine::Log::Warning("Analytics: could not set " + EventsPath().string() + " aside (" + error +
                        "); starting it over");
-  std::filesystem::resize_file(EventsPath(), 0, error);
-  if (!error) return;
-  engine::Log::Error("Analytics: could not empty " + EventsPath().string() + " (" + error.message() +
+  if (DurableFile::Write(EventsPath(), std::string_view(), &error)) return;
+  engine::Log::Error("Analytics: could not empty " + EventsPath().string() + " (" + error +
                      "); events are no longer stored");
   storeFailed = true;
 }
 
 void AnalyticsClient::LoadUserProperties() {
-  std::ifstream file(UserPropertiesPath());
-  if (!file) return;
-  Json json = Json::parse(file, nullptr, false);
+  engine::DurableRead read = DurableFile::Read(UserPropertiesPath(), kMaxUserPropertiesBytes);
+  if (read.reason == engine::DurableFileError::Missing) return;
+  const Json json = read ? Json::parse(read.bytes->begin(), read.bytes->end(), nullptr, false) : Json();
   if (!json.is_object()) {
-    engine::Log::Warning("Analytics: " + UserPropertiesPath().string() +
-                         " is not a JSON object; starting without user properties");
+    engine::Log::Warning(
+        "Analytics: " + (read ? UserPropertiesPath().string() + " is not a JSON object" : read.error) +
+        "; starting without user properties");
     return;
   }
   for (const auto& [key, value] : json.items()) {
@@ -117,21 +126,11 @@ void AnalyticsClient::LoadUserProperties() {
 void AnalyticsClient::SaveUserProperties() {
   Json json = Json::object();
   for (const auto& [key, value] : userProperties) json[key] = value;
-  std::error_code error;
-  std::filesystem::create_directories(dataFolder, error);
-  // Written aside and renamed, so a crash mid-write never leaves half a file behind.
-  auto temporary = UserPropertiesPath();
-  temporary += ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::trunc);
-    file << DumpLine(json) << '\n';
-    if (!file.flush()) {
-      engine::Log::Error("Analytics: could not write " + temporary.string());
-      return;
-    }
-  }
-  std::filesystem::rename(temporary, UserPropertiesPath(), error);
-  if (error) engine::Log::Error("Analytics: could not store user properties: " + error.message());
+  std::error_code ignored;
+  std::filesystem::create_directories(dataFolder, ignored);
+  std::string error;
+  if (!DurableFile::Write(UserPropertiesPath(), DumpLine(json) + '\n', &error))
+    engine::Log::Error("Analytics: could not store user properties: " + error);
 }
 
 }  // namespace services

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <span>
@@ -65,7 +64,8 @@ class AnalyticsClient {
   std::filesystem::path UserPropertiesPath() const { return dataFolder / kUserPropertiesFileName; }
 
  private:
-  bool OpenEventsFile();
+  /// Reads the events file's size once a run; false when events cannot be stored.
+  bool CheckEventsFile();
   /// Sets the events file aside when `incoming` more bytes would take it past the limit.
   void MakeRoomFor(uintmax_t incoming);
   void LoadUserProperties();
@@ -76,7 +76,8 @@ class AnalyticsClient {
   EventListener eventListener;
   bool collectionEnabled = true;
   bool storeFailed = false;
-  std::ofstream eventsFile;
+  /// The events file's size has been read in this run.
+  bool eventsFileChecked = false;
   uintmax_t eventsFileBytes = 0;
   uintmax_t maxEventsFileBytes = kDefaultMaxEventsFileBytes;
   std::map<std::string, std::string, std::less<>> userProperties;

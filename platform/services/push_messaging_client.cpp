@@ -1,9 +1,6 @@
 #include "platform/services/push_messaging_client.h"
 
-#include <fcntl.h>
 #include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -14,6 +11,7 @@
 #include <variant>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/storage/durable_file.h"
 
 namespace services {
 namespace {
@@ -57,65 +55,59 @@ std::optional<std::string> MakeToken() {
   return EncodeBase64Url(bytes);
 }
 
-enum class ReadResult { Absent, Malformed, Failed };
+enum class ReadResult { Absent, Malformed, NotAFile, Failed };
 
 // Reads the stored token; an error says whether a new one may take its place.
 std::variant<std::string, ReadResult> ReadToken(const std::filesystem::path& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::Absent;
-    engine::Log::Error("Push messaging: cannot read " + path.string() + ": " + std::generic_category().message(errno));
-    return ReadResult::Failed;
+  // Room for a token and then some: a longer file holds no token.
+  constexpr std::uintmax_t kMaxTokenFileBytes = 128;
+  engine::DurableRead read = engine::DurableFile::Read(path, kMaxTokenFileBytes);
+  switch (read.reason) {
+    case engine::DurableFileError::None:
+      break;
+    case engine::DurableFileError::Missing:
+      return ReadResult::Absent;
+    case engine::DurableFileError::TooLarge:
+      return ReadResult::Malformed;
+    case engine::DurableFileError::NotRegular:
+      engine::Log::Error("Push messaging: " + read.error + "; a token is made for this run only");
+      return ReadResult::NotAFile;
+    default:
+      engine::Log::Error("Push messaging: " + read.error);
+      return ReadResult::Failed;
   }
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) {
+  std::error_code error;
+  const auto permissions = std::filesystem::status(path, error).permissions();
+  if (!error && (permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all)) !=
+                    std::filesystem::perms::none) {
     engine::Log::Warning("Push messaging: " + path.string() +
                          " was readable by others; restricting it to the user");
-    fchmod(fd, S_IRUSR | S_IWUSR);
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
   }
-  std::array<char, 128> buffer{};
-  ssize_t got = read(fd, buffer.data(), buffer.size());
-  close(fd);
-  if (got < 0) {
-    engine::Log::Error("Push messaging: cannot read " + path.string() + ": " + std::generic_category().message(errno));
-    return ReadResult::Failed;
-  }
-  std::string token(buffer.data(), static_cast<size_t>(got));
+  std::string token(read.bytes->begin(), read.bytes->end());
   if (!IsWellFormed(token)) return ReadResult::Malformed;
   return token;
 }
 
-// Writes the token beside its final name and only then links it in, so no reader ever
-// sees half a token and two runs starting together agree on one.
+// Never half a token for a reader, and of two runs starting together both keep the one that
+// was stored first.
 std::optional<std::string> StoreToken(const std::filesystem::path& path, const std::string& token,
                                       bool replace) {
-  std::string temporary = path.string() + ".XXXXXX";
-  int fd = mkostemp(temporary.data(), O_CLOEXEC);  // made with mode 0600
-  if (fd < 0) {
-    engine::Log::Error("Push messaging: cannot create " + temporary + ": " + std::generic_category().message(errno));
-    return std::nullopt;
-  }
-  bool written =
-      write(fd, token.data(), token.size()) == static_cast<ssize_t>(token.size()) && fsync(fd) == 0;
-  close(fd);
-  if (!written) {
-    engine::Log::Error("Push messaging: cannot write " + temporary);
-    unlink(temporary.c_str());
-    return std::nullopt;
-  }
+  std::string error;
   if (replace) {
-    if (rename(temporary.c_str(), path.c_str()) == 0) return token;
-  } else if (link(temporary.c_str(), path.c_str()) == 0) {
-    unlink(temporary.c_str());
-    return token;
-  } else if (errno == EEXIST) {
-    unlink(temporary.c_str());
-    auto stored = ReadToken(path);
-    if (auto* text = std::get_if<std::string>(&stored)) return *text;
-    return std::nullopt;
+    if (engine::DurableFile::Write(path, token, &error, engine::DurableAccess::Private)) return token;
+  } else {
+    const engine::DurableFileError created =
+        engine::DurableFile::Create(path, token, engine::DurableAccess::Private, &error);
+    if (created == engine::DurableFileError::None) return token;
+    if (created == engine::DurableFileError::Taken) {
+      auto stored = ReadToken(path);
+      if (auto* text = std::get_if<std::string>(&stored)) return *text;
+      return std::nullopt;
+    }
   }
-  engine::Log::Error("Push messaging: cannot store " + path.string() + ": " + std::generic_category().message(errno));
-  unlink(temporary.c_str());
+  engine::Log::Error("Push messaging: cannot store the token: " + error);
   return std::nullopt;
 }
 
@@ -149,6 +141,7 @@ std::optional<std::string> PushMessagingClient::LoadOrCreateToken(const std::fil
   }
   ReadResult reason = std::get<ReadResult>(stored);
   if (reason == ReadResult::Failed) return std::nullopt;
+  if (reason == ReadResult::NotAFile) return MakeToken();
   if (reason == ReadResult::Malformed) {
     engine::Log::Warning("Push messaging: " + path.string() + " does not hold a token; making a new one");
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/common/retry_schedule.h"
 #include "platform/engine/core/ref.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class DownloadAssets {
  public:
   /// Seconds of real time before each attempt: the first at once, the n-th after n - 1
   /// failures in a row, and the last one for every attempt after that.
-  static constexpr std::array<int, 14> retryTimes{0, 2, 5, 10, 20, 60, 60, 120, 120, 240, 240, 400, 400, 600};
+  static constexpr const auto& retryTimes = Common::RetrySchedule::kSeconds;
 
   virtual ~DownloadAssets() = default;
 

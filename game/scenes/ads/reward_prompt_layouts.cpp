@@ -119,6 +119,9 @@ void RewardPromptLayouts::Register() {
          unlock->nextCreatureImage = SceneLayout::AddImage(
              SceneLayout::Place("nextCreatureImage", root->Find("dialog"), {0, 1}, {150, -150}, {220, 220}),
              nullptr);
+         // An image with no picture draws a blank square: it stays hidden until a screen
+         // gives it the next creature and shows it.
+         unlock->nextCreatureImage->Owner()->SetActive(false);
          return root;
        }});
   JVT::Common::PackagedTemplates::Register(

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -49,14 +51,30 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-bool WriteAndFlush(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                   std::string* error) {
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (file.Get() < 0) return Fail(error, "cannot create", path);
+mode_t ModeOf(DurableAccess access) {
+  return access == DurableAccess::Private ? 0600 : 0644;
+}
+
+bool WriteFlushAndClose(Descriptor& file, const std::filesystem::path& path,
+                        std::span<const std::uint8_t> bytes, std::string* error) {
   if (!WriteAll(file.Get(), bytes)) return Fail(error, "cannot write", path);
   if (::fsync(file.Get()) != 0) return Fail(error, "cannot flush", path);
   if (!file.Close()) return Fail(error, "cannot close", path);
   return true;
+}
+
+bool WriteAndFlush(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                   DurableAccess access, std::string* error) {
+  // What stands at the temporary name is the remains of a crash; made afresh, so that a
+  // link or a pipe left there is neither followed nor waited on.
+  ::unlink(path.c_str());
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ModeOf(access)));
+  if (file.Get() < 0) return Fail(error, "cannot create", path);
+  return WriteFlushAndClose(file, path, bytes, error);
+}
+
+std::span<const std::uint8_t> BytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 void FlushFolder(const std::filesystem::path& file) {
@@ -118,17 +136,84 @@ std::filesystem::path DurableFile::TemporaryName(const std::filesystem::path& pa
 }
 
 bool DurableFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                        std::string* error) {
+                        std::string* error, DurableAccess access) {
   const std::filesystem::path temporary = TemporaryName(path);
-  if (!WriteAndFlush(temporary, bytes, error)) {
+  if (!WriteAndFlush(temporary, bytes, access, error)) {
     ::unlink(temporary.c_str());
     return false;
   }
   return Commit(temporary, path, error);
 }
 
-bool DurableFile::Write(const std::filesystem::path& path, std::string_view text, std::string* error) {
-  return Write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+bool DurableFile::Write(const std::filesystem::path& path, std::string_view text, std::string* error,
+                        DurableAccess access) {
+  return Write(path, BytesOf(text), error, access);
+}
+
+DurableFileError DurableFile::Create(const std::filesystem::path& path, std::string_view text,
+                                     DurableAccess access, std::string* error) {
+  // A name of its own for each writer: two creating at once must not share a temporary.
+  std::string temporary = TemporaryName(path).string() + "-XXXXXX";
+  Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (file.Get() < 0) {
+    Fail(error, "cannot create", temporary);
+    return DurableFileError::System;
+  }
+  const bool written = ::fchmod(file.Get(), ModeOf(access)) == 0
+                           ? WriteFlushAndClose(file, temporary, BytesOf(text), error)
+                           : Fail(error, "cannot set the access of", temporary);
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return DurableFileError::System;
+  }
+  // A link, unlike a rename, fails when the name is taken: the first creator's content stays.
+  const bool linked = ::link(temporary.c_str(), path.c_str()) == 0;
+  const int linkError = errno;
+  ::unlink(temporary.c_str());
+  if (!linked && linkError == EEXIST) {
+    if (error) *error = path.string() + " is there already";
+    return DurableFileError::Taken;
+  }
+  if (!linked) {
+    errno = linkError;
+    Fail(error, "cannot create", path);
+    return DurableFileError::System;
+  }
+  FlushFolder(path);
+  return DurableFileError::None;
+}
+
+bool DurableFile::Append(const std::filesystem::path& path, std::string_view text, std::string* error) {
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
+  if (file.Get() < 0) return Fail(error, "cannot open", path);
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) return Fail(error, "cannot inspect", path);
+  if (!S_ISREG(info.st_mode)) {
+    if (error) *error = path.string() + " is not a regular file";
+    return false;
+  }
+  if (!WriteAll(file.Get(), BytesOf(text))) {
+    Fail(error, "cannot write", path);
+    // A full disk takes part of an append: cut it off, or the next one would join it.
+    if (::ftruncate(file.Get(), info.st_size) != 0)
+      Fail(error, "cannot take back a part-written append to", path);
+    return false;
+  }
+  if (!file.Close()) return Fail(error, "cannot close", path);
+  return true;
+}
+
+std::optional<std::uintmax_t> DurableFile::Size(const std::filesystem::path& path, DurableFileError* reason) {
+  struct stat info {};
+  DurableFileError why = DurableFileError::None;
+  if (::stat(path.c_str(), &info) != 0) {
+    why = errno == ENOENT ? DurableFileError::Missing : DurableFileError::System;
+  } else if (!S_ISREG(info.st_mode)) {
+    why = DurableFileError::NotRegular;
+  }
+  if (reason) *reason = why;
+  if (why != DurableFileError::None) return std::nullopt;
+  return static_cast<std::uintmax_t>(info.st_size);
 }
 
 DurableRead DurableFile::Read(const std::filesystem::path& path, std::uintmax_t maxBytes) {
@@ -171,11 +256,14 @@ bool DurableFile::Copy(const std::filesystem::path& from, const std::filesystem:
 
 bool DurableFile::Commit(const std::filesystem::path& temporary, const std::filesystem::path& to,
                          std::string* error) {
-  if (::rename(temporary.c_str(), to.c_str()) != 0) {
-    Fail(error, "cannot replace", to);
-    ::unlink(temporary.c_str());
-    return false;
-  }
+  if (Rename(temporary, to, error)) return true;
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+bool DurableFile::Rename(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::string* error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return Fail(error, "cannot replace", to);
   FlushFolder(to);
   return true;
 }
@@ -183,6 +271,10 @@ bool DurableFile::Commit(const std::filesystem::path& temporary, const std::file
 std::optional<std::filesystem::path> DurableFile::MoveAside(const std::filesystem::path& path, int keepCopies,
                                                             std::string* error) {
   std::vector<int> kept = AsideNumbers(path);
+  if (!kept.empty() && kept.back() == INT_MAX) {
+    if (error) *error = "no name is left to move " + path.string() + " aside";
+    return std::nullopt;
+  }
   const std::filesystem::path aside = AsideName(path, kept.empty() ? 1 : kept.back() + 1);
   if (::rename(path.c_str(), aside.c_str()) != 0) {
     Fail(error, "cannot move aside", path);
@@ -195,6 +287,12 @@ std::optional<std::filesystem::path> DurableFile::MoveAside(const std::filesyste
     std::filesystem::remove_all(AsideName(path, kept[i]), ignored);
   }
   return aside;
+}
+
+std::vector<std::filesystem::path> DurableFile::AsideCopies(const std::filesystem::path& path) {
+  std::vector<std::filesystem::path> copies;
+  for (int number : AsideNumbers(path)) copies.push_back(AsideName(path, number));
+  return copies;
 }
 
 bool DurableFile::Remove(const std::filesystem::path& path, std::string* error) {

@@ -1,13 +1,19 @@
 #include "platform/engine/storage/prefs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "platform/engine/core/log.h"
 #include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/storage/backend/database.h"
+#include "platform/engine/storage/durable_file.h"
 #include "platform/engine/storage/prefs_state.h"
 
 namespace engine {
@@ -79,19 +85,99 @@ bool CheckStore(Database& db, bool& hasTable, std::string& why) {
   return CheckSchema(db, hasTable, why);
 }
 
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  std::filesystem::path result = path;
+  result += suffix;
+  return result;
+}
+
+// The smallest database SQLite writes: one page of the smallest page size. SQLite itself takes
+// an empty file, or one of a single byte, for a new database.
+constexpr std::uintmax_t kSmallestStore = 512;
+
+enum class Found {
+  Nothing,
+  Store,
+  NotAFile,
+  Unusable,     ///< not a sound store of ours: set aside
+  Unreachable,  ///< SQLite could not get at it (a full disk, a read-only folder): left alone
+};
+
 // Looks at an existing file through a read-only connection first: the last read-write
 // connection to close checkpoints and deletes the -wal file, which would destroy exactly
 // what we mean to set aside.
-bool ProbeExisting(const std::filesystem::path& path, std::string& why) {
+Found ProbeExisting(const std::filesystem::path& path, std::string& why) {
   Database probe = Database::Open(path, Database::Mode::ReadOnly, why);
+  if (!probe.IsOpen()) return Found::Unreachable;
   bool hasTable = false;
-  return probe.IsOpen() && CheckStore(probe, hasTable, why);
+  if (CheckStore(probe, hasTable, why)) return Found::Store;
+  return probe.LastFailureWasAccess() ? Found::Unreachable : Found::Unusable;
+}
+
+// What stands at path by its kind and size, seen without opening anything that could block,
+// as a pipe would; Found::Store only says that it could be one.
+Found LookAt(const std::filesystem::path& path, std::string& why) {
+  DurableFileError reason = DurableFileError::None;
+  const std::optional<std::uintmax_t> size = DurableFile::Size(path, &reason);
+  if (reason == DurableFileError::Missing) return Found::Nothing;
+  if (reason == DurableFileError::NotRegular) {
+    why = "it is not a regular file";
+    return Found::NotAFile;
+  }
+  if (!size) {
+    why = "it cannot be looked at";
+    return Found::Unreachable;
+  }
+  // A new store takes its name only once it is made (CreateStore), so a file this short is
+  // not one of ours caught half made: it was cut short or damaged.
+  if (*size < kSmallestStore) {
+    why = *size == 0 ? "it is empty"
+                     : "it is only " + std::to_string(*size) + " bytes long, too short for a store";
+    return Found::Unusable;
+  }
+  return Found::Store;
+}
+
+Found Inspect(const std::filesystem::path& path, std::string& why) {
+  const Found found = LookAt(path, why);
+  return found == Found::Store ? ProbeExisting(path, why) : found;
+}
+
+void RemoveStoreFiles(const std::filesystem::path& path, bool withMain) {
+  if (withMain) DurableFile::Remove(path);
+  DurableFile::Remove(WithSuffix(path, "-wal"));
+  DurableFile::Remove(WithSuffix(path, "-shm"));
+}
+
+// Makes an empty store under a temporary name and gives it the store's name once it is whole
+// and on disk: a crash on a first launch leaves no store at all rather than a partial one.
+bool CreateStore(const std::filesystem::path& path, std::string& why) {
+  const std::filesystem::path temporary = DurableFile::TemporaryName(path);
+  RemoveStoreFiles(temporary, true);  // the remains of a crash while making one
+  // A log without its store would be replayed into the new one.
+  RemoveStoreFiles(path, false);
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  {
+    Database db = Database::Open(temporary, Database::Mode::ReadWriteCreate, why);
+    if (!db.IsOpen()) return false;
+    // Nothing in it can be lost yet: no sync until it is whole, then one for the whole file.
+    std::string mode;
+    if (!db.Exec("PRAGMA synchronous = OFF", why) || !db.QueryText("PRAGMA journal_mode = WAL", mode, why) ||
+        !PrepareSchema(db, why) || !db.Exec("PRAGMA wal_checkpoint(TRUNCATE)", why)) {
+      return false;
+    }
+    if (!db.SyncFile()) {
+      why = "it could not be synced to disk";
+      return false;
+    }
+  }
+  if (DurableFile::Commit(temporary, path, &why)) return true;
+  RemoveStoreFiles(temporary, true);
+  return false;
 }
 
 Database OpenFile(const std::filesystem::path& path, std::string& why) {
-  std::error_code error;
-  if (std::filesystem::exists(path, error) && !ProbeExisting(path, why)) return {};
-  std::filesystem::create_directories(path.parent_path(), error);
   Database db = Database::Open(path, Database::Mode::ReadWriteCreate, why);
   if (!db.IsOpen()) return {};
   if (db.IsReadOnly()) {
@@ -100,13 +186,6 @@ Database OpenFile(const std::filesystem::path& path, std::string& why) {
   }
   // A data inspector may hold the file briefly; wait for it rather than drop a write.
   db.SetBusyTimeout(1000);
-  std::string pages;
-  if (!db.QueryText("PRAGMA page_count", pages, why)) return {};
-  // A new store holds nothing a crash could lose, so switching it to WAL and creating its
-  // table need not sync (that cost seven syncs on a first launch); the one sync of the file
-  // below makes its WAL header durable before the first write that counts.
-  const bool empty = pages == "0";
-  if (empty && !db.Exec("PRAGMA synchronous = OFF", why)) return {};
   std::string mode;
   if (!db.QueryText("PRAGMA journal_mode = WAL", mode, why)) return {};
   if (mode != "wal")
@@ -117,10 +196,6 @@ Database OpenFile(const std::filesystem::path& path, std::string& why) {
   // told about is on disk. That is one disk sync per write, which a handful of writes per
   // level easily affords.
   if (!db.Exec("PRAGMA synchronous = FULL", why)) return {};
-  if (empty && !db.SyncFile()) {
-    why = "it could not be synced to disk";
-    return {};
-  }
   return db;
 }
 
@@ -163,40 +238,28 @@ PrefsState& Active() {
   return store;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-  std::filesystem::path result = path;
-  result += suffix;
-  return result;
-}
-
 // The -wal and -shm files keep their suffixes after the new name, so the set-aside copy
 // still opens as one database with its log; leaving them behind would also let SQLite
 // look at a stale log next to the fresh store.
-void MoveAside(const std::filesystem::path& path, const std::string& why) {
+bool MoveAside(const std::filesystem::path& path, const std::string& why) {
   std::filesystem::path target;
   for (int n = 1;; ++n) {
     target = WithSuffix(path, ".broken-" + std::to_string(n));
-    std::error_code error;
-    if (!std::filesystem::exists(target, error) &&
-        !std::filesystem::exists(WithSuffix(target, "-wal"), error)) {
-      break;
-    }
+    if (!DurableFile::Exists(target) && !DurableFile::Exists(WithSuffix(target, "-wal"))) break;
   }
-  std::error_code error;
-  std::filesystem::rename(path, target, error);
-  if (error) {
-    Log::Error("Prefs: " + path.string() + " cannot be used (" + why +
-               ") and could not be moved aside: " + error.message());
-    return;
+  std::string error;
+  if (!DurableFile::Rename(path, target, &error)) {
+    Log::Error("Prefs: " + path.string() + " cannot be used (" + why + ") and could not be moved aside (" +
+               error + "); preferences are kept in memory for this run");
+    return false;
   }
   for (std::string_view suffix : {"-wal", "-shm"}) {
-    std::error_code ignored;
-    if (std::filesystem::exists(WithSuffix(path, suffix), ignored)) {
-      std::filesystem::rename(WithSuffix(path, suffix), WithSuffix(target, suffix), ignored);
-    }
+    if (DurableFile::Exists(WithSuffix(path, suffix)))
+      DurableFile::Rename(WithSuffix(path, suffix), WithSuffix(target, suffix));
   }
   Log::Error("Prefs: " + path.string() + " cannot be used (" + why + "); moved it to " + target.string() +
              " and starting with empty preferences");
+  return true;
 }
 
 // A file URI, so that the read-only open can pass its parameters.
@@ -214,6 +277,34 @@ std::string FileUri(const std::filesystem::path& path, std::string_view paramete
   return uri + "?" + std::string(parameters);
 }
 
+bool FallBackToMemory(const std::filesystem::path& path, const std::string& why) {
+  Log::Error("Prefs: cannot open " + path.string() + " (" + why +
+             "); preferences are kept in memory for this run");
+  Install(OpenMemory());
+  return false;
+}
+
+// The run goes on with the store's values in memory, and nothing is written to it.
+bool ReadIntoMemory(const std::filesystem::path& path, const std::string& why) {
+  std::string unread;
+  std::vector<PrefEntry> entries;
+  if (Prefs::OpenReadOnly(path, unread)) entries = Prefs::Keys();
+  Install(OpenMemory());
+  for (const PrefEntry& entry : entries) {
+    if (const int* number = std::get_if<int>(&entry.value)) {
+      Prefs::SetInt(entry.key, *number);
+    } else {
+      Prefs::SetString(entry.key, std::get<std::string>(entry.value));
+    }
+  }
+  Log::Error("Prefs: cannot write to " + path.string() + " (" + why + "); " +
+             (unread.empty()
+                  ? "its " + std::to_string(entries.size()) + " preferences are used from memory"
+                  : "it cannot be read either (" + unread + "), so preferences are kept in memory") +
+             " for this run and nothing is written to it");
+  return false;
+}
+
 void BindKey(Statement& statement, std::string_view key) {
   statement.BindText(1, key);
 }
@@ -229,29 +320,38 @@ void RunWrite(Statement& statement, std::string_view action, std::string_view ke
 bool Prefs::Open(const std::filesystem::path& path) {
   Close();
   std::string why;
-  Database db = OpenFile(path, why);
-  std::error_code error;
-  if (!db.IsOpen() && std::filesystem::exists(path, error)) {
-    MoveAside(path, why);
+  Found found = Inspect(path, why);
+  if (found == Found::NotAFile) {
+    // Not ours to move: whatever it is stays, and this run keeps its preferences to itself.
+    return FallBackToMemory(path, why);
+  }
+  if (found == Found::Unreachable) return ReadIntoMemory(path, why);
+  Database db;
+  if (found == Found::Store) {
     db = OpenFile(path, why);
+    // A sound store that cannot be written to: what it holds is still the player's.
+    if (!db.IsOpen()) return ReadIntoMemory(path, why);
   }
-  if (!db.IsOpen()) {
-    Log::Error("Prefs: cannot open " + path.string() + " (" + why +
-               "); preferences are kept in memory for this run");
-    Install(OpenMemory());
-    return false;
+  if (found == Found::Unusable) {
+    if (!MoveAside(path, why)) {
+      Install(OpenMemory());
+      return false;
+    }
+    found = Found::Nothing;
   }
+  if (found == Found::Nothing && CreateStore(path, why)) db = OpenFile(path, why);
+  if (!db.IsOpen()) return FallBackToMemory(path, why);
   Install(std::move(db));
   return true;
 }
 
 bool Prefs::OpenReadOnly(const std::filesystem::path& path, std::string& why) {
   Close();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    why = "it is not a file";
+  if (LookAt(path, why) != Found::Store) {
+    if (why.empty()) why = "it is not there";
     return false;
   }
+  std::error_code error;
   // Without a -wal file the store was closed cleanly and is read as it lies: "immutable"
   // takes no lock and leaves no -wal or -shm behind. With one, a game is running or stopped
   // abruptly, and its log must be read too.

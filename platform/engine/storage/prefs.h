@@ -20,9 +20,12 @@ struct PrefEntry {
 /// Main thread only.
 class Prefs {
  public:
-  /// Opens (or creates) the store file. A file that cannot be opened or is not a store is
-  /// moved aside under a new name and the store starts empty; if even that fails, the store
-  /// runs in memory. Returns true when the store is backed by the file.
+  /// Opens (or creates) the store file. A file that is not a sound store (an empty or cut-short
+  /// one too) is moved aside under a new name and the store starts empty. A sound store that
+  /// cannot be written (a full disk, a read-only folder) is read into memory for the run; when
+  /// a file cannot be moved aside, or what stands at path is no regular file (a folder, a named
+  /// pipe), the store runs in memory. Either way nothing there is touched. Returns true when
+  /// the store is backed by the file.
   static bool Open(const std::filesystem::path& path);
   /// Opens an existing store file to read it and nothing else: no file is created, changed or
   /// moved aside, and writes fail with an error line. False, with the reason in `why`, when

@@ -62,19 +62,37 @@ TEST_F(FirebaseMessageManagerTest, ACallerAfterTheTokenIsAnsweredAtOnceWithoutAN
   EXPECT_FALSE(std::filesystem::exists(tokenFile)) << "a new request would have stored a token again";
 }
 
-TEST_F(FirebaseMessageManagerTest, AFailedRequestLeavesTheTokenEmptyAndCallersWaiting) {
-  folder.Write("blocked", "a file where the data folder should be");
-  engine::Application::SetPersistentDataPath(folder.path / "blocked");
-  bool answered = false;
+// The in-house network waits for the token: a request that fails once must not keep it off
+// for the whole run.
+TEST_F(FirebaseMessageManagerTest, AFailedRequestIsTriedAgainOnTheBackOffUntilTheCallersAreAnswered) {
+  const std::filesystem::path blocked = folder.Write("blocked", "a file where the data folder should be");
+  engine::Application::SetPersistentDataPath(blocked);
+  std::vector<std::string> answers;
   FirebaseMessageManager& manager = *FirebaseMessageManager::Instance();
-  manager.CheckAndGetToken([&](const std::string&) { answered = true; });
+  manager.CheckAndGetToken([&](const std::string& token) { answers.push_back(token); });
   manager.JoinTokenRequest();
   Step(5);
-
   EXPECT_FALSE(manager.IsTokenReady());
   EXPECT_THAT(manager.UserToken(), IsEmpty());
-  EXPECT_FALSE(answered);
-  EXPECT_TRUE(Logged("no push-messaging token this run"));
+  EXPECT_TRUE(Logged("no push-messaging token yet; trying again in 2 s"));
+
+  // The second attempt, 2 s on, fails too; the third follows 5 s after it.
+  StepSeconds(2);
+  manager.JoinTokenRequest();
+  Step(2);
+  EXPECT_TRUE(Logged("trying again in 5 s"));
+  ASSERT_TRUE(std::filesystem::remove(blocked));
+  StepSeconds(4.5);
+  manager.JoinTokenRequest();
+  Step(2);
+  EXPECT_FALSE(manager.IsTokenReady()) << "not before its time";
+  StepSeconds(0.5);
+  manager.JoinTokenRequest();
+  Step(2);
+
+  ASSERT_TRUE(manager.IsTokenReady());
+  EXPECT_EQ(manager.UserToken().size(), services::PushMessagingClient::kTokenLength);
+  EXPECT_THAT(answers, ElementsAre(manager.UserToken()));
 }
 
 TEST_F(FirebaseMessageManagerTest, TheTokenRoutineGoesOnAcrossSceneLoads) {

@@ -7,12 +7,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "game/common/json_tool.h"
 #include "game/stickers/local_data.h"
 #include "platform/engine/core/log.h"
+#include "platform/engine/storage/durable_file.h"
 #include "tests/game/stickers/nrbf_bytes.h"
 
 using JVT::Common::JsonTool;
@@ -115,7 +117,7 @@ TEST_F(BinaryDataManagerTest, SaveReplacesAllOfAnOlderLongerFile) {
 
 TEST_F(BinaryDataManagerTest, FailedSaveLeavesTheOldFileWhole) {
   ASSERT_TRUE(Manager::SaveData(RecordOf(Book(5))));
-  std::filesystem::create_directory(folder / "stickers.jvt.tmp");
+  std::filesystem::create_directory(engine::DurableFile::TemporaryName(File()));
 
   EXPECT_FALSE(Manager::SaveData(RecordOf(Book(1))));
   EXPECT_EQ(Content(File()), RecordOf(Book(5)).ToBytes());
@@ -173,13 +175,40 @@ TEST_F(BinaryDataManagerTest, UnsetFolderTouchesNoFile) {
   EXPECT_EQ(errors.size(), 2u);
 }
 
-TEST_F(BinaryDataManagerTest, EachUnreadableFileKeepsItsOwnName) {
-  Put(File(), Bytes(R"("first")"));
+// The first copies are the likeliest to hold what the player had; later ones are dropped.
+TEST_F(BinaryDataManagerTest, UnreadableFilesKeepTheirOwnNamesUpToTheCap) {
+  const int cap = Manager::kKeptUnreadableCopies;
+  for (int i = 1; i <= cap + 1; ++i) {
+    errors.clear();
+    Put(File(), Bytes("\"bad " + std::to_string(i) + "\""));
+    EXPECT_EQ(Stored(Manager::LoadData()), UserData{});
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string count = i <= cap ? "(" + std::to_string(i) + " of at most " + std::to_string(cap)
+                                       : std::to_string(cap) + " unreadable copies are kept already";
+    EXPECT_NE(errors[0].find(count), std::string::npos) << errors[0];
+  }
+  for (int i = 1; i <= cap; ++i) EXPECT_EQ(Content(Aside(i)), Bytes("\"bad " + std::to_string(i) + "\""));
+  EXPECT_FALSE(std::filesystem::exists(Aside(cap + 1)));
+  EXPECT_TRUE(LocalData::FromBytes(Content(File()))) << "the default took the last one's place";
+}
+
+// With no way to set the file aside, saving the default (now or at quit) would destroy it.
+TEST_F(BinaryDataManagerTest, AFileThatCannotBeSetAsideIsNeverOverwritten) {
+  Put(Aside(std::numeric_limits<int>::max()), Bytes(R"("every name is taken")"));
+  const std::vector<std::uint8_t> only = Bytes(R"("what the player had, unreadable today")");
+  Put(File(), only);
+
+  EXPECT_EQ(Stored(Manager::LoadData()), UserData{});
+  EXPECT_FALSE(Manager::SaveData(RecordOf(Book(2))));
+  EXPECT_EQ(Content(File()), only);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("saving nothing this run"), std::string::npos) << errors[0];
+
+  // The next run that can read it (or set it aside) saves again.
+  std::filesystem::remove(Aside(std::numeric_limits<int>::max()));
   Manager::LoadData();
-  Put(File(), Bytes(R"("second")"));
-  Manager::LoadData();
-  EXPECT_EQ(Content(Aside(1)), Bytes(R"("first")"));
-  EXPECT_EQ(Content(Aside(2)), Bytes(R"("second")"));
+  EXPECT_TRUE(Manager::SaveData(RecordOf(Book(2))));
+  EXPECT_EQ(Stored(Manager::LoadData()), Book(2));
 }
 
 }  // namespace

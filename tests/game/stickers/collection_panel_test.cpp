@@ -127,6 +127,24 @@ TEST_F(CollectionPanelTest, AnEleventhStickerIsRefusedWithItsSoundAndEffect) {
   ExpectSameBoard(Stored(), full);
 }
 
+// A file may list any number of stickers; a board shows its first ten, and opening it costs
+// no more than those ten.
+TEST_F(CollectionPanelTest, ABoardShowsAtMostItsLimitHoweverManyTheFileLists) {
+  std::vector<StickerStatus> crowded;
+  for (int i = 0; i < 2000; ++i) {
+    crowded.push_back({(i % 2 ? "O" : "A") + std::to_string(i % 2 + 1), i % 2 ? "Ocean" : "Animals",
+                       At(static_cast<float>(i % 100), 0), 0, 1});
+  }
+  LogCapture log;
+  BuildBook(crowded);
+  Open();
+  ASSERT_EQ(Board()->ChildCount(), CollectionPanel::kMaxStickersOnBoard);
+  for (int i = 0; i < CollectionPanel::kMaxStickersOnBoard; ++i) {
+    EXPECT_NEAR(Board()->Child(i)->Position().x, At(static_cast<float>(2 * i), 0).x, 1e-4) << i;
+  }
+  EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "more than 10"));
+}
+
 TEST_F(CollectionPanelTest, ASaveReplacesOnlyTheOpenThemesBoardAndAppendsItInDrawingOrder) {
   const StickerStatus o1{"O1", "Ocean", {1, 2, 0}, 3, -1};
   const StickerStatus o2{"O2", "Ocean", {-1, 0.5f, 0}, -2, 1};
@@ -171,8 +189,6 @@ TEST_F(CollectionPanelTest, TheBoardComesBackExactlyAfterARestart) {
   Drag(Strip()->Child(0), At(-400, 250));
   Drag(Strip()->Child(1), At(350, 0));
   Drag(Strip()->Child(0), At(100, -100));
-  // A placed sticker's mirroring reaches the record with the next drop on the book.
-  Drag(Board()->Child(0), At(-450, 260));
   const std::vector<StickerStatus> before = BoardOf(Board());
   ASSERT_EQ(before.size(), 3u);
   ExpectSameBoard(Record(), before);

@@ -87,8 +87,14 @@ TEST_F(LocalDataManagerTest, SavesWhenPausedAndOnQuitButNotOnResume) {
 }
 
 TEST_F(LocalDataManagerTest, TheFileNameFallsBackToTheShippedOne) {
-  // No settings file (null), an empty name, no name at all.
-  const char* const cases[] = {nullptr, R"({"dataFileName": ""})", R"({"name": "x"})"};
+  // No settings file (null), an empty name, no name at all, names that leave the data folder.
+  const char* const cases[] = {nullptr,
+                               R"({"dataFileName": ""})",
+                               R"({"name": "x"})",
+                               R"({"dataFileName": "../escaped"})",
+                               R"({"dataFileName": "sub/book"})",
+                               R"({"dataFileName": "..\\escaped"})",
+                               R"({"dataFileName": ".."})"};
   for (const char* settings : cases) {
     LocalDataManager::Unload();
     std::filesystem::remove(folder.path / "content/Settings/Data manager.json");
@@ -97,6 +103,8 @@ TEST_F(LocalDataManagerTest, TheFileNameFallsBackToTheShippedOne) {
     EXPECT_EQ(LocalDataManager::Instance()->dataFileName, "pimbo_stickers") << (settings ? settings : "none");
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, "\"Data manager\""));
   }
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "escaped.jvt"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "data" / "sub"));
   // The packaged settings name the same file.
   LocalDataManager::Unload();
   engine::Resources::SetSettingsOverride(PIMBO_SOURCE_DIR "/content/settings");

@@ -65,9 +65,9 @@ TEST_F(StickerControllerTest, StripStickerOnTheBoardLeavesATiltedCopyAndSpringsB
   EXPECT_EQ(NameOf(Board()->Child(1)), "A12");
 }
 
-// The mirroring of a new copy is drawn after the book saved its drop, so the record
-// catches up with it at the next drop on the same book.
-TEST_F(StickerControllerTest, NewCopiesAreTiltedAndMirroredAboutHalfTheTimeAndSavedAtTheNextDrop) {
+// A new copy's tilt and mirroring are decided before its drop is saved, so that the record
+// holds the copy as it stays even when the app quits right after the drop.
+TEST_F(StickerControllerTest, NewCopiesAreTiltedAndMirroredAboutHalfTheTimeAndSavedAsTheyStay) {
   Unlock({"A1"});
   BuildBook();
   Open();
@@ -76,15 +76,20 @@ TEST_F(StickerControllerTest, NewCopiesAreTiltedAndMirroredAboutHalfTheTimeAndSa
     Drag(Strip()->Child(0), At(-600 + 120 * static_cast<float>(i), 0));
     SceneObject* copy = Board()->Child(i);
     ASSERT_EQ(Record().size(), static_cast<size_t>(i + 1));
-    EXPECT_EQ(Record().back().stickerScaleX, 1) << "not yet mirrored when its own drop is saved";
-    if (i > 0) {
-      EXPECT_EQ(Record()[static_cast<size_t>(i - 1)].stickerScaleX, Board()->Child(i - 1)->LocalScale().x);
-    }
+    EXPECT_EQ(Record().back().stickerScaleX, copy->LocalScale().x) << "copy " << i;
+    EXPECT_EQ(Record().back().stickerRotationZ, copy->EulerAngles().z) << "copy " << i;
     tilts.insert(copy->EulerAngles().z);
     mirrors.insert(copy->LocalScale().x);
   }
   EXPECT_GT(tilts.size(), 2u);
   EXPECT_EQ(mirrors, (std::set<float>{-1, 1}));
+  // Quitting saves the record as it is: the file then holds every copy as the board shows it.
+  engine::World::AppQuit();
+  const std::vector<StickerStatus> stored = Stored();
+  ASSERT_EQ(stored.size(), static_cast<size_t>(CollectionPanel::kMaxStickersOnBoard));
+  for (size_t i = 0; i < stored.size(); ++i) {
+    EXPECT_EQ(stored[i].stickerScaleX, Board()->Child(static_cast<int>(i))->LocalScale().x) << i;
+  }
 }
 
 TEST_F(StickerControllerTest, ABoardStickerDraggedOffTheBoardIsRemovedFromTheBoardAndTheRecord) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -130,6 +131,23 @@ TEST(PushMessagingClient, UnusableFolderCompletesWithoutAToken) {
   client.Join();
   EXPECT_TRUE(called);
   EXPECT_FALSE(token.has_value());
+}
+
+// Opening a pipe to read waits for a writer: the worker would never end, nor the exit that
+// joins it.
+TEST(PushMessagingClient, WhatIsNoRegularFileGivesATokenForTheRunAndIsLeftAlone) {
+  TempFolder folder;
+  const std::filesystem::path path = folder.path / PushMessagingClient::kTokenFileName;
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  LogCapture log;
+  const std::optional<std::string> token = RequestToken(folder.path);
+  ASSERT_TRUE(token);
+  EXPECT_EQ(token->size(), PushMessagingClient::kTokenLength);
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("not a regular file") != line.npos;
+  }));
 }
 
 }  // namespace

@@ -75,12 +75,18 @@ class Database {
   /// Invalid, with the reason in `why`, when the SQL does not compile.
   Statement Prepare(const char* sql, std::string& why);
   std::string ErrorText() const;
+  /// Whether the last Exec, QueryText or Prepare failed because the file could not be reached
+  /// (no permission, no space, an I/O error, a lock) rather than for what it holds.
+  bool LastFailureWasAccess() const;
 
  private:
   explicit Database(DatabaseHandle* handle) : handle(handle) {}
   static Database OpenWithFlags(const char* name, int flags, std::string& why);
+  bool Failed(std::string& why);
 
   DatabaseHandle* handle = nullptr;
+  /// SQLite's primary result code of the last failed call here; 0 after a success.
+  int lastFailure = 0;
 };
 
 }  // namespace engine

@@ -89,12 +89,14 @@ Database::~Database() {
   Close();
 }
 
-Database::Database(Database&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
+Database::Database(Database&& other) noexcept
+    : handle(std::exchange(other.handle, nullptr)), lastFailure(std::exchange(other.lastFailure, 0)) {}
 
 Database& Database::operator=(Database&& other) noexcept {
   if (this != &other) {
     Close();
     handle = std::exchange(other.handle, nullptr);
+    lastFailure = std::exchange(other.lastFailure, 0);
   }
   return *this;
 }
@@ -143,14 +145,38 @@ bool Database::SyncFile() {
 }
 
 bool Database::Exec(const char* sql, std::string& why) {
+  lastFailure = 0;
   if (sqlite3_exec(Sqlite(handle), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  return Failed(why);
+}
+
+bool Database::Failed(std::string& why) {
+  lastFailure = sqlite3_errcode(Sqlite(handle)) & 0xff;
   why = ErrorText();
   return false;
+}
+
+bool Database::LastFailureWasAccess() const {
+  switch (lastFailure) {
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool Database::QueryText(const char* sql, std::string& result, std::string& why) {
   Statement statement = Prepare(sql, why);
   if (!statement.IsValid()) return false;
+  lastFailure = 0;
   switch (statement.Step()) {
     case StepResult::Row:
       result = statement.ColumnText(0);
@@ -161,13 +187,13 @@ bool Database::QueryText(const char* sql, std::string& result, std::string& why)
     case StepResult::Error:
       break;
   }
-  why = ErrorText();
-  return false;
+  return Failed(why);
 }
 
 Statement Database::Prepare(const char* sql, std::string& why) {
+  lastFailure = 0;
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(Sqlite(handle), sql, -1, &raw, nullptr) != SQLITE_OK) why = ErrorText();
+  if (sqlite3_prepare_v2(Sqlite(handle), sql, -1, &raw, nullptr) != SQLITE_OK) Failed(why);
   return Statement(reinterpret_cast<StatementHandle*>(raw));
 }
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 
@@ -39,6 +41,56 @@ TEST_F(DurableFileTest, AFailedWriteKeepsTheOldContent) {
   EXPECT_FALSE(DurableFile::Write(file, std::string_view("new"), &error));
   EXPECT_NE(error.find("creative.png"), std::string::npos) << error;
   EXPECT_EQ(Text(DurableFile::Read(file, 100)), "old");
+}
+
+// Whatever a crash or someone else left at the temporary name is replaced, never followed
+// or waited on.
+TEST_F(DurableFileTest, AWriteIsNotMisledByWhatStandsAtTheTemporaryName) {
+  const fs::path file = folder.path / "book.jvt";
+  const fs::path temporary = DurableFile::TemporaryName(file);
+  const fs::path elsewhere = folder.Write("elsewhere", "untouched");
+  ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
+  EXPECT_TRUE(DurableFile::Write(file, std::string_view("one")));
+  fs::create_symlink(elsewhere, temporary);
+  EXPECT_TRUE(DurableFile::Write(file, std::string_view("two")));
+  EXPECT_EQ(Text(DurableFile::Read(file, 100)), "two");
+  EXPECT_EQ(Text(DurableFile::Read(elsewhere, 100)), "untouched");
+  EXPECT_FALSE(DurableFile::Exists(temporary));
+}
+
+TEST_F(DurableFileTest, ACreateKeepsWhatWasThereFirstAndCanBePrivate) {
+  const fs::path token = folder.path / "push_token";
+  EXPECT_EQ(DurableFile::Create(token, "first", DurableAccess::Private), DurableFileError::None);
+  std::string error;
+  EXPECT_EQ(DurableFile::Create(token, "second", DurableAccess::Private, &error), DurableFileError::Taken);
+  EXPECT_NE(error.find("push_token"), std::string::npos) << error;
+  EXPECT_EQ(Text(DurableFile::Read(token, 100)), "first");
+  struct stat info {};
+  ASSERT_EQ(::stat(token.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_TRUE(DurableFile::Write(token, std::string_view("third"), nullptr, DurableAccess::Private));
+  ASSERT_EQ(::stat(token.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), {}), 1) << "no temporary is left";
+}
+
+TEST_F(DurableFileTest, AppendsGrowARegularFileAndRefuseAPipe) {
+  const fs::path journal = folder.path / "events.jsonl";
+  ASSERT_TRUE(DurableFile::Append(journal, "one\n"));
+  ASSERT_TRUE(DurableFile::Append(journal, "two\n"));
+  EXPECT_EQ(Text(DurableFile::Read(journal, 100)), "one\ntwo\n");
+  EXPECT_EQ(DurableFile::Size(journal), 8u);
+
+  const fs::path pipe = folder.path / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string error;
+  EXPECT_FALSE(DurableFile::Append(pipe, "lost\n", &error));  // must not wait for a reader
+  EXPECT_NE(error.find("pipe"), std::string::npos) << error;
+  DurableFileError reason = DurableFileError::None;
+  EXPECT_FALSE(DurableFile::Size(pipe, &reason));
+  EXPECT_EQ(reason, DurableFileError::NotRegular);
+  EXPECT_FALSE(DurableFile::Size(folder.path / "missing", &reason));
+  EXPECT_EQ(reason, DurableFileError::Missing);
 }
 
 TEST_F(DurableFileTest, ReadsRefuseWhatIsNotAWholeRegularFileWithinTheCap) {
@@ -85,6 +137,19 @@ TEST_F(DurableFileTest, MovingAsideKeepsOnlyTheNewestCopies) {
   EXPECT_FALSE(DurableFile::Exists(folder.path / "default_icon.png.unreadable-2"));
   EXPECT_EQ(Text(DurableFile::Read(folder.path / "default_icon.png.unreadable-3", 100)), "bad 3");
   EXPECT_EQ(Text(DurableFile::Read(folder.path / "default_icon.png.unreadable-4", 100)), "bad 4");
+}
+
+TEST_F(DurableFileTest, MovingAsideFailsWhenEveryNameIsTaken) {
+  const fs::path file = folder.Write("book.jvt", "bad");
+  folder.Write("book.jvt.unreadable-2", "older");
+  folder.Write("book.jvt.unreadable-2147483647", "last name");
+  EXPECT_EQ(DurableFile::AsideCopies(file),
+            (std::vector<fs::path>{folder.path / "book.jvt.unreadable-2",
+                                   folder.path / "book.jvt.unreadable-2147483647"}));
+  std::string error;
+  EXPECT_FALSE(DurableFile::MoveAside(file, 10, &error));
+  EXPECT_NE(error.find("book.jvt"), std::string::npos) << error;
+  EXPECT_EQ(Text(DurableFile::Read(file, 100)), "bad");
 }
 
 TEST_F(DurableFileTest, RemovingAMissingFileIsNoError) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/runtime/engine_context.h"
+#include "platform/engine/storage/durable_file.h"
 #include "tests/platform/engine/storage/log_capture.h"
 #include "tests/platform/engine/storage/sync_counting_vfs.h"
 #include "tests/support/temp_folder.h"
@@ -22,6 +24,7 @@
 namespace engine {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -35,6 +38,14 @@ void MakeDatabase(const std::filesystem::path& path, const char* sql) {
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
+}
+
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 class PrefsTest : public ::testing::Test {
@@ -145,20 +156,24 @@ INSTANTIATE_TEST_SUITE_P(Launches, PrefsOpenSyncTest,
                                                           waitpid(child, nullptr, 0);
                                                         }
                                                       }},
-                                           EarlierRun{"EmptyFileLeftByACrash",
+                                           EarlierRun{"KilledWhileMakingTheStore",
                                                       [](const std::filesystem::path& file) {
+                                                        const auto made = DurableFile::TemporaryName(file);
                                                         std::filesystem::create_directories(
                                                             file.parent_path());
-                                                        std::ofstream{file};
+                                                        MakeDatabase(made, "PRAGMA journal_mode = WAL");
+                                                        std::ofstream(made.string() + "-wal") << "half";
                                                       }}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(PrefsSyncTest, ANewStoreIsOnDiskBeforeItsFirstWrite) {
+TEST_F(PrefsSyncTest, ANewStoreIsOnDiskBeforeItTakesItsName) {
   vfs.emplace();
   ASSERT_TRUE(Prefs::Open(file));
-  // Without this the WAL-mode header could still be in memory when the first write's log
-  // is synced, and a power cut would leave an empty file whose log SQLite throws away.
-  EXPECT_THAT(vfs->synced, ElementsAre(std::filesystem::absolute(file).string()));
+  // Made under a temporary name and synced whole before the rename: a crash or a power cut
+  // on a first launch leaves no store rather than an empty file, which could be no one's.
+  EXPECT_THAT(vfs->synced, ElementsAre(std::filesystem::absolute(DurableFile::TemporaryName(file)).string()));
+  EXPECT_EQ(Listing(file.parent_path()),
+            (std::vector<std::string>{"prefs.db", "prefs.db-shm", "prefs.db-wal"}));
 }
 
 TEST_F(PrefsTest, SettingTheOtherKindReplacesTheValue) {
@@ -277,6 +292,10 @@ INSTANTIATE_TEST_SUITE_P(
                           << std::string(64, '\xFF');
                     },
                     "integrity check failed"},
+        // SQLite would take these for new databases, and the progress would be gone unsaid.
+        BrokenStore{"Empty", [](const std::filesystem::path& file) { std::ofstream{file}; }, "empty"},
+        BrokenStore{"CutShort", [](const std::filesystem::path& file) { std::ofstream(file) << "S"; },
+                    "too short"},
         BrokenStore{"SomeoneElsesTable",
                     [](const std::filesystem::path& file) {
                       MakeDatabase(file, "CREATE TABLE scores (player TEXT, points INTEGER)");
@@ -293,14 +312,6 @@ TEST_P(PrefsBrokenStoreTest, ReadOnlyOpenRefusesItAndMovesNothing) {
   EXPECT_THAT(why, HasSubstr(GetParam().reason));
   EXPECT_EQ(ReadBytes(file), original);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
-}
-
-std::vector<std::string> Listing(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST_F(PrefsTest, ReadOnlyOpenReadsTheStoreAndLeavesItsFolderAsItWas) {
@@ -356,6 +367,22 @@ TEST_F(PrefsTest, EarlierSetAsideCopiesAreNeverOverwritten) {
 
   EXPECT_EQ(ReadBytes(file.string() + ".broken-1"), "first garbage");
   EXPECT_EQ(ReadBytes(file.string() + ".broken-2"), "second garbage, long enough to be read as a header");
+}
+
+// Opening a pipe to read would wait for a writer for ever: the start would hang.
+TEST_F(PrefsTest, WhatIsNoRegularFileIsLeftAloneAndTheStoreRunsInMemory) {
+  const std::filesystem::path pipe = folder.path / "pipe.db";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::filesystem::path& path : {pipe, folder.path}) {
+    LogCapture log;
+    EXPECT_FALSE(Prefs::Open(path));
+    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr(path.string()), HasSubstr("not a regular file"))));
+    Prefs::SetInt("Animals", 1);
+    EXPECT_EQ(Prefs::GetInt("Animals"), 1);
+    std::string why;
+    EXPECT_FALSE(Prefs::OpenReadOnly(path, why));
+  }
+  EXPECT_EQ(Listing(folder.path), (std::vector<std::string>{"pipe.db"}));
 }
 
 TEST_F(PrefsTest, UnopenablePathFallsBackToMemory) {
