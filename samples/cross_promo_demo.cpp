@@ -5,7 +5,9 @@
 
 #include "game/ads/ads_manager.h"
 #include "game/ads/inhouse/zup_ads_manager.h"
+#include "game/parents/parental_gate.h"
 #include "game/scenes/ads/cross_promo_layout.h"
+#include "game/scenes/parents/parents_layouts.h"
 #include "game/scenes/scene_layout.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/log.h"
@@ -51,6 +53,8 @@ void Build() {
   SceneObject* panel = SceneLayout::Place("crossPromoPanel", canvas, {0.3f, 0.5f}, {0, 0}, {1000, 1020});
   SceneLayout::AddImage(panel, SceneLayout::UISprite("popup_frame.png"))->preserveAspect = false;
   CrossPromoLayout::Build(panel);
+  // Every way out of the demo, as out of the game, asks a grown-up first.
+  if (!ParentalGate::Instance()) BuildParentsArea();
   auto zup = [] { return JVT::Ads::AdsManager::Instance()->ZupAdsControl(); };
   ShowButton(canvas, "zupShowInter", -170, "interstitial", [zup] {
     if (!zup()->ShowInterstitial(nullptr))

@@ -1,7 +1,9 @@
 // The ads SDK on the real clock, as in a window: the frames while the Ocean trailer plays
-// (decoding and drawing), and how long an SDK event takes from the SDK's worker thread to
-// the callback on the main loop. Run under a display (xvfb-run works) for a real window;
-// without one the frames are drawn offscreen.
+// (decoding and drawing, with its sound), and how long an SDK event takes from the SDK's
+// worker thread to the callback on the main loop; then, beside the trailer, the frames of the
+// in-house rewarded video while its clip (the Ocean house ad, stored as the default creative)
+// plays. Run under a display (xvfb-run works) for a real window; without one the frames are
+// drawn offscreen.
 //
 //   ads_bench [--content DIR]
 #include <algorithm>
@@ -9,20 +11,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "game/ads/ads_manager.h"
+#include "game/ads/const_value.h"
+#include "game/ads/inhouse/video_reward_ads_format.h"
+#include "game/ads/inhouse/zup_ads_manager.h"
 #include "game/ads/safe_call_back.h"
+#include "game/scenes/ads/in_house_ad_layouts.h"
 #include "platform/ads_sdk/mobile_ads.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/device/application.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
+#include "platform/engine/storage/prefs.h"
+#include "platform/engine/video/video_player.h"
+#include "platform/engine/web/web_requests.h"
 
 namespace {
 
@@ -67,17 +81,46 @@ void Frame(Clock::time_point& last) {
   if (spent < length) std::this_thread::sleep_for(length - spent);
 }
 
+/// A data folder holding the Ocean house ad as the stored default creative, and settings that
+/// turn the in-house network on against a server nobody runs (its requests fail at once).
+bool StoreHouseAd(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(folder / "data", error);
+  fs::create_directories(folder / "settings", error);
+  for (const char* part : {"icon.png", "banner.png", "video.mp4"}) {
+    fs::copy_file(fs::path(PIMBO_AD_SERVER_CREATIVES) / (std::string("ocean_") + part),
+                  folder / "data" / (std::string("default_") + part), fs::copy_options::overwrite_existing,
+                  error);
+    if (error) return false;
+  }
+  std::ofstream(folder / "settings" / "ZupAds config.json")
+      << R"({"isBlockAds": false, "URL_Main": "https://127.0.0.1:9/api/v1", "ipServiceUrl": "https://127.0.0.1:9"})";
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::filesystem::path content = PIMBO_BUILT_CONTENT_DIR;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--content") == 0) content = argv[i + 1];
-  engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = (std::filesystem::path(tmp ? tmp : "/tmp") / "pimbo-ads-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr || !StoreHouseAd(pattern)) {
+    std::fprintf(stderr, "ads_bench: cannot store the house ad under %s\n", pattern.c_str());
+    return 1;
+  }
+  const std::filesystem::path folder = pattern;
+  engine::EngineContext engine;
   engine::Resources::SetContentRoot(content);
+  engine::Resources::SetSettingsOverride(folder / "settings");
+  engine::Application::SetPersistentDataPath(folder / "data");
   const bool window = std::getenv("DISPLAY") != nullptr;
   if (!engine::MainLoop::Start({.headless = !window})) return 1;
   engine::Renderer::SetDrawOnRequestOnly(false);
+  engine::WebRequests::SetLockstep(false);
   engine::World::CreateObject("Main Camera")->AddComponent<engine::Camera>();
   Inbox* inbox = engine::World::CreateObject("Inbox")->AddComponent<Inbox>();
 
@@ -127,11 +170,35 @@ int main(int argc, char** argv) {
     while (!arrived) Frame(last);
   }
 
+  // The in-house rewarded video, shown from the stored default creative, until its clip ends.
+  engine::Prefs::SetString(JVT::Ads::ConstValue::DefaultTitleKey, "Pimbo Ocean");
+  engine::Prefs::SetString(JVT::Ads::ConstValue::DefaultUrlGameKey, "https://store.example.invalid/ocean");
+  InHouseAdLayouts::Register();
+  JVT::Ads::ZupAdsManager* inventory = JVT::Ads::AdsManager::Instance()->ZupAdsControl();
+  Summary houseFrames, houseDraws;
+  for (int frame = 0; frame < 600 && !inventory->IsDefaultAssetsAble(); ++frame) Frame(last);
+  if (inventory->IsDefaultAssetsAble()) {
+    engine::World::SetFrameTimer([&](const engine::FrameTiming& timing) {
+      houseFrames.ms.push_back(timing.frameSeconds * 1000);
+      houseDraws.ms.push_back(timing.drawSeconds * 1000);
+    });
+    inventory->ShowRewardVideo(nullptr, nullptr);
+    engine::VideoPlayer* clip = inventory->VideoRewardAds()->bannerVideo_VideoPlayer.Get();
+    bool ended = false;
+    engine::Subscription end = clip->onLoopPointReached.Subscribe([&ended] { ended = true; });
+    for (int frame = 0; frame < 60 * 60 && !ended; ++frame) Frame(last);
+    engine::World::SetFrameTimer({});
+  }
+
   std::printf("%s, 60 Hz on the real clock\n", window ? "window" : "offscreen");
   frames.Print("trailer frame (whole)");
   draws.Print("trailer frame (draw)");
   trips.Print("event worker -> main loop");
+  houseFrames.Print("in-house video frame (whole)");
+  houseDraws.Print("in-house video frame (draw)");
   ads_sdk::MobileAds::Shutdown();
   engine::MainLoop::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "game/common/file_lib.h"
 
+#include <chrono>
+#include <future>
 #include <utility>
 
 #include "platform/engine/core/component.h"
@@ -8,6 +10,7 @@
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/texture.h"
 #include "platform/engine/web/web_request.h"
+#include "platform/engine/web/web_requests.h"
 
 namespace JVT::Common {
 namespace {
@@ -19,6 +22,22 @@ engine::Routine WaitDone(const engine::WebRequest& request, const FileLib::Progr
     if (onProgress) onProgress(request.DownloadProgress());
     co_await engine::Wait::NextFrame();
   }
+}
+
+std::unique_ptr<engine::Sprite> SpriteOf(std::unique_ptr<engine::Texture> texture) {
+  if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
+  return engine::Sprite::Create(std::move(texture), {0, 0});
+}
+
+// A banner takes a frame's worth of time and more to decode: it is decoded beside the frames,
+// and taken in a frame once it is ready (in lockstep, in the next frame, as a transfer is).
+engine::Routine Decode(const std::vector<std::uint8_t>& bytes, std::unique_ptr<engine::Texture>& texture) {
+  std::future<std::unique_ptr<engine::Texture>> decoding =
+      std::async(std::launch::async, [encoded = bytes] { return engine::Texture::FromEncoded(encoded); });
+  if (engine::WebRequests::Lockstep()) decoding.wait();
+  co_await engine::Wait::Until(
+      [&decoding] { return decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  texture = decoding.get();
 }
 
 }  // namespace
@@ -68,8 +87,11 @@ engine::Routine FileLib::DownloadTextureIE(std::string imageURL, SpriteComplete 
   std::unique_ptr<engine::Sprite> sprite;
   if (!Succeeded(request)) {
     LogFailure(request, FailureText(request));
-  } else if (!(sprite = ConvertBytesToSprite(request.Bytes()))) {
-    LogFailure(request, "the picture does not decode");
+  } else {
+    std::unique_ptr<engine::Texture> texture;
+    co_await Decode(request.Bytes(), texture);
+    sprite = SpriteOf(std::move(texture));
+    if (!sprite) LogFailure(request, "the picture does not decode");
   }
   const bool success = sprite != nullptr;
   if (onComplete) onComplete(success, std::move(sprite));
@@ -106,9 +128,7 @@ std::vector<std::uint8_t> FileLib::ConvertSpriteToBytes(const engine::Sprite* sp
 }
 
 std::unique_ptr<engine::Sprite> FileLib::ConvertBytesToSprite(const std::vector<std::uint8_t>& bytes) {
-  std::unique_ptr<engine::Texture> texture = engine::Texture::FromEncoded(bytes);
-  if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
-  return engine::Sprite::Create(std::move(texture), {0, 0});
+  return SpriteOf(engine::Texture::FromEncoded(bytes));
 }
 
 bool FileLib::SaveFileOnDisk(std::string_view shortPath, const std::vector<std::uint8_t>& bytes) {

@@ -43,7 +43,8 @@ class FileLib {
 
   static void DownloadTexture(engine::Component* host, std::string imageURL, SpriteComplete onComplete,
                               ProgressChange onProgress = nullptr);
-  /// Succeeds only on a 2xx reply whose body decodes as a PNG or JPEG picture.
+  /// Succeeds only on a 2xx reply whose body decodes as a PNG or JPEG picture; the decoding
+  /// runs off the main thread.
   static engine::Routine DownloadTextureIE(std::string imageURL, SpriteComplete onComplete,
                                            ProgressChange onProgress);
 

@@ -4,6 +4,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/game_manager.h"
 #include "game/parents/parental_gate.h"
+#include "game/scenes/ads/cross_promo_layout.h"
 #include "game/scenes/parents/parents_layouts.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
@@ -19,6 +20,9 @@ GameManager* SessionObjects::Build() {
   if (!AudioManager::Instance()) audio->sounds = AudioManager::LoadSounds();
   World::CreateObject("DataManager")->AddComponent<DataManager>();
   // A screen's worth of objects: built once rather than made and thrown away with each scene.
-  if (!ParentalGate::Instance()) BuildParentsArea();
+  if (!ParentalGate::Instance()) {
+    BuildParentsArea();
+    CrossPromoLayout::OfferToParentsArea();
+  }
   return kept ? kept : created;
 }

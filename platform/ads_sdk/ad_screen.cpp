@@ -5,8 +5,6 @@
 
 #include "platform/ads_sdk/ad_look.h"
 #include "platform/ads_sdk/sdk_internals.h"
-#include "platform/engine/audio/audio_clip.h"
-#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
@@ -55,7 +53,6 @@ AdScreen* AdScreen::Open(std::shared_ptr<FullScreenAd> ad,
   }
   if (pauseApp) screen->PauseApp();
   root->SetActive(true);
-  if (auto* sound = root->GetComponent<engine::AudioSource>()) sound->Channel().Play();
   return screen;
 }
 
@@ -129,11 +126,6 @@ bool AdScreen::BuildTrailer() {
   if (creative.video.empty() || !player->Prepare()) return false;
   subscriptions.push_back(player->onLoopPointReached.Subscribe([this] { Rewarded(); }));
   video = player;
-  if (!creative.sound.empty()) {
-    auto* sound = Owner()->AddComponent<engine::AudioSource>();
-    sound->Channel().SetName("sdkAdSound");
-    sound->Channel().SetClip(engine::AudioClip::Load(engine::AudioSystem::Device(), creative.sound.string()));
-  }
   return true;
 }
 

@@ -91,8 +91,8 @@ bool ReadCreatives(const nlohmann::json& json, const char* key, const std::files
     Creative creative;
     creative.name = entry["name"].get<std::string>();
     creative.label = entry.value("label", std::string());
-    for (auto [field, path] : {std::pair{"picture", &creative.picture}, std::pair{"video", &creative.video},
-                               std::pair{"sound", &creative.sound}}) {
+    for (auto [field, path] :
+         {std::pair{"picture", &creative.picture}, std::pair{"video", &creative.video}}) {
       if (entry.contains(field) && entry[field].is_string()) *path = root / entry[field].get<std::string>();
     }
     out.push_back(std::move(creative));

@@ -111,12 +111,12 @@ class AdEvent {
   uint64_t lastId = 0;
 };
 
-/// What the local network shows: a picture, or a clip with its sound, and a label.
+/// What the local network shows: a picture, or a clip (heard with its own sound track), and
+/// a label.
 struct Creative {
   std::string name;
   std::filesystem::path picture;
   std::filesystem::path video;
-  std::filesystem::path sound;
   std::string label;
 };
 

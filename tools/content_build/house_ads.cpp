@@ -44,9 +44,6 @@ std::string InterstitialFile(const std::string& theme) {
 std::string TrailerFile(const std::string& theme) {
   return theme + "_trailer.mp4";
 }
-std::string TrailerSoundFile(const std::string& theme) {
-  return theme + "_trailer.wav";
-}
 
 // A wide layer rendered once, as tall as the frame, for the frames to slide across.
 std::optional<Image> RenderLayer(const SvgDocument& layer, const std::string& source, int height) {
@@ -244,33 +241,12 @@ bool HouseAds::MakeSdkAd(const Ad& ad, std::vector<std::string>* written) {
   if (!rig) return false;
   std::optional<Image> icon = Icon(ad, *rig);
   std::optional<Image> picture = Banner(ad, *rig);
-  *written = {IconFile(ad.theme), InterstitialFile(ad.theme), TrailerFile(ad.theme),
-              TrailerSoundFile(ad.theme)};
+  *written = {IconFile(ad.theme), InterstitialFile(ad.theme), TrailerFile(ad.theme)};
   // The trailer walks for most of its length; its picture then stays long enough to be seen.
   return icon && picture && icon->Save((options.sdkOut / IconFile(ad.theme)).string()) &&
          picture->Save((options.sdkOut / InterstitialFile(ad.theme)).string()) &&
          Video(ad, *rig, *picture, options.sdkOut / TrailerFile(ad.theme),
-               {kTrailerSeconds, kTrailerSeconds - 2.5}) &&
-         Sound(options.sdkOut / TrailerSoundFile(ad.theme), kTrailerSeconds);
-}
-
-// The video's music as a file of its own, for players that show a clip's pictures only.
-bool HouseAds::Sound(const fs::path& output, double seconds) {
-  const fs::path music = options.sounds / list["music"].get<std::string>();
-  char length[16], fade[64];
-  std::snprintf(length, sizeof length, "%g", seconds);
-  std::snprintf(fade, sizeof fade, "afade=t=out:st=%g:d=0.7", seconds - 0.7);
-  std::optional<ChildProcess> encoder =
-      ChildProcess::Start({options.ffmpeg, "-y", "-loglevel", "error", "-i", music.string(), "-t", length,
-                           "-af", fade, "-c:a", "pcm_s16le", output.string()});
-  int status = encoder ? encoder->Finish() : -1;
-  if (status != 0) {
-    engine::Log::Error("house ads: ffmpeg (" + options.ffmpeg + ") failed making " + output.string() +
-                       ", exit status " + std::to_string(status));
-    std::error_code ignored;
-    fs::remove(output, ignored);
-  }
-  return status == 0;
+               {kTrailerSeconds, kTrailerSeconds - 2.5});
 }
 
 std::vector<fs::path> HouseAds::AdInputs(const Ad& ad) const {

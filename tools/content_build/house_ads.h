@@ -27,7 +27,7 @@ struct HouseAdsOptions {
 /// The game's own ads for the in-house ad server: per theme an icon, a banner picture and a short
 /// video of Pimbo in the theme's landscape, and the list file that names them. The same pictures
 /// make the ads SDK's creatives: per theme the icon, the picture as a full-screen interstitial and
-/// a longer trailer of the walk with its sound beside it.
+/// a longer trailer of the walk, with its music in the clip.
 class HouseAds {
  public:
   static constexpr int kIconSize = 512;
@@ -62,7 +62,6 @@ class HouseAds {
   bool MakeSdkAd(const Ad& ad, std::vector<std::string>* written);
   Job SdkAdJob(const Ad& ad);
   std::vector<std::filesystem::path> AdInputs(const Ad& ad) const;
-  bool Sound(const std::filesystem::path& output, double seconds);
   std::optional<Image> Icon(const Ad& ad, const SvgDocument& rig);
   std::optional<Image> Banner(const Ad& ad, const SvgDocument& rig);
   bool Video(const Ad& ad, const SvgDocument& rig, const Image& banner, const std::filesystem::path& output,

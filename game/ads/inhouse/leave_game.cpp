@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/parents/parental_gate.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/web/web_request.h"
 #include "platform/launcher/app_launcher.h"
@@ -21,7 +22,7 @@ void Open(const std::string& url) {
 }  // namespace
 
 void LeaveGame::WhenAllowed(std::function<void()> leave) {
-  if (leave) leave();
+  ParentalGate::Ask(std::move(leave));
 }
 
 void LeaveGame::OpenUrl(std::string url) {

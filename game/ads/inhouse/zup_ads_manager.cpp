@@ -1,5 +1,6 @@
 #include "game/ads/inhouse/zup_ads_manager.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -17,7 +18,9 @@
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
+#include "platform/engine/device/application.h"
 #include "platform/engine/render/sprite.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/storage/durable_file.h"
 #include "platform/engine/storage/prefs.h"
 #include "platform/engine/web/web_requests.h"
@@ -50,6 +53,28 @@ std::unique_ptr<engine::Sprite> LoadDefaultPicture(std::string_view shortPath, s
                            (read ? std::string(shortPath) + " is no picture" : read.error));
   FileLib::MoveFileAside(shortPath);
   return nullptr;
+}
+
+/// A picture of its own with the sprite's pixels, for a worker to encode: it is never drawn,
+/// so it has no renderer copy and may go on that thread.
+std::unique_ptr<engine::Texture> CopyOf(const engine::Sprite* sprite) {
+  const engine::Texture* texture = sprite ? sprite->GetTexture() : nullptr;
+  if (!texture) return nullptr;
+  return engine::Texture::FromPixels(texture->Width(), texture->Height(), texture->Pixels());
+}
+
+/// On a worker: the default creative's three files under folder, each replaced whole; empty,
+/// or why one could not be written.
+std::string WriteDefaultFiles(std::unique_ptr<engine::Texture> icon, std::unique_ptr<engine::Texture> banner,
+                              const std::filesystem::path& video, const std::filesystem::path& folder) {
+  std::string error = "a picture is missing";
+  const bool written =
+      icon && banner &&
+      engine::DurableFile::Write(folder / ConstValue::DefaultIconPath, icon->EncodePng(), &error) &&
+      engine::DurableFile::Write(folder / ConstValue::DefaultBannerPath, banner->EncodePng(), &error) &&
+      engine::DurableFile::Copy(video, folder / ConstValue::DefaultVideoClipPath, FileLib::kMaxFileBytes,
+                                &error);
+  return written ? std::string() : error;
 }
 
 bool IsNonEmptyFile(const std::string& fullPath) {
@@ -200,23 +225,33 @@ void ZupAdsManager::AssetAble(std::size_t order) {
   UpdateAdsAssets.Raise();
 }
 
-// Files first, each replaced whole, and the two preferences last: a run that stops halfway
-// leaves the old default or a new one that is not yet named, and a failed file takes the
-// stored default away rather than leave a mix of two ads.
+// The stored default is taken away first (its address), then the files are replaced whole,
+// then the two preferences name the new one: a run that stops halfway leaves no default or
+// the old one, never a mix of two ads. Encoding the pictures and writing the files take tens
+// of milliseconds, so a worker does them, from copies of the pictures.
 void ZupAdsManager::OverrideDefaultAssets(const AdAsset& entry, std::size_t order) {
   AdsManager::Log(ConstValue::ZupAds, "Override default assets", EnableLog());
-  const bool saved =
-      FileLib::SaveFileOnDisk(ConstValue::DefaultIconPath, FileLib::ConvertSpriteToBytes(entry.Icon())) &&
-      FileLib::SaveFileOnDisk(ConstValue::DefaultBannerPath, FileLib::ConvertSpriteToBytes(entry.Banner())) &&
-      FileLib::CopyFile(ConstValue::GetVideoClipShortPath(static_cast<int>(order)),
-                        ConstValue::DefaultVideoClipPath);
-  if (!saved) {
-    AdsManager::LogError(ConstValue::ZupAds, "Override default assets fail: the stored default is dropped");
-    engine::Prefs::DeleteKey(ConstValue::DefaultUrlGameKey);
-    return;
+  engine::Prefs::DeleteKey(ConstValue::DefaultUrlGameKey);
+  std::future<std::string> writing = std::async(
+      std::launch::async, &WriteDefaultFiles, CopyOf(entry.Icon()), CopyOf(entry.Banner()),
+      FileLib::ConvertShortPathToFullPath(ConstValue::GetVideoClipShortPath(static_cast<int>(order))),
+      engine::Application::PersistentDataPath());
+  StartRoutine(NameDefault(std::move(writing), entry.NameGame(), entry.UrlGame()));
+}
+
+engine::Routine ZupAdsManager::NameDefault(std::future<std::string> writing, std::string title,
+                                           std::string urlGame) {
+  // In lockstep the files are written by the next frame, as a transfer is done.
+  if (engine::WebRequests::Lockstep()) writing.wait();
+  co_await engine::Wait::Until(
+      [&writing] { return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  if (const std::string failure = writing.get(); !failure.empty()) {
+    AdsManager::LogError(ConstValue::ZupAds,
+                         "Override default assets fail: the stored default is dropped (" + failure + ")");
+    co_return;
   }
-  engine::Prefs::SetString(ConstValue::DefaultTitleKey, entry.NameGame());
-  engine::Prefs::SetString(ConstValue::DefaultUrlGameKey, entry.UrlGame());
+  engine::Prefs::SetString(ConstValue::DefaultTitleKey, title);
+  engine::Prefs::SetString(ConstValue::DefaultUrlGameKey, urlGame);
 }
 
 AdAsset* ZupAdsManager::GetAdAsset() {

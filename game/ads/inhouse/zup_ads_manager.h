@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/ads/inhouse/ad_asset.h"
@@ -11,6 +13,7 @@
 #include "game/ads/safe_call_back.h"
 #include "platform/engine/core/event.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/core/routine.h"
 
 namespace JVT::Ads::Format {
 class InterstitialsAdsFormat;
@@ -74,6 +77,7 @@ class ZupAdsManager : public SafeCallBack {
   void RequestAdsAssets();
   void AssetAble(std::size_t order);
   void OverrideDefaultAssets(const AdAsset& entry, std::size_t order);
+  engine::Routine NameDefault(std::future<std::string> writing, std::string title, std::string urlGame);
   template <typename Format>
   Format* MakeScreen(std::string_view portrait, std::string_view landscape);
   bool EnableLog() const;

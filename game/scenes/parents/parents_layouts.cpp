@@ -13,7 +13,6 @@
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/text.h"
@@ -105,9 +104,8 @@ void BuildSettings(SceneObject* card, ParentsPanel* panel) {
 
 void BuildMoreFromTheMakers(SceneObject* card, ParentsPanel* panel) {
   Label("moreFromTheMakersTitle", card, "More from the makers", {320, 330}, {600, 70}, 40);
-  SceneObject* rows = SceneLayout::Centred("moreFromTheMakersRows", card, {320, 235}, {600, 130});
-  rows->AddComponent<engine::LayoutGroup>()->spacing = 30;
-  panel->moreFromTheMakersRows = rows;
+  // A plain rectangle: the cross-promotion fills it with a strip that scrolls within it.
+  panel->moreFromTheMakersRows = SceneLayout::Centred("moreFromTheMakersRows", card, {320, 235}, {600, 130});
   panel->moreFromTheMakersEmpty = Label("moreFromTheMakersEmpty", card, "Nothing here yet.", {320, 235},
                                         {600, 70}, 30, TextAnchor::MiddleCenter, kSoftInk)
                                       ->Owner();

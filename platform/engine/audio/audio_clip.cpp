@@ -81,6 +81,22 @@ AudioClip AudioClip::Load(const AudioDevice& device, const std::string& path) {
   return clip;
 }
 
+AudioClip AudioClip::FromSamples(const AudioDevice& device, const std::int16_t* samples, std::size_t frames,
+                                 int rate, int channels, const std::string& name) {
+  AudioClip clip;
+  clip.path = name;
+  std::string reason = "no samples";
+  if (frames == 0 || rate <= 0 || channels <= 0) {
+    // Nothing to make a clip of.
+  } else if (device.IsSilent()) {
+    clip.data = std::make_shared<const Data>(nullptr, static_cast<double>(frames) / rate);
+  } else if (MixerSound* sound = MixerOutput::FromSamples(samples, frames, rate, channels, reason)) {
+    clip.data = std::make_shared<const Data>(sound, MixerOutput::Duration(*sound));
+  }
+  if (!clip.IsValid()) Log::Error("Audio: cannot make a clip of the sound of '" + name + "': " + reason);
+  return clip;
+}
+
 AudioClip AudioClip::Pitched(float pitch) const {
   pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
   if (!data || pitch == 1.0f) return *this;

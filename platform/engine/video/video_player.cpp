@@ -15,13 +15,17 @@ namespace engine {
 VideoPlayer::VideoPlayer() {
   // Raising the event after the playback has finished its step keeps a listener that
   // destroys this object safe: destruction waits for the end of the frame anyway.
-  playback.OnEnd = [this] { onLoopPointReached.Raise(); };
+  playback.OnEnd = [this] {
+    sound.End();
+    onLoopPointReached.Raise();
+  };
 }
 
 VideoPlayer::~VideoPlayer() = default;
 
 bool VideoPlayer::Prepare() {
   uploadedSerial = 0;
+  sound.Load(url, Owner()->name, false);
   return playback.Prepare(url);
 }
 
@@ -31,10 +35,22 @@ void VideoPlayer::Play() {
       if (!Prepare()) return;
     } else {
       uploadedSerial = 0;
+      sound.Load(url, Owner()->name, true);
       playback.BeginPrepare(url);
     }
   }
   playback.Play();
+  FollowPicture();
+}
+
+void VideoPlayer::Pause() {
+  playback.Pause();
+  FollowPicture();
+}
+
+void VideoPlayer::Stop() {
+  playback.Stop();
+  FollowPicture();
 }
 
 void VideoPlayer::OnEnable() {
@@ -43,12 +59,18 @@ void VideoPlayer::OnEnable() {
 
 void VideoPlayer::OnUpdate() {
   playback.Update(Time::UnscaledDeltaTime());
+  FollowPicture();
   UploadFrame();
 }
 
 void VideoPlayer::OnDisable() {
   playback.Unload();
+  sound.Unload();
   picture.reset();
+}
+
+void VideoPlayer::FollowPicture() {
+  sound.Follow(playback.IsPrepared() && playback.IsPlaying(), playback.Time());
 }
 
 void VideoPlayer::UploadFrame() {

@@ -8,14 +8,17 @@
 #include "platform/engine/core/math.h"
 #include "platform/engine/render/drawable.h"
 #include "platform/engine/video/video_playback.h"
+#include "platform/engine/video/video_sound.h"
 
 namespace engine {
 
 class Texture;
 
 /// Shows a clip on a scene object: over the whole camera view (the intro) or in the
-/// object's UI rectangle (the rewarded ad). It runs on real time, so it plays on while
-/// the game's time scale is 0. Being disabled closes the clip.
+/// object's UI rectangle (the rewarded ad), with the clip's sound track, if it has one, on
+/// an audio channel named after the object that plays, pauses and starts over with the
+/// picture. It runs on real time, so it plays on while the game's time scale is 0. Being
+/// disabled closes the clip.
 ///
 /// In a window, Play opens the clip on a worker thread and the player draws nothing until
 /// its first picture is decoded, so the frames beneath go on being drawn and taking input
@@ -47,8 +50,8 @@ class VideoPlayer : public Drawable {
   bool IsPreparing() const { return playback.IsPreparing(); }
   /// Prepares first when needed.
   void Play();
-  void Pause() { playback.Pause(); }
-  void Stop() { playback.Stop(); }
+  void Pause();
+  void Stop();
   bool IsPlaying() const { return playback.IsPlaying(); }
   double Time() const { return playback.Time(); }
   /// The clip's length as its file states it; 0 until prepared or when unknown.
@@ -56,6 +59,8 @@ class VideoPlayer : public Drawable {
   /// The clip's picture size in pixels; 0 until prepared.
   int Width() const { return playback.Info().width; }
   int Height() const { return playback.Info().height; }
+  /// The sound track's channel; null while the clip has none.
+  const AudioChannel* SoundChannel() const { return sound.Channel(); }
 
   void OnEnable() override;
   void OnUpdate() override;
@@ -65,8 +70,10 @@ class VideoPlayer : public Drawable {
  private:
   void UploadFrame();
   Rect CameraRect() const;
+  void FollowPicture();
 
   VideoPlayback playback;
+  VideoSound sound;
   std::unique_ptr<Texture> picture;
   std::uint64_t uploadedSerial = 0;
 };

@@ -217,9 +217,9 @@ void OpenRewardPrompt() {
 ads_sdk::NetworkSettings AdNetwork() {
   const fs::path content = PIMBO_BINARY_DIR "/content";
   ads_sdk::NetworkSettings settings;
-  settings.pictures = {{"animals", content / "Ads/animals_interstitial.png", {}, {}, "Pimbo"}};
-  settings.trailers = {{"ocean", {}, content / "Ads/ocean_trailer.mp4", {}, "Pimbo"}};
-  settings.banners = {{"animals", content / "Ads/animals_icon.png", {}, {}, "Pimbo Animals"}};
+  settings.pictures = {{"animals", content / "Ads/animals_interstitial.png", {}, "Pimbo"}};
+  settings.trailers = {{"ocean", {}, content / "Ads/ocean_trailer.mp4", "Pimbo"}};
+  settings.banners = {{"animals", content / "Ads/animals_icon.png", {}, "Pimbo Animals"}};
   settings.closeButton = content / "Sprites/UI/button_close.png";
   settings.pictureCloseDelay = 0;
   settings.trailerCloseDelay = 0;

@@ -25,9 +25,9 @@ const std::filesystem::path kClip =
 
 NetworkSettings Network() {
   NetworkSettings settings;
-  settings.pictures = {{"picture", kPicture, {}, {}, "Pimbo"}};
-  settings.trailers = {{"trailer", {}, kClip, {}, "Pimbo"}};
-  settings.banners = {{"banner", kPicture, {}, {}, "Pimbo"}};
+  settings.pictures = {{"picture", kPicture, {}, "Pimbo"}};
+  settings.trailers = {{"trailer", {}, kClip, "Pimbo"}};
+  settings.banners = {{"banner", kPicture, {}, "Pimbo"}};
   settings.pictureCloseDelay = 3;
   settings.trailerCloseDelay = 0.5;
   for (AdFormat format : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen})

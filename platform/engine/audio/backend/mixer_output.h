@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -27,6 +29,10 @@ class MixerOutput {
 
   /// A WAV or OGG file decoded for the open output; null with the reason when it cannot be.
   static MixerSound* Load(const std::string& path, std::string& why);
+  /// Decoded sound (frames of interleaved 16-bit samples at `rate` Hz in `channels` channels)
+  /// converted for the open output; null with the reason when it cannot be.
+  static MixerSound* FromSamples(const std::int16_t* samples, std::size_t frames, int rate, int channels,
+                                 std::string& why);
   /// The sound played `pitch` times faster, resampled for the open output; null with the
   /// reason when it cannot be.
   static MixerSound* Resample(const MixerSound& sound, float pitch, std::string& why);

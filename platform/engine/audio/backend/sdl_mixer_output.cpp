@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "platform/engine/audio/backend/mixer_output.h"
 #include "platform/engine/core/log.h"
@@ -23,6 +25,32 @@ const Mix_Chunk& Chunk(const MixerSound& sound) {
 }
 MixerSound* Sound(Mix_Chunk* chunk) {
   return reinterpret_cast<MixerSound*>(chunk);
+}
+
+// A chunk of `length` bytes run through convert, which owns the result. SDL converts in
+// place, so the buffer is sized for the longer of the two.
+Mix_Chunk* Converted(SDL_AudioCVT& convert, const void* bytes, std::size_t length, std::string& why) {
+  convert.len = static_cast<int>(length);
+  convert.buf = static_cast<Uint8*>(SDL_malloc(length * static_cast<std::size_t>(convert.len_mult)));
+  if (convert.buf == nullptr) {
+    why = "out of memory";
+    return nullptr;
+  }
+  SDL_memcpy(convert.buf, bytes, length);
+  if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
+    why = SDL_GetError();
+    SDL_free(convert.buf);
+    return nullptr;
+  }
+  Mix_Chunk* chunk =
+      Mix_QuickLoad_RAW(convert.buf, static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len));
+  if (chunk == nullptr) {
+    why = SDL_GetError();
+    SDL_free(convert.buf);
+    return nullptr;
+  }
+  chunk->allocated = 1;  // the chunk owns the buffer, so freeing the chunk frees it
+  return chunk;
 }
 
 }  // namespace
@@ -82,7 +110,7 @@ MixerSound* MixerOutput::Load(const std::string& path, std::string& why) {
 }
 
 // Resampling from pitch times the output rate down to the output rate plays the samples
-// pitch times faster. SDL converts in place, so the buffer is sized for the longer result.
+// pitch times faster.
 MixerSound* MixerOutput::Resample(const MixerSound& sound, float pitch, std::string& why) {
   const Mix_Chunk& chunk = Chunk(sound);
   int frequency = 0;
@@ -97,27 +125,23 @@ MixerSound* MixerOutput::Resample(const MixerSound& sound, float pitch, std::str
     why = SDL_GetError();
     return nullptr;
   }
-  convert.len = static_cast<int>(chunk.alen);
-  convert.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(convert.len) * convert.len_mult));
-  if (convert.buf == nullptr) {
-    why = "out of memory";
-    return nullptr;
-  }
-  SDL_memcpy(convert.buf, chunk.abuf, chunk.alen);
-  if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
+  return Sound(Converted(convert, chunk.abuf, chunk.alen, why));
+}
+
+MixerSound* MixerOutput::FromSamples(const std::int16_t* samples, std::size_t frames, int rate, int channels,
+                                     std::string& why) {
+  int frequency = 0;
+  Uint16 format = 0;
+  int outputChannels = 0;
+  SDL_AudioCVT convert;
+  if (Mix_QuerySpec(&frequency, &format, &outputChannels) == 0 ||
+      SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, static_cast<Uint8>(channels), rate, format,
+                        static_cast<Uint8>(outputChannels), frequency) < 0) {
     why = SDL_GetError();
-    SDL_free(convert.buf);
     return nullptr;
   }
-  Mix_Chunk* pitched =
-      Mix_QuickLoad_RAW(convert.buf, static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len));
-  if (pitched == nullptr) {
-    why = SDL_GetError();
-    SDL_free(convert.buf);
-    return nullptr;
-  }
-  pitched->allocated = 1;  // the chunk owns the buffer, so freeing the chunk frees it
-  return Sound(pitched);
+  return Sound(
+      Converted(convert, samples, frames * static_cast<std::size_t>(channels) * sizeof(std::int16_t), why));
 }
 
 // The chunk holds samples already converted to the output format.

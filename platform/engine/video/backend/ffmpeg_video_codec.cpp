@@ -7,6 +7,7 @@ extern "C" {
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -16,6 +17,7 @@ extern "C" {
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/video/backend/video_codec_api.h"
 
@@ -148,7 +150,8 @@ struct Clip {
   void Feed() {
     const int read = av_read_frame(format, packet);
     if (read < 0) {
-      if (read != AVERROR_EOF) Log(kPimboVideoLogWarning, "Video: '" + path + "' ends early: " + AvErrorText(read));
+      if (read != AVERROR_EOF)
+        Log(kPimboVideoLogWarning, "Video: '" + path + "' ends early: " + AvErrorText(read));
       draining = true;
       avcodec_send_packet(context, nullptr);
       return;
@@ -187,6 +190,128 @@ struct Clip {
   }
 };
 
+// A clip's sound track, decoded from a reading of the file of its own, so the pictures'
+// decoding goes on untouched.
+struct SoundTrack {
+  std::string path;
+  AVFormatContext* format = nullptr;
+  AVCodecContext* context = nullptr;
+  SwrContext* resampler = nullptr;
+  AVPacket* packet = nullptr;
+  AVFrame* frame = nullptr;
+  int stream = -1;
+  int rate = 0;
+  int channels = 0;
+  std::vector<std::int16_t> converted;
+
+  SoundTrack() = default;
+  SoundTrack(const SoundTrack&) = delete;
+  SoundTrack& operator=(const SoundTrack&) = delete;
+
+  ~SoundTrack() {
+    swr_free(&resampler);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    avformat_close_input(&format);
+  }
+
+  bool Fail(const std::string& reason) const {
+    Log(kPimboVideoLogWarning, "Video: the sound of '" + path + "' cannot be played: " + reason);
+    return false;
+  }
+
+  /// False when there is no sound to play; a file without a sound track says nothing.
+  bool Open() {
+    if (int error = OpenLocalFile(&format, path); error < 0) return Fail(AvErrorText(error));
+    if (int error = avformat_find_stream_info(format, nullptr); error < 0) return Fail(AvErrorText(error));
+    const AVCodec* decoder = nullptr;
+    stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (stream == AVERROR_STREAM_NOT_FOUND) return false;
+    if (stream < 0 || decoder == nullptr) return Fail("no decoder for its sound track");
+    context = avcodec_alloc_context3(decoder);
+    packet = av_packet_alloc();
+    frame = av_frame_alloc();
+    if (context == nullptr || packet == nullptr || frame == nullptr) return Fail("out of memory");
+    if (int error = avcodec_parameters_to_context(context, format->streams[stream]->codecpar); error < 0)
+      return Fail(AvErrorText(error));
+    context->thread_count = 1;
+    if (int error = avcodec_open2(context, decoder, nullptr); error < 0) return Fail(AvErrorText(error));
+    if (context->sample_rate <= 0 || context->ch_layout.nb_channels <= 0) return Fail("no sample rate");
+    AVChannelLayout output{};
+    av_channel_layout_default(&output, channels);
+    const int made = swr_alloc_set_opts2(&resampler, &output, AV_SAMPLE_FMT_S16, rate, &context->ch_layout,
+                                         context->sample_fmt, context->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&output);
+    if (made < 0) return Fail(AvErrorText(made));
+    if (int error = swr_init(resampler); error < 0) return Fail(AvErrorText(error));
+    return true;
+  }
+
+  /// Hands every decoded frame to sink, up to maxFrames in all.
+  void Decode(long long maxFrames, PimboSoundSink sink, void* sinkContext) {
+    long long left = maxFrames;
+    bool draining = false;
+    while (left > 0) {
+      const int received = avcodec_receive_frame(context, frame);
+      if (received == 0) {
+        left -= Convert(frame->extended_data, frame->nb_samples, left, sink, sinkContext);
+        av_frame_unref(frame);
+        continue;
+      }
+      if (received != AVERROR(EAGAIN)) break;  // the end, or a fault that ends the track early
+      if (draining) break;
+      draining = !Feed();
+    }
+    // What the resampler still holds.
+    if (left > 0) Convert(nullptr, 0, left, sink, sinkContext);
+  }
+
+  /// False once the file has no more packets (the decoder is then told to drain).
+  bool Feed() {
+    while (true) {
+      const int read = av_read_frame(format, packet);
+      if (read < 0) {
+        if (read != AVERROR_EOF)
+          Log(kPimboVideoLogWarning, "Video: the sound of '" + path + "' ends early: " + AvErrorText(read));
+        avcodec_send_packet(context, nullptr);
+        return false;
+      }
+      const bool ours = packet->stream_index == stream;
+      // A damaged packet is skipped: a moment of silence, not the end of the sound.
+      if (ours) avcodec_send_packet(context, packet);
+      av_packet_unref(packet);
+      if (ours) return true;
+    }
+  }
+
+  long long Convert(std::uint8_t** input, int inputFrames, long long left, PimboSoundSink sink,
+                    void* sinkContext) {
+    const int room = swr_get_out_samples(resampler, inputFrames);
+    if (room <= 0) return 0;
+    converted.resize(static_cast<std::size_t>(room) * static_cast<std::size_t>(channels));
+    std::uint8_t* output = reinterpret_cast<std::uint8_t*>(converted.data());
+    const int made =
+        swr_convert(resampler, &output, room, const_cast<const std::uint8_t**>(input), inputFrames);
+    if (made <= 0) return 0;
+    const int kept = static_cast<int>(std::min<long long>(made, left));
+    sink(sinkContext, converted.data(), kept);
+    return kept;
+  }
+};
+
+int DecodeSound(const char* path, int rate, int channels, long long maxFrames, PimboSoundSink sink,
+                void* context) {
+  if (rate <= 0 || channels <= 0 || channels > 2 || maxFrames <= 0 || sink == nullptr) return 0;
+  SoundTrack track;
+  track.path = path;
+  track.rate = rate;
+  track.channels = channels;
+  if (!track.Open()) return 0;
+  track.Decode(maxFrames, sink, context);
+  return 1;
+}
+
 void SetLog(PimboVideoLog log) {
   logSink = log;
   av_log_set_callback(ForwardAvLog);
@@ -216,7 +341,8 @@ void Shutdown() {
   logSink = nullptr;
 }
 
-const PimboVideoCodecApi kApi{kPimboVideoCodecVersion, SetLog, OpenClip, DecodeNext, CloseClip, Shutdown};
+const PimboVideoCodecApi kApi{
+    kPimboVideoCodecVersion, SetLog, OpenClip, DecodeNext, CloseClip, Shutdown, DecodeSound};
 
 }  // namespace
 

@@ -6,10 +6,12 @@
 
 extern "C" {
 
-enum { kPimboVideoCodecVersion = 1 };
+enum { kPimboVideoCodecVersion = 2 };
 enum { kPimboVideoLogDebug = 0, kPimboVideoLogWarning = 1, kPimboVideoLogError = 2 };
 
 typedef void (*PimboVideoLog)(int level, const char* line);
+/// Takes `frames` frames of decoded sound: interleaved signed 16-bit samples.
+typedef void (*PimboSoundSink)(void* context, const short* samples, int frames);
 
 struct PimboVideoInfo {
   int width;
@@ -30,6 +32,11 @@ struct PimboVideoCodecApi {
   void (*close)(void* clip);
   /// Called before the module is unloaded: nothing of it may stay hooked into FFmpeg.
   void (*shutdown)(void);
+  /// Decodes the clip's sound track whole, converted to `rate` Hz and `channels` channels,
+  /// handing it to sink as it comes, at most maxFrames frames. 0 when the file has no sound
+  /// track (nothing is said) or it cannot be decoded (with a line saying why).
+  int (*decodeSound)(const char* path, int rate, int channels, long long maxFrames, PimboSoundSink sink,
+                     void* context);
 };
 
 typedef const PimboVideoCodecApi* (*PimboVideoCodecEntryFn)(void);

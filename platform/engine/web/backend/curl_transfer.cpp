@@ -237,6 +237,19 @@ WebError CurlTransfer::Classify(CURLcode code) const {
   }
 }
 
+bool CurlTransfer::StartAgainIfNeverSent(CURLcode code) {
+  if (startedAgain || code != CURLE_SEND_ERROR || !statusLine.empty() || bodyStarted) return false;
+  long connections = 0;
+  curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connections);
+  // On a connection of its own the failure is the server's answer; only a reused one can
+  // have been closed under it.
+  if (connections != 0) return false;
+  startedAgain = true;
+  errorDetail[0] = '\0';
+  curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+  return true;
+}
+
 WebTransferOutcome CurlTransfer::Finish(CURLcode code) {
   WebError error = Classify(code);
   // A success has no error status, so all of its body went to the file.

@@ -33,6 +33,10 @@ class CurlTransfer {
   float Progress() const { return progress; }
   /// What came of it, once curl is done with the handle and answered code.
   WebTransferOutcome Finish(CURLcode code);
+  /// A request that could not be sent on a kept-alive connection, because the server closed
+  /// that connection as the request went out, never reached the server: the handle is then
+  /// set to go once more, on a new connection of its own, and this is true. Once at most.
+  bool StartAgainIfNeverSent(CURLcode code);
 
   /// The progress the worker last told the board of.
   float reportedProgress = 0;
@@ -69,6 +73,7 @@ class CurlTransfer {
   bool bodyStarted = false;
   bool tooLarge = false;
   bool fileFailed = false;
+  bool startedAgain = false;
   std::filesystem::path temporary;
   std::FILE* file = nullptr;
 };

@@ -102,6 +102,10 @@ void CurlWorker::Loop::CollectFinished() {
     curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     const CURLcode code = message->data.result;
     curl_multi_remove_handle(multi, message->easy_handle);
+    // A server closes an idle kept-alive connection when it likes; a request that met the
+    // close on its way out goes again (a tracking post would be lost otherwise).
+    if (transfer->StartAgainIfNeverSent(code) && curl_multi_add_handle(multi, transfer->Handle()) == CURLM_OK)
+      continue;
     const uint64_t id = transfer->Id();
     WebTransferOutcome outcome = transfer->Finish(code);
     transfers.erase(id);

@@ -4,6 +4,7 @@
 // house ads as its creatives and a test CA the web settings trust; headless lockstep frames.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,9 +14,12 @@
 #include "game/ads/inhouse/zup_ads_manager.h"
 #include "game/ads/inhouse/zup_ads_networking.h"
 #include "game/analytics/firebase_message_manager.h"
+#include "game/parents/parental_gate.h"
 #include "game/scenes/ads/in_house_ad_layouts.h"
+#include "game/scenes/parents/parents_layouts.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/device/application.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/web/web_requests.h"
 #include "tests/game/ads/ads_fixture.h"
 #include "tests/tools/ad_server/ad_server_fixture.h"
@@ -56,12 +60,13 @@ class InHouseTest : public AdsTest {
   }
 
   /// Starts the server with extra arguments (a fault mode) and points the settings at it.
-  void StartServer(const std::vector<std::string>& extra = {}, const nlohmann::json& configChanges = {}) {
+  void StartServer(const std::vector<std::string>& extra = {}, const nlohmann::json& configChanges = {},
+                   const std::filesystem::path& creatives = kCreatives) {
     std::vector<std::string> arguments{"--port",      "0",
                                        "--cert",      certificates.certFile,
                                        "--key",       certificates.keyFile,
                                        "--token",     kToken,
-                                       "--creatives", kCreatives,
+                                       "--creatives", creatives.string(),
                                        "--db",        (folder.path / "received.db").string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     ASSERT_TRUE(server.Start(arguments, folder.path / "server_errors.txt")) << "the ad server did not start";
@@ -84,6 +89,21 @@ class InHouseTest : public AdsTest {
     ZupAdsManager* inventory = AdsManager::Instance()->ZupAdsControl();
     FirebaseLib::FCM::FirebaseMessageManager::Instance()->JoinTokenRequest();
     return inventory;
+  }
+
+  /// The run's parents' area with its gate, in front of every way out of the game.
+  void MakeGate() {
+    BuildParentsArea();
+    Step();
+  }
+  /// Answers the gate that is asking: rightly, or with its digits the other way round (three
+  /// different digits, so that is wrong).
+  static void AnswerGate(bool right) {
+    ParentalGate* gate = ParentalGate::Instance();
+    ASSERT_TRUE(gate && gate->IsAsking());
+    ParentalGate::Question digits = gate->CurrentQuestion();
+    if (!right) std::reverse(digits.begin(), digits.end());
+    for (int digit : digits) gate->digitButtons[digit]->onClick.Raise();
   }
 
   /// Steps frames until condition holds; false when `seconds` of frames passed first.

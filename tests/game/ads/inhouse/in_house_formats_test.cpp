@@ -3,9 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "game/ads/ads_admob.h"
 #include "game/ads/const_value.h"
 #include "game/ads/inhouse/interstitials_ads_format.h"
@@ -18,7 +15,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/video/video_player.h"
-#include "platform/launcher/app_launcher.h"
+#include "tests/game/ads/inhouse/fake_desktop.h"
 #include "tests/game/ads/inhouse/in_house_fixture.h"
 
 namespace JVT::Ads {
@@ -34,8 +31,8 @@ void Tap(engine::Button* button) {
   button->onClick.Raise();
 }
 
-/// The in-house network with the ocean ad stored as the default creative, the server up, and
-/// a fake xdg-open on PATH that records the URL it is given.
+/// The in-house network with the ocean ad stored as the default creative, the server up, the
+/// parental gate, and a desktop whose launchers only write down what they were asked to open.
 class InHouseFormatsTest : public InHouseTest {
  protected:
   void SetUp() override {
@@ -45,21 +42,7 @@ class InHouseFormatsTest : public InHouseTest {
                     data / (std::string("default_") + part));
     engine::Prefs::SetString(ConstValue::DefaultTitleKey, "Pimbo Ocean");
     engine::Prefs::SetString(ConstValue::DefaultUrlGameKey, "https://store.example.invalid/ocean");
-    const fs::path opener = folder.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" +
-                                                             (folder.path / "opened.txt").string() + "'\n");
-    fs::permissions(opener, fs::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    savedPath = path ? path : "";
-    setenv("PATH", ((folder.path / "bin").string() + ":" + savedPath).c_str(), 1);
-  }
-  void TearDown() override {
-    setenv("PATH", savedPath.c_str(), 1);
-    InHouseTest::TearDown();
-  }
-  std::string Opened() {
-    launcher::AppLauncher::WaitForStarted();
-    std::ifstream in(folder.path / "opened.txt");
-    return {std::istreambuf_iterator<char>(in), {}};
+    MakeGate();
   }
   void WaitForTracking() {
     StepUntil([] { return engine::WebRequests::InFlightCount() == 0 && ZupAdsNetworking::IsDataPostable(); },
@@ -67,7 +50,7 @@ class InHouseFormatsTest : public InHouseTest {
     Step(2);
   }
 
-  std::string savedPath;
+  FakeDesktop desktop{folder.path / "desktop"};
 };
 
 TEST_F(InHouseFormatsTest, TheInterstitialPausesTheGameClosesOnlyAfterFiveSecondsAndReportsItsShowAndClick) {
@@ -88,10 +71,21 @@ TEST_F(InHouseFormatsTest, TheInterstitialPausesTheGameClosesOnlyAfterFiveSecond
   EXPECT_TRUE(screen->Owner()->ActiveInHierarchy()) << "not closeable yet";
   EXPECT_FALSE(screen->checkMarkCloseObj->ActiveSelf());
 
+  // A click counts at once; the store page waits for a grown-up, over the ad, which stays.
   Tap(screen->bannerImage->Owner()->GetComponent<engine::Button>());
-  EXPECT_TRUE(screen->Owner()->ActiveInHierarchy()) << "a click opens the store and keeps the ad";
   EXPECT_EQ(engine::Prefs::GetInt(ConstValue::ClickZupAdCountKey), 1);
-  EXPECT_EQ(Opened(), "https://store.example.invalid/ocean\n");
+  EXPECT_TRUE(ParentalGate::Instance()->IsAsking());
+  EXPECT_EQ(desktop.Opened(), "");
+  AnswerGate(true);
+  EXPECT_TRUE(screen->Owner()->ActiveInHierarchy());
+  EXPECT_EQ(desktop.Opened(), "xdg-open https://store.example.invalid/ocean\n");
+  Tap(screen->downloadBtn.Get());
+  AnswerGate(false);
+  EXPECT_EQ(engine::Prefs::GetInt(ConstValue::ClickZupAdCountKey), 2);
+  EXPECT_EQ(desktop.Opened(), "xdg-open https://store.example.invalid/ocean\n")
+      << "a failed gate opens nothing";
+  EXPECT_TRUE(screen->Owner()->ActiveInHierarchy());
+  EXPECT_EQ(engine::Time::TimeScale(), 0) << "the ad still holds the game";
 
   StepSeconds(3.1);
   EXPECT_TRUE(screen->isCloseable);
@@ -106,7 +100,7 @@ TEST_F(InHouseFormatsTest, TheInterstitialPausesTheGameClosesOnlyAfterFiveSecond
   std::map<std::string, int> received = Received();
   EXPECT_EQ(received["ad-impression"], 1);
   EXPECT_EQ(received["ad-count"], 1);
-  EXPECT_EQ(received["ad-click"], 1);
+  EXPECT_EQ(received["ad-click"], 2);
 }
 
 TEST_F(InHouseFormatsTest, TheRewardedVideoRewardsOnlyAFullViewAndItsStopPopupHoldsTheCount) {
@@ -152,10 +146,8 @@ TEST_F(InHouseFormatsTest, TheRewardedVideoRewardsOnlyAFullViewAndItsStopPopupHo
   Tap(screen->closeBtn.Get());
   EXPECT_THAT(calls, ::testing::ElementsAre("success", "closed"));
 
-  int impressions = 0;
-  for (const auto& line : log.lines)
-    impressions += line.text.find("[Request-ad-impression]") != std::string::npos;
-  EXPECT_EQ(impressions, 2) << "every show posts its impression";
+  WaitForTracking();
+  EXPECT_EQ(Received()["ad-impression"], 2) << LoggedText();
 }
 
 TEST_F(InHouseFormatsTest, EveryThirdAdIsInHouseUntilOneIsClickedThenAdmobServesThemAll) {

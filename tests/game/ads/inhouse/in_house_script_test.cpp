@@ -37,11 +37,12 @@ class InHouseScriptTest : public ::testing::Test {
                  nlohmann::json{{"caFile", certificates.caFile.string()}}.dump());
   }
 
-  ProgramRun Play(const std::string& script, const std::string& size, const std::string& run) {
+  ProgramRun Play(const std::string& script, const std::string& size, const std::string& run,
+                  const std::string& scene = "Demo cross promo") {
     const fs::path dir = folder.path / run;
     fs::create_directories(dir);
     return test_support::PlayIn(dir,
-                                "--headless --scene 'Demo cross promo' --size " + size + " --settings " +
+                                "--headless --scene '" + scene + "' --size " + size + " --settings " +
                                     (folder.path / "settings").string(),
                                 test_support::ScriptFile(script));
   }
@@ -60,8 +61,9 @@ TEST_F(InHouseScriptTest, BothFormatsPlayInBothOrientationsAndALaterRunOfflineSh
   for (const char* size : {"1280x720", "720x1280"}) {
     ProgramRun online = Play("inhouse_formats", size, std::string("online_") + size);
     ExpectClean(online);
-    for (const char* shot : {"inhouse_rows.png", "inhouse_interstitial.png", "inhouse_video.png",
-                             "inhouse_video_stop_popup.png", "inhouse_video_end.png"})
+    for (const char* shot :
+         {"inhouse_rows.png", "inhouse_interstitial.png", "inhouse_gate_over_interstitial.png",
+          "inhouse_video.png", "inhouse_video_stop_popup.png", "inhouse_video_end.png"})
       EXPECT_TRUE(fs::exists(online.record / shot)) << size << " " << shot;
     EXPECT_TRUE(fs::exists(online.dir / "data" / "default_video.mp4")) << online.output;
     const std::string log = test_support::ReadText(online.record / "log.txt");
@@ -75,6 +77,12 @@ TEST_F(InHouseScriptTest, BothFormatsPlayInBothOrientationsAndALaterRunOfflineSh
   EXPECT_TRUE(fs::exists(offline.record / "inhouse_offline_interstitial.png"));
   EXPECT_NE(test_support::ReadText(offline.record / "log.txt").find("Load default asset success"),
             std::string::npos);
+}
+
+TEST_F(InHouseScriptTest, TheParentsAreaOffersTheMakersGamesWhileTheNetworkIsOn) {
+  ProgramRun run = Play("inhouse_parents", "1280x720", "parents", "Start");
+  ExpectClean(run);
+  EXPECT_TRUE(fs::exists(run.record / "parents_more_from_the_makers.png"));
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ TEST_F(ZupAdsManagerTest, AFirstRunOnlineDownloadsEveryAdAndStoresTheFirstComple
       },
       10))
       << LoggedText();
+  Step();  // the default's files are written beside the frames and named in the next one
 
   EXPECT_EQ(updates, 1);
   EXPECT_TRUE(inventory->HasAdsFromServer());

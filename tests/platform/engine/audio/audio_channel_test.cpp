@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -263,6 +264,10 @@ TEST(AudioDeviceSpeakersTest, DummyDriverPlaysRealChunks) {
   AudioClip clip = AudioClip::Load(device, file.string());
   ASSERT_TRUE(clip.IsValid());
   EXPECT_NEAR(clip.Duration(), 0.5, 0.001) << "resampled to the output rate, same length";
+  const std::vector<std::int16_t> decoded(11025, 1000);
+  AudioClip fromSamples = AudioClip::FromSamples(device, decoded.data(), decoded.size(), 22050, 1, "tone");
+  ASSERT_TRUE(fromSamples.IsValid());
+  EXPECT_NEAR(fromSamples.Duration(), 0.5, 0.001) << "mono at 22050 Hz converted for the output, same length";
   AudioChannel channel(device, "Button");
   channel.SetClip(clip);
   device.SetGroupVolume(MixerGroup::Effects, 0.5f);
