@@ -6,8 +6,9 @@ namespace engine {
 class SceneObject;
 }
 
-// Builders for the parents' area, in canvas units (1080 high, at least 1440 wide at 4:3;
-// the cards shrink to fit a narrower window).
+// Builders for the parents' area, in canvas units. The cards lay themselves out for the window
+// (the parents' screen in two columns, two narrower ones or one; the gate's keys five or three
+// to a row) and keep their buttons' size; only a window smaller than 800 x 600 shrinks them.
 
 /// The parents' area "ParentsAreaCanvas", drawn over every other canvas (the ads' screens
 /// included) and kept for the run: the parents' screen "parentsPanel" and the parental gate

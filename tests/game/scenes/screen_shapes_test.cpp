@@ -89,9 +89,6 @@ struct Screen {
   /// When set, only the buttons under this root are judged: an overlay (the banner, which the
   /// shipped settings keep off) lies over the game's buttons by its nature.
   const char* onlyUnder = nullptr;
-  /// The parents' screens shrink their card whole to fit a small window (FitInParent): they
-  /// stay whole and untouched, but their buttons are not held to 1280 x 720's size.
-  bool shrinksToFit = false;
 };
 
 class ScreenShapesTest : public engine::WorldTest,
@@ -201,6 +198,13 @@ void OpenParentalGate() {
 void OpenParentsArea() {
   OpenTitle();
   ParentsPanel::Open();
+  Run(1);
+}
+
+// Starting again asks first, over the parents' screen.
+void OpenParentsConfirmation() {
+  OpenParentsArea();
+  World::FindAny("resetProgressButton")->GetComponent<engine::Button>()->onClick.Raise();
   Run(1);
 }
 
@@ -324,8 +328,9 @@ const std::vector<Screen>& Screens() {
       {"popup", true, OpenPopup, {}, {"popupFrame"}},
       {"no_internet", true, OpenNoInternet, {}, {"dialogTrans"}},
       {"reward_prompt", true, OpenRewardPrompt, {}, {"bannerTrans"}},
-      {"parental_gate", true, OpenParentalGate, {}, {}, nullptr, true},
-      {"parents_area", true, OpenParentsArea, {}, {}, nullptr, true},
+      {"parental_gate", true, OpenParentalGate, {}, {}},
+      {"parents_area", true, OpenParentsArea, {}, {}},
+      {"parents_confirmation", true, OpenParentsConfirmation, {}, {}},
       {"ad_picture", true, ShowFullScreenAd<ads_sdk::InterstitialAd>, {}, {"sdkAdClickArea"}},
       {"ad_trailer", true, ShowFullScreenAd<ads_sdk::RewardedAd>, {}, {"sdkAdClickArea"}},
       {"ad_banner", true, ShowBanner, {}, {}, "sdkBanner"},
@@ -482,7 +487,7 @@ TEST_P(ScreenShapesTest, EveryButtonAndPlayElementIsWhollyOnScreenAndNoTwoButton
     const Rect r = VisibleRect(*button);
     onScreen(*button, r);
     // Never smaller than the button is drawn at 1280 x 720 (2/3 pixel a canvas unit).
-    if (!screen.shrinksToFit && r.width == ScreenRect(*button).width) {
+    if (r.width == ScreenRect(*button).width) {
       const Vec2 design = button->Rect().sizeDelta * (720.0f / 1080);
       EXPECT_GE(std::min(r.width, r.height) + 1, std::min(design.x, design.y))
           << button->name << " is smaller than at 1280 x 720";
