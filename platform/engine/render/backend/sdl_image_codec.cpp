@@ -2,17 +2,27 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/engine/render/backend/image_codec.h"
 
 namespace engine {
 namespace {
 
+// SDL keeps an error's text in storage of the thread that met it, which it frees only for
+// threads it started itself: a picture decoded on a worker thread left it behind as that
+// thread ended. The text is taken and the storage let go; SDL makes new storage when needed.
+std::string TakeError() {
+  std::string error = SDL_GetError();
+  SDL_TLSCleanup();
+  return error;
+}
+
 // Takes the loaded surface. A file already in RGBA with no colour key converts to a plain
 // copy, so its rows are copied straight; anything else goes through SDL's conversion.
 std::optional<PixelBuffer> ToRgba(SDL_Surface* loaded, std::string& why) {
   if (!loaded) {
-    why = IMG_GetError();
+    why = TakeError();
     return std::nullopt;
   }
   SDL_Surface* rgba = loaded;
@@ -20,7 +30,7 @@ std::optional<PixelBuffer> ToRgba(SDL_Surface* loaded, std::string& why) {
     rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-      why = SDL_GetError();
+      why = TakeError();
       return std::nullopt;
     }
   }
