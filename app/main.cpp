@@ -8,15 +8,14 @@
 #include "app/data_commands.h"
 #include "app/install_layout.h"
 #include "app/option_checks.h"
-#include "samples/demo_scene.h"
 #include "app/program_options.h"
 #include "app/record.h"
-#include "game/scenes/start/start_scene.h"
 #include "game/analytics/analytics_service.h"
 #include "game/core/content_catalogue.h"
 #include "game/core/content_checker.h"
 #include "game/scenes/developer_start.h"
 #include "game/scenes/scene_registry.h"
+#include "game/scenes/start/start_scene.h"
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/time.h"
@@ -27,6 +26,7 @@
 #include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/storage/prefs.h"
+#include "samples/demo_scene.h"
 
 namespace {
 
@@ -112,6 +112,7 @@ int Play(const ProgramOptions& options) {
   loop.width = options.width;
   loop.height = options.height;
   loop.seed = options.seed;
+  loop.renderer = options.renderer;
   if (!engine::MainLoop::Start(loop)) {
     std::cerr << "pimbo: cannot open the " << (options.headless ? "offscreen frame" : "window") << "\n";
     return 1;
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Pimbo: a free educational game for young children"};
   ProgramOptions options;
   std::string size = "1280x720";
+  std::string renderer = "auto";
   app.add_flag("--headless", options.headless, "Run without a window, on a simulated clock");
   app.add_flag("--draw-every-frame", options.drawEveryFrame,
                "Headless: draw every frame, not only those a screenshot asks for (for profiling)");
@@ -169,8 +171,12 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.dataDir, "Persistent data folder (default ~/.local/share/pimbo)");
   app.add_option("--settings", options.settingsDir,
                  "Folder of settings files that override the packaged ones");
-  app.add_option("--content", options.contentDir,
-                 "Content root (default: the content beside the program)");
+  app.add_option("--content", options.contentDir, "Content root (default: the content beside the program)");
+  app.add_option("--renderer", renderer,
+                 "How a window is drawn: auto (the GPU when the machine has one), gpu or software")
+      ->check([&options](const std::string& text) {
+        return OptionChecks::RendererProblem(text, options.renderer);
+      });
   app.add_option("--size", size, "Window or frame size, WxH")->check([](const std::string& s) {
     int w = 0, h = 0;
     char x = 0;
@@ -178,8 +184,9 @@ int main(int argc, char** argv) {
                ? std::string()
                : std::string("size must look like 1280x720");
   });
-  app.add_option("--scene", options.scene,
-                 "Start in this scene (for development): " + OptionChecks::Listed(engine::World::SceneNames()));
+  app.add_option(
+      "--scene", options.scene,
+      "Start in this scene (for development): " + OptionChecks::Listed(engine::World::SceneNames()));
   app.add_option("--theme", options.theme,
                  "Theme a run started in the Gameplay scene plays (default Animals)");
   app.add_option("--level", options.level, "Level of that theme, from 0 (default 0)");

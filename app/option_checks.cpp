@@ -84,6 +84,19 @@ std::string OptionChecks::SeedProblem(const std::string& text) {
   return "must be a whole number from 0 to 18446744073709551615, not '" + text + "'";
 }
 
+std::string OptionChecks::RendererProblem(const std::string& text, engine::RendererChoice& choice) {
+  if (text == "auto") {
+    choice = engine::RendererChoice::Auto;
+  } else if (text == "gpu") {
+    choice = engine::RendererChoice::Gpu;
+  } else if (text == "software") {
+    choice = engine::RendererChoice::Software;
+  } else {
+    return "must be auto, gpu or software, not '" + text + "'";
+  }
+  return {};
+}
+
 std::optional<std::string> OptionChecks::Problem(const ProgramOptions& options,
                                                  const std::vector<std::string>& scenes) {
   if (auto problem = WrittenFolderProblem("--data-dir", options.dataDir)) return problem;
@@ -100,6 +113,8 @@ std::optional<std::string> OptionChecks::RunProblem(const ProgramOptions& option
   if (!options.headless && !hasDisplay)
     return "no display found; run with --headless and a --script to play without one";
   if (options.headless && options.script.empty()) return "a headless run needs a --script to play";
+  if (options.headless && options.renderer == engine::RendererChoice::Gpu)
+    return "--renderer gpu needs a window: a headless run always draws in software";
   return std::nullopt;
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/render/renderer.h"
+
 /// What the command line asked for.
 struct ProgramOptions {
   bool headless = false;
@@ -17,6 +19,7 @@ struct ProgramOptions {
   std::filesystem::path contentDir;
   int width = 1280;
   int height = 720;
+  engine::RendererChoice renderer = engine::RendererChoice::Auto;
   std::string scene;
   std::string theme;
   std::optional<int> level;

@@ -19,8 +19,8 @@ packages=(
   libcpp-httplib-dev libssl-dev
   # checking what the install puts in place, and the Debian package
   desktop-file-utils appstream dpkg-dev file
-  # a real window without a display, and its screenshots
-  xvfb xauth x11-utils
+  # a real window without a display, and its screenshots; OpenGL there on the CPU (Mesa)
+  xvfb xauth x11-utils libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # peers the benchmarks measure beside us
   time hyperfine
 )

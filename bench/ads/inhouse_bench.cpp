@@ -30,10 +30,12 @@
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/device/application.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/resources/resources.h"
 #include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop.h"
 #include "platform/engine/web/web_requests.h"
+#include "tests/support/house_ad_copies.h"
 #include "tests/support/test_certificates.h"
 
 extern char** environ;
@@ -55,32 +57,6 @@ double ThreadCpuMs() {
 
 double Ms(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-/// `count` ads for the server, each with its own copy of a built house ad's icon, banner and video.
-bool WriteCreatives(const fs::path& built, const fs::path& folder, int count) {
-  fs::create_directories(folder);
-  nlohmann::json ads = nlohmann::json::array();
-  std::error_code error;
-  for (int id = 1; id <= count; ++id) {
-    const std::string theme = id % 2 ? "animals" : "ocean";
-    const std::string stem = "ad" + std::to_string(id);
-    for (const char* part : {"icon.png", "banner.png", "video.mp4"}) {
-      fs::copy_file(built / (theme + "_" + part), folder / (stem + "_" + part), error);
-      if (error) return false;
-    }
-    ads.push_back({{"id", id},
-                   {"ad_game_store_id", 100 + id},
-                   {"title", "Ad " + std::to_string(id)},
-                   {"short", ""},
-                   {"website", "https://pimbo.example.invalid"},
-                   {"install_url", "https://store.example.invalid/ad" + std::to_string(id)},
-                   {"icon", stem + "_icon.png"},
-                   {"banner", stem + "_banner.png"},
-                   {"video", stem + "_video.mp4"}});
-  }
-  std::ofstream(folder / "ads.json") << nlohmann::json{{"ad_count", count}, {"ads", ads}}.dump();
-  return true;
 }
 
 /// The reference server, started on a free port; its pid and port, or a pid of 0.
@@ -162,7 +138,9 @@ int main(int argc, char** argv) {
   if (mkdtemp(pattern.data()) == nullptr) return 1;
   const fs::path folder = pattern;
   std::optional<test_support::TestCertificates> certificates = test_support::MakeTestCertificates(folder);
-  if (!certificates || !WriteCreatives(PIMBO_AD_SERVER_CREATIVES, folder / "creatives", count)) {
+  if (!certificates ||
+      !test_support::WriteHouseAdCopies(PIMBO_AD_SERVER_CREATIVES, folder / "creatives", count,
+                                        [](int id) { return id % 2 ? "animals" : "ocean"; })) {
     std::fprintf(stderr, "inhouse_bench: cannot make the certificates or the creatives under %s\n",
                  folder.c_str());
     return 1;
@@ -193,8 +171,10 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(folder / "data");
     fs::create_directories(folder / "data");
     if (engine::MainLoop::Start({.headless = true})) {
-      // As in a window: frames go on while transfers run.
+      // As in a window: frames go on while transfers run. Nothing is drawn, as in the
+      // game's headless runs: the frame's cost is the game's work.
       engine::WebRequests::SetLockstep(false);
+      engine::Renderer::SetDrawOnRequestOnly(true);
       std::string error;
       std::optional<nlohmann::json> network = engine::Resources::LoadSettings("Local ad network");
       std::optional<ads_sdk::NetworkSettings> settings =

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kLogicTargetMs = 0.5;
+constexpr double kFrameTargetMs = 1000.0 / 60.0;
+constexpr double kMemoryTargetMiB = 100;
 constexpr int kFloorFrames = 300;
 
 struct Options {
@@ -52,6 +55,8 @@ struct Options {
   fs::path content = PIMBO_BUILT_CONTENT_DIR;
   std::string theme = "Animals";
   int level = 0;
+  int width = 1280;
+  int height = 720;
   int64_t profileFirst = -1;  // frames to instrument under callgrind; none by default
   int64_t profileLast = -1;
 };
@@ -74,20 +79,31 @@ struct StepCosts {
   engine::Ref<engine::SceneObject> object;
   int frames = 0;
   int framesOverTarget = 0;
+  int drawsOverTarget = 0;  // whole frames, logic and drawing, over one frame at 60 Hz
   Cost logic;
   Cost draw;
+  double peakResidentMiB = 0;
 
-  void Add(const engine::FrameTiming& timing, int64_t frame) {
+  void Add(const engine::FrameTiming& timing, int64_t frame, double residentMiB) {
+    peakResidentMiB = std::max(peakResidentMiB, residentMiB);
     const double drawMs = timing.drawSeconds * 1000.0;
     const double logicMs = timing.frameSeconds * 1000.0 - drawMs;
     ++frames;
     if (logicMs > kLogicTargetMs) ++framesOverTarget;
+    if (logicMs + drawMs > kFrameTargetMs) {
+      ++drawsOverTarget;
+      if (std::getenv("LEVEL_BENCH_SLOW_FRAMES"))
+        std::fprintf(stderr, "slow frame %lld (%s): logic %.2f ms, drawing %.2f ms\n",
+                     static_cast<long long>(frame), label, logicMs, drawMs);
+    }
     logic.Add(logicMs, frame);
     draw.Add(drawMs, frame);
   }
   void Merge(const StepCosts& other) {
+    peakResidentMiB = std::max(peakResidentMiB, other.peakResidentMiB);
     frames += other.frames;
     framesOverTarget += other.framesOverTarget;
+    drawsOverTarget += other.drawsOverTarget;
     logic.Merge(other.logic);
     draw.Merge(other.draw);
   }
@@ -146,6 +162,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.theme = argv[++i];
     } else if (arg == "--level" && hasValue) {
       options.level = std::atoi(argv[++i]);
+    } else if (arg == "--size" && hasValue) {
+      std::sscanf(argv[++i], "%dx%d", &options.width, &options.height);
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else if (arg == "--profile" && hasValue) {
@@ -157,7 +175,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.script = arg;
     } else {
       std::fprintf(stderr,
-                   "usage: level_bench [SCRIPT] [--theme NAME] [--level N] [--content DIR] "
+                   "usage: level_bench [SCRIPT] [--theme NAME] [--level N] [--size WxH] [--content DIR] "
                    "[--profile FIRST[-LAST]]\n");
       return false;
     }
@@ -165,21 +183,23 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
-// The peak resident set so far, from the kernel's high-water mark.
-double PeakResidentMiB() {
+// A line of /proc/self/status in MiB: "VmHWM:" the peak resident set so far, "VmRSS:" now.
+double StatusMiB(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
-    if (key == "VmHWM:") {
+    if (key == field) {
       double kib = 0;
       status >> kib;
       return kib / 1024.0;
     }
     status.ignore(4096, '\n');
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return 0;
+}
+
+double PeakResidentMiB() {
+  return StatusMiB("VmHWM:");
 }
 
 void FindStepRoots() {
@@ -208,6 +228,8 @@ bool PlayLevel(const Options& options, const fs::path& dataDir, LevelRun& run) {
   Record::Open(dataDir / "record");
   engine::MainLoopOptions loop;
   loop.headless = true;
+  loop.width = options.width;
+  loop.height = options.height;
   if (!engine::MainLoop::Start(loop)) {
     std::fprintf(stderr, "level_bench: cannot open the offscreen frame\n");
     return false;
@@ -224,7 +246,7 @@ bool PlayLevel(const Options& options, const fs::path& dataDir, LevelRun& run) {
   if (options.profileFirst == 1) CALLGRIND_START_INSTRUMENTATION;
   engine::World::SetFrameTimer([&options, firstFrame, &tracker](const engine::FrameTiming& timing) {
     const int64_t frame = engine::Time::FrameCount() - firstFrame;
-    tracker.AsFrameEnds().Add(timing, frame);
+    tracker.AsFrameEnds().Add(timing, frame, StatusMiB("VmRSS:"));
     if (frame + 1 == options.profileFirst) CALLGRIND_START_INSTRUMENTATION;
     if (frame == options.profileLast) CALLGRIND_STOP_INSTRUMENTATION;
   });
@@ -247,22 +269,23 @@ void PrintRow(const StepCosts& step) {
     std::printf("  %-17s %6d\n", step.label, step.frames);
     return;
   }
-  std::printf("  %-17s %6d %9.3f %9.3f %7lld %5d %9.2f %9.2f\n", step.label, step.frames,
+  std::printf("  %-17s %6d %9.3f %9.3f %7lld %5d %9.2f %9.2f %7lld %5d %8.1f\n", step.label, step.frames,
               step.logic.sumMs / step.frames, step.logic.worstMs,
               static_cast<long long>(step.logic.worstFrame), step.framesOverTarget,
-              step.draw.sumMs / step.frames, step.draw.worstMs);
+              step.draw.sumMs / step.frames, step.draw.worstMs, static_cast<long long>(step.draw.worstFrame),
+              step.drawsOverTarget, step.peakResidentMiB);
 }
 
 void Report(const Options& options, const LevelRun& run, double peakMiB, const bench::LoopResult& floor) {
-  std::printf("Whole level: %s level %d, headless 1280x720 on the simulated 60 Hz clock\n",
-              options.theme.c_str(), options.level);
+  std::printf("Whole level: %s level %d, headless %dx%d on the simulated 60 Hz clock\n",
+              options.theme.c_str(), options.level, options.width, options.height);
   std::printf("script %s: %lld frames (%.1f s of play) after the scene's load, which is not counted\n\n",
               options.script.c_str(), static_cast<long long>(run.frames),
               static_cast<double>(run.frames) / 60.0);
-  std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s\n", "", "", "logic ms", "", "worst", "over", "draw ms",
-              "");
-  std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s\n", "step", "frames", "mean", "worst", "frame", "0.5",
-              "mean", "worst");
+  std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s %7s %5s %8s\n", "", "", "logic ms", "", "worst", "over",
+              "draw ms", "", "worst", "over", "peak");
+  std::printf("  %-17s %6s %9s %9s %7s %5s %9s %9s %7s %5s %8s\n", "step", "frames", "mean", "worst", "frame",
+              "0.5", "mean", "worst", "frame", "16.7", "RSS MiB");
   StepCosts whole{"whole level", nullptr, {}};
   const StepCosts* worstStep = &steps.front();
   for (const StepCosts& step : steps) {
@@ -280,6 +303,11 @@ void Report(const Options& options, const LevelRun& run, double peakMiB, const b
   std::printf("peak resident memory after the level: %.1f MiB (%.1f MiB once the scene was built)\n\n",
               peakMiB, run.loadedPeakMiB);
 
+  std::printf("every frame, logic and drawing, under %.1f ms: %s (%d of %d over, worst %.2f ms drawing)\n",
+              kFrameTargetMs, whole.drawsOverTarget == 0 ? "met" : "MISSED", whole.drawsOverTarget,
+              whole.frames, whole.draw.worstMs);
+  std::printf("peak resident memory under %.0f MiB: %s (%.1f MiB)\n", kMemoryTargetMiB,
+              peakMiB < kMemoryTargetMiB ? "met" : "MISSED", peakMiB);
   const bool met = whole.logic.worstMs < kLogicTargetMs;
   std::printf("game logic, worst frame: %.3f ms against the target of under %.2f ms: %s\n",
               whole.logic.worstMs, kLogicTargetMs, met ? "met" : "MISSED");

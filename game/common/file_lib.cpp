@@ -6,6 +6,7 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/log.h"
+#include "platform/engine/core/work_queue.h"
 #include "platform/engine/device/application.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/texture.h"
@@ -31,9 +32,18 @@ std::unique_ptr<engine::Sprite> SpriteOf(std::unique_ptr<engine::Texture> textur
 
 // A banner takes a frame's worth of time and more to decode: it is decoded beside the frames,
 // and taken in a frame once it is ready (in lockstep, in the next frame, as a transfer is).
-engine::Routine Decode(const std::vector<std::uint8_t>& bytes, std::unique_ptr<engine::Texture>& texture) {
+// One worker decodes them all: a thread made and joined per picture cost the frames a tenth
+// of a millisecond and more each, and ten ads bring twenty pictures at once. It has no part
+// in the engine's state, so it may outlive a context; it lets go at exit.
+engine::WorkQueue& Decoder() {
+  static engine::WorkQueue decoder;
+  return decoder;
+}
+
+// The bytes go to the decoder whole, uncopied: a banner's are a megabyte.
+engine::Routine Decode(std::vector<std::uint8_t> bytes, std::unique_ptr<engine::Texture>& texture) {
   std::future<std::unique_ptr<engine::Texture>> decoding =
-      std::async(std::launch::async, [encoded = bytes] { return engine::Texture::FromEncoded(encoded); });
+      Decoder().Run([encoded = std::move(bytes)] { return engine::Texture::FromEncoded(encoded); });
   if (engine::WebRequests::Lockstep()) decoding.wait();
   co_await engine::Wait::Until(
       [&decoding] { return decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
@@ -89,7 +99,7 @@ engine::Routine FileLib::DownloadTextureIE(std::string imageURL, SpriteComplete 
     LogFailure(request, FailureText(request));
   } else {
     std::unique_ptr<engine::Texture> texture;
-    co_await Decode(request.Bytes(), texture);
+    co_await Decode(request.TakeBytes(), texture);
     sprite = SpriteOf(std::move(texture));
     if (!sprite) LogFailure(request, "the picture does not decode");
   }

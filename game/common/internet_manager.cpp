@@ -1,15 +1,22 @@
 #include "game/common/internet_manager.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/log.h"
+#include "platform/engine/core/time.h"
 #include "platform/services/reachability.h"
 
 namespace JVT::Common {
 
 bool InternetManager::IsInternetAvailable() {
-  return services::Reachability::IsReachable();
+  if (std::optional<bool> forced = services::Reachability::Override()) return *forced;
+  if (engine::Time::FrameCount() != interfacesFrame) {
+    interfacesFrame = engine::Time::FrameCount();
+    interfacesReachable = services::Reachability::IsReachable();
+  }
+  return interfacesReachable;
 }
 
 void InternetManager::WaitInternet(engine::Component* monoBehaviour, std::function<void()> callback) {

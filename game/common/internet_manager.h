@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/engine/core/routine.h"
@@ -14,7 +15,8 @@ namespace JVT::Common {
 /// a wait for the moment it may. No server is asked.
 class InternetManager {
  public:
-  /// True on any network the system calls reachable, one without a way out included.
+  /// True on any network the system calls reachable, one without a way out included. The
+  /// system's interfaces are read at most once a frame (an override is seen at once).
   static bool IsInternetAvailable();
 
   /// Runs IEWaitInternet on monoBehaviour: the wait ends with that component, uncalled.
@@ -22,6 +24,12 @@ class InternetManager {
   /// Checks once per frame, from the next one, until the network is there; then calls
   /// callback (may be null) once.
   static engine::Routine IEWaitInternet(std::function<void()> callback);
+
+ private:
+  // Reading the interfaces costs tens of microseconds, and thirty downloads starting
+  // together ask in one frame.
+  static inline int64_t interfacesFrame = -1;
+  static inline bool interfacesReachable = false;
 };
 
 }  // namespace JVT::Common

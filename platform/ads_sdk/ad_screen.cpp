@@ -123,7 +123,16 @@ bool AdScreen::BuildTrailer() {
   auto* player = clip->AddComponent<engine::VideoPlayer>();
   player->renderMode = engine::VideoPlayer::RenderMode::Rect;
   player->url = creative.video.string();
-  if (creative.video.empty() || !player->Prepare()) return false;
+  if (creative.video.empty()) return false;
+  // Read as the ad loaded: a trailer that cannot play fails the show at once, one that can
+  // shows its first picture while it opens again for playing.
+  std::shared_ptr<TrailerOpening> read = SdkInternals::TakeTrailer(*ad);
+  std::optional<engine::VideoPlayback::Still> still;
+  if (read && read->still.valid()) {
+    still = read->still.get();
+    if (!still) return false;
+  }
+  if (!(still ? player->PrepareShowing(std::move(*still)) : player->Prepare())) return false;
   subscriptions.push_back(player->onLoopPointReached.Subscribe([this] { Rewarded(); }));
   video = player;
   return true;

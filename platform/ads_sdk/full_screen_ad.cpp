@@ -144,6 +144,11 @@ void SdkInternals::ScreenRewarded(const std::shared_ptr<FullScreenAd>& ad,
   });
 }
 
+std::shared_ptr<TrailerOpening> SdkInternals::TakeTrailer(FullScreenAd& ad) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  return std::move(ad.trailer);
+}
+
 void SdkInternals::ScreenClosed(const std::shared_ptr<FullScreenAd>& ad) {
   State().screen = nullptr;
   RaiseAdEvent(ad, "closed", [](FullScreenAd& target) { target.OnAdFullScreenContentClosed.Raise(); });

@@ -202,6 +202,8 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   Creative creative;
   bool shown = false;
   bool destroyed = false;
+  // The trailer, opened as the ad loaded so that showing it costs no frame.
+  std::shared_ptr<struct TrailerOpening> trailer;
 };
 
 template <typename Ad>

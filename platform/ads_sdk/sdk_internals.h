@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,12 +13,19 @@
 #include "platform/ads_sdk/ad_worker.h"
 #include "platform/ads_sdk/mobile_ads.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/video/video_playback.h"
 
 namespace engine {
 class SceneObject;
 }
 
 namespace ads_sdk {
+
+/// A rewarded ad's trailer, read on a worker as the ad loaded (opened, its first picture
+/// decoded, closed again); the screen that shows the ad takes it.
+struct TrailerOpening {
+  std::future<std::optional<engine::VideoPlayback::Still>> still;
+};
 
 /// What the SDK keeps between calls. `lock` guards the fields after it; `delivery` is held
 /// while an event is raised, so Destroy can promise that none comes after it.
@@ -67,6 +75,8 @@ struct SdkInternals {
   static void ScreenRewarded(const std::shared_ptr<FullScreenAd>& ad,
                              const std::function<void(const Reward&)>& onUserEarnedReward);
   static void ScreenClosed(const std::shared_ptr<FullScreenAd>& ad);
+  /// The ad's trailer opened as it loaded, taken by the screen that plays it; empty when none.
+  static std::shared_ptr<TrailerOpening> TakeTrailer(FullScreenAd& ad);
 
   /// Puts every banner's strip on screen or takes it away as its state says. Main loop only.
   static void SyncBanners();
@@ -87,6 +97,11 @@ void SdkInternals::Load(AdFormat format, const std::string& adUnitId, LoadCallba
     std::optional<AdError> error;
     if (outcome == FormatSettings::Outcome::Fill) {
       ad = std::shared_ptr<Ad>(new Ad(format, adUnitId, creative.value_or(Creative{})));
+      if (format == AdFormat::Rewarded && !ad->creative.video.empty()) {
+        ad->trailer = std::make_shared<TrailerOpening>();
+        ad->trailer->still =
+            std::async(std::launch::async, &engine::VideoPlayback::ReadStill, ad->creative.video.string());
+      }
       RecordEvent("loaded", format, adUnitId);
     } else if (outcome == FormatSettings::Outcome::Fail) {
       error = AdError{failure};

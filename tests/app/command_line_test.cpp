@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{
             "SeedPastTheLargest", kRun + " --seed 18446744073709551616",
             "--seed: must be a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
-        RefusedCase{"SizeMalformed", kRun + " --size banana", "--size: size must look like 1280x720"}),
+        RefusedCase{"SizeMalformed", kRun + " --size banana", "--size: size must look like 1280x720"},
+        RefusedCase{"RendererUnknown", kRun + " --renderer opengl",
+                    "--renderer: must be auto, gpu or software, not 'opengl'"},
+        RefusedCase{"GpuWithoutAWindow", kRun + " --renderer gpu",
+                    "--renderer gpu needs a window: a headless run always draws in software"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

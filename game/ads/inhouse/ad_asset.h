@@ -35,6 +35,10 @@ class AdAsset {
   /// Null until downloaded.
   engine::Sprite* Icon() const { return icon.get(); }
   engine::Sprite* Banner() const { return banner.get(); }
+  /// The same pictures, for a worker that reads them while the ad may go (Texture says
+  /// which reads may run beside the main thread).
+  std::shared_ptr<const engine::Sprite> SharedIcon() const { return icon; }
+  std::shared_ptr<const engine::Sprite> SharedBanner() const { return banner; }
   /// Empty until saved.
   const std::string& FullPathVideoClip() const { return fullPathVideoClip; }
   const std::string& NameGame() const { return nameGame; }
@@ -48,8 +52,8 @@ class AdAsset {
  private:
   void PartArrived(std::size_t part);
 
-  std::unique_ptr<engine::Sprite> icon;
-  std::unique_ptr<engine::Sprite> banner;
+  std::shared_ptr<engine::Sprite> icon;
+  std::shared_ptr<engine::Sprite> banner;
   std::string fullPathVideoClip;
   std::unique_ptr<DownloadTex> downloadIcon;
   std::unique_ptr<DownloadTex> downloadBanner;

@@ -1,8 +1,11 @@
 #include "game/ads/inhouse/zup_ads_manager.h"
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/ads/ads_manager.h"
 #include "game/ads/const_value.h"
@@ -55,23 +58,24 @@ std::unique_ptr<engine::Sprite> LoadDefaultPicture(std::string_view shortPath, s
   return nullptr;
 }
 
-/// A picture of its own with the sprite's pixels, for a worker to encode: it is never drawn,
-/// so it has no renderer copy and may go on that thread.
-std::unique_ptr<engine::Texture> CopyOf(const engine::Sprite* sprite) {
+/// PNG bytes of the sprite's picture, or none.
+std::optional<std::vector<std::uint8_t>> EncodedPng(const engine::Sprite* sprite) {
   const engine::Texture* texture = sprite ? sprite->GetTexture() : nullptr;
-  if (!texture) return nullptr;
-  return engine::Texture::FromPixels(texture->Width(), texture->Height(), texture->Pixels());
+  if (!texture) return std::nullopt;
+  return texture->EncodePng();
 }
 
 /// On a worker: the default creative's three files under folder, each replaced whole; empty,
 /// or why one could not be written.
-std::string WriteDefaultFiles(std::unique_ptr<engine::Texture> icon, std::unique_ptr<engine::Texture> banner,
+std::string WriteDefaultFiles(const engine::Sprite* icon, const engine::Sprite* banner,
                               const std::filesystem::path& video, const std::filesystem::path& folder) {
   std::string error = "a picture is missing";
+  std::optional<std::vector<std::uint8_t>> iconPng = EncodedPng(icon);
+  std::optional<std::vector<std::uint8_t>> bannerPng = EncodedPng(banner);
   const bool written =
-      icon && banner &&
-      engine::DurableFile::Write(folder / ConstValue::DefaultIconPath, icon->EncodePng(), &error) &&
-      engine::DurableFile::Write(folder / ConstValue::DefaultBannerPath, banner->EncodePng(), &error) &&
+      iconPng && bannerPng &&
+      engine::DurableFile::Write(folder / ConstValue::DefaultIconPath, *iconPng, &error) &&
+      engine::DurableFile::Write(folder / ConstValue::DefaultBannerPath, *bannerPng, &error) &&
       engine::DurableFile::Copy(video, folder / ConstValue::DefaultVideoClipPath, FileLib::kMaxFileBytes,
                                 &error);
   return written ? std::string() : error;
@@ -228,24 +232,24 @@ void ZupAdsManager::AssetAble(std::size_t order) {
 // The stored default is taken away first (its address), then the files are replaced whole,
 // then the two preferences name the new one: a run that stops halfway leaves no default or
 // the old one, never a mix of two ads. Encoding the pictures and writing the files take tens
-// of milliseconds, so a worker does them, from copies of the pictures.
+// of milliseconds, so a worker does them, reading the ad's own pictures.
 void ZupAdsManager::OverrideDefaultAssets(const AdAsset& entry, std::size_t order) {
   AdsManager::Log(ConstValue::ZupAds, "Override default assets", EnableLog());
   engine::Prefs::DeleteKey(ConstValue::DefaultUrlGameKey);
-  std::future<std::string> writing = std::async(
-      std::launch::async, &WriteDefaultFiles, CopyOf(entry.Icon()), CopyOf(entry.Banner()),
+  DefaultWriting writing{.icon = entry.SharedIcon(), .banner = entry.SharedBanner(), .files = {}};
+  writing.files = std::async(
+      std::launch::async, &WriteDefaultFiles, writing.icon.get(), writing.banner.get(),
       FileLib::ConvertShortPathToFullPath(ConstValue::GetVideoClipShortPath(static_cast<int>(order))),
       engine::Application::PersistentDataPath());
   StartRoutine(NameDefault(std::move(writing), entry.NameGame(), entry.UrlGame()));
 }
 
-engine::Routine ZupAdsManager::NameDefault(std::future<std::string> writing, std::string title,
-                                           std::string urlGame) {
+engine::Routine ZupAdsManager::NameDefault(DefaultWriting writing, std::string title, std::string urlGame) {
   // In lockstep the files are written by the next frame, as a transfer is done.
-  if (engine::WebRequests::Lockstep()) writing.wait();
+  if (engine::WebRequests::Lockstep()) writing.files.wait();
   co_await engine::Wait::Until(
-      [&writing] { return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-  if (const std::string failure = writing.get(); !failure.empty()) {
+      [&writing] { return writing.files.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  if (const std::string failure = writing.files.get(); !failure.empty()) {
     AdsManager::LogError(ConstValue::ZupAds,
                          "Override default assets fail: the stored default is dropped (" + failure + ")");
     co_return;

@@ -72,12 +72,21 @@ class ZupAdsManager : public SafeCallBack {
   Format::VideoRewardAdsFormat* VideoRewardAds();
 
  private:
+  /// The default creative's files being written by a worker from the ad's own pictures.
+  /// The pictures are held here, on the main thread, and the write is waited for first when
+  /// this goes (members go in reverse order), so the worker never outlives what it reads.
+  struct DefaultWriting {
+    std::shared_ptr<const engine::Sprite> icon;
+    std::shared_ptr<const engine::Sprite> banner;
+    std::future<std::string> files;
+  };
+
   void LoadDefaultAssets();
   void RequestAdsInfor(std::function<void()> OnComplete);
   void RequestAdsAssets();
   void AssetAble(std::size_t order);
   void OverrideDefaultAssets(const AdAsset& entry, std::size_t order);
-  engine::Routine NameDefault(std::future<std::string> writing, std::string title, std::string urlGame);
+  engine::Routine NameDefault(DefaultWriting writing, std::string title, std::string urlGame);
   template <typename Format>
   Format* MakeScreen(std::string_view portrait, std::string_view landscape);
   bool EnableLog() const;

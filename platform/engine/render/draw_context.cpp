@@ -7,6 +7,7 @@
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/render/backend/render_device.h"
+#include "platform/engine/render/draw_list.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/texture.h"
 
@@ -23,8 +24,8 @@ RenderVertex Vertex(Vec2 p, Color c, float u, float v) {
 
 }  // namespace
 
-DrawContext::DrawContext(RenderDevice& device, const Camera& camera)
-    : device_(&device),
+DrawContext::DrawContext(DrawList& list, const Camera& camera)
+    : list_(&list),
       cameraCentre_(camera.Owner()->Position().xy()),
       screenCentre_{static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) / 2},
       pixelsPerUnit_(1.0f / camera.UnitsPerPixel()) {}
@@ -62,13 +63,13 @@ void DrawContext::ResumeClip() {
 
 void DrawContext::ApplyClip() const {
   if (clips_.empty() || suspended_ > 0) {
-    device_->SetClip(nullptr);
+    list_->SetClip(nullptr);
     return;
   }
   const Rect& c = clips_.back();
   PixelRect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
               static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
-  device_->SetClip(&r);
+  list_->SetClip(&r);
 }
 
 void DrawContext::DrawQuad(RenderTexture* texture, Rect source, const Affine2& world, Rect local,
@@ -80,8 +81,7 @@ void DrawContext::DrawQuad(RenderTexture* texture, Rect source, const Affine2& w
   Vec2 xAxis = br - bl, yAxis = tl - bl;
   float alphaOut = color.a * alpha;
   if (alphaOut <= 0.002f) return;
-  RenderDevice::SetTextureTint(texture,
-                               {Channel(color.r), Channel(color.g), Channel(color.b), Channel(alphaOut)});
+  const RenderColor tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(alphaOut)};
   PixelRect src{static_cast<int>(source.x), static_cast<int>(source.y),
                 static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
   float dot = xAxis.x * yAxis.x + xAxis.y * yAxis.y;
@@ -93,7 +93,7 @@ void DrawContext::DrawQuad(RenderTexture* texture, Rect source, const Affine2& w
     Vec2 dir = mirrored ? Vec2{-xAxis.x, -xAxis.y} : xAxis;
     double angle = std::atan2(dir.y, dir.x) * 180.0 / M_PI;
     Vec2 centre = bl + (xAxis + yAxis) * 0.5f;
-    device_->Copy(texture, src, {centre.x - w / 2, centre.y - h / 2, w, h}, angle, mirrored);
+    list_->Copy(texture, tint, src, {centre.x - w / 2, centre.y - h / 2, w, h}, angle, mirrored);
     return;
   }
   int tw = 0, th = 0;
@@ -101,14 +101,18 @@ void DrawContext::DrawQuad(RenderTexture* texture, Rect source, const Affine2& w
   float u0 = source.x / static_cast<float>(tw), u1 = source.xMax() / static_cast<float>(tw);
   float v0 = source.y / static_cast<float>(th), v1 = source.yMax() / static_cast<float>(th);
   Vec2 tr = WorldToScreen(world.Apply({local.xMax(), local.yMax()}));
-  Color tint = color.WithAlpha(1);
-  RenderVertex v[4] = {Vertex(tl, tint, u0, v0), Vertex(tr, tint, u1, v0), Vertex(br, tint, u1, v1),
-                       Vertex(bl, tint, u0, v1)};
+  Color opaque = color.WithAlpha(1);
+  RenderVertex v[4] = {Vertex(tl, opaque, u0, v0), Vertex(tr, opaque, u1, v0), Vertex(br, opaque, u1, v1),
+                       Vertex(bl, opaque, u0, v1)};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
-  device_->DrawTriangles(texture, v, 4, indices, 6);
+  list_->Triangles(texture, tint, v, 4, indices, 6);
 }
 
 void DrawContext::DrawSprite(Sprite& sprite, const Affine2& world, Rect local, Color color, Rect crop) const {
+  if (unread && sprite.NeedsReading()) {
+    unread->push_back(&sprite);
+    return;
+  }
   Texture* texture = sprite.GetTexture();
   if (!texture) return;
   // Where the sprite's pixels sit inside its canvas, as fractions with the origin bottom left.
@@ -130,6 +134,10 @@ void DrawContext::DrawSprite(Sprite& sprite, const Affine2& world, Rect local, C
 void DrawContext::DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect local, Color color,
                                    float amount, bool clockwise) const {
   amount = std::clamp(amount, 0.0f, 1.0f);
+  if (unread && amount > 0 && sprite.NeedsReading()) {
+    unread->push_back(&sprite);
+    return;
+  }
   if (amount <= 0 || !sprite.GetTexture()) return;
   if (amount >= 1) {
     DrawSprite(sprite, world, local, color);
@@ -162,8 +170,9 @@ void DrawContext::DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect lo
   for (int i = 0; i <= steps; ++i)
     vertices.push_back(vertexAt(edgePoint(amount * static_cast<float>(i) / steps)));
   for (int i = 1; i <= steps; ++i) indices.insert(indices.end(), {0, i, i + 1});
-  device_->DrawTriangles(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                         static_cast<int>(indices.size()));
+  // The vertices carry the tint.
+  list_->Triangles(texture, {255, 255, 255, 255}, vertices.data(), static_cast<int>(vertices.size()),
+                   indices.data(), static_cast<int>(indices.size()));
 }
 
 void DrawContext::DrawQuads(Texture& texture, std::span<const TexturedQuad> quads) const {
@@ -190,9 +199,8 @@ void DrawContext::DrawQuads(Texture& texture, std::span<const TexturedQuad> quad
   }
   if (vertices.empty()) return;
   // DrawQuad tints through the texture; here each vertex carries its own tint.
-  RenderDevice::SetTextureTint(handle, {255, 255, 255, 255});
-  device_->DrawTriangles(handle, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                         static_cast<int>(indices.size()));
+  list_->Triangles(handle, {255, 255, 255, 255}, vertices.data(), static_cast<int>(vertices.size()),
+                   indices.data(), static_cast<int>(indices.size()));
 }
 
 void DrawContext::FillRect(const Affine2& world, Rect local, Color color) const {
@@ -210,7 +218,7 @@ void DrawContext::FillRect(const Affine2& world, Rect local, Color color) const 
   RenderVertex v[4] = {Vertex(corners[0], c, 0, 0), Vertex(corners[1], c, 0, 0), Vertex(corners[2], c, 0, 0),
                        Vertex(corners[3], c, 0, 0)};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
-  device_->DrawTriangles(nullptr, v, 4, indices, 6);
+  list_->Triangles(nullptr, {255, 255, 255, 255}, v, 4, indices, 6);
 }
 
 }  // namespace engine

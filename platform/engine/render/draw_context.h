@@ -10,7 +10,7 @@
 namespace engine {
 
 class Camera;
-class RenderDevice;
+class DrawList;
 class Sprite;
 struct RenderTexture;
 class Texture;
@@ -24,12 +24,16 @@ struct TexturedQuad {
   Color color;
 };
 
-/// What a drawable needs while the frame is drawn: the renderer, the camera's
-/// world-to-screen mapping, the alpha handed down by canvas groups and the clip
+/// What a drawable needs while the frame is drawn: the frame's list of drawing calls, the
+/// camera's world-to-screen mapping, the alpha handed down by canvas groups and the clip
 /// rectangle of the enclosing masks.
 class DrawContext {
  public:
-  DrawContext(RenderDevice& device, const Camera& camera);
+  DrawContext(DrawList& list, const Camera& camera);
+
+  /// When set, sprites whose pixels are still to be read are gathered there instead of drawn
+  /// (the renderer then reads them all at once and records the frame again).
+  std::vector<Sprite*>* unread = nullptr;
 
   Vec2 WorldToScreen(Vec2 world) const;
   float PixelsPerUnit() const { return pixelsPerUnit_; }
@@ -62,7 +66,7 @@ class DrawContext {
  private:
   void ApplyClip() const;
 
-  RenderDevice* device_;
+  DrawList* list_;
   Vec2 cameraCentre_;
   Vec2 screenCentre_;
   float pixelsPerUnit_;

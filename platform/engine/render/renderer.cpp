@@ -1,5 +1,7 @@
 #include "platform/engine/render/renderer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -14,10 +16,14 @@
 #include "platform/engine/render/draw_context.h"
 #include "platform/engine/render/drawable.h"
 #include "platform/engine/render/renderer_state.h"
+#include "platform/engine/render/sprite.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 namespace {
+
+constexpr int kOwnMappingBytes = 1 << 20;
 
 RendererState& State() {
   return *EngineContext::Current().renderer;
@@ -58,6 +64,43 @@ void DrawTree(SceneObject* o, DrawContext& context) {
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) (*it)->End(context);
 }
 
+// Every drawable's calls, in drawing order: world sprites by sorting layer and order, then the canvases.
+void RecordFrame(DrawList& list, const Camera& camera, std::vector<Sprite*>* unread) {
+  DrawContext context(list, camera);
+  context.unread = unread;
+  std::vector<DrawItem> items;
+  std::vector<Canvas*> canvases;
+  size_t sequence = 0;
+  for (SceneObject* root : World::Roots()) CollectWorld(root, items, canvases, sequence);
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.drawable->sortingLayer != b.drawable->sortingLayer)
+      return a.drawable->sortingLayer < b.drawable->sortingLayer;
+    if (a.drawable->sortingOrder != b.drawable->sortingOrder)
+      return a.drawable->sortingOrder < b.drawable->sortingOrder;
+    return a.sequence < b.sequence;
+  });
+  for (const DrawItem& item : items) item.drawable->Draw(context);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* canvas : canvases) {
+    canvas->Fit();
+    DrawTree(canvas->Owner(), context);
+  }
+}
+
+// Lets go of the pictures from files that no recent frame drew (a step that ended, a frame
+// of an animation long past): they are read again if drawn again.
+void ReleaseUnused(RendererState& state) {
+  constexpr uint64_t kUnusedFrames = 90;
+  constexpr uint64_t kEvery = 30;
+  if (state.recordedFrames % kEvery != 0) return;
+  std::vector<Texture*> unused;
+  for (Texture* texture : state.fileTextures) {
+    if (texture->LastDrawnFrame() + kUnusedFrames < state.recordedFrames) unused.push_back(texture);
+  }
+  for (Texture* texture : unused) texture->ReleaseRendererCopy();
+}
+
 void Capture(const std::filesystem::path& file) {
   PixelBuffer shot;
   std::string why;
@@ -70,17 +113,23 @@ void Capture(const std::filesystem::path& file) {
 
 }  // namespace
 
-bool Renderer::Init(bool headless, int width, int height, const std::string& title) {
+bool Renderer::Init(bool headless, int width, int height, const std::string& title, RendererChoice choice) {
   auto& state = State();
   Shutdown();
   std::string why;
   bool opened = headless ? state.device.OpenOffscreen(width, height, why)
-                         : state.device.OpenWindow(title, width, height, why);
+                         : state.device.OpenWindow(title, width, height, choice, why);
   if (!opened) {
     Log::Error("Renderer: " + why);
     return false;
   }
+  if (!headless) Log::Debug("Renderer: drawing with " + state.device.Description());
+  // Pictures are large and come and go: they are given their own mappings, which go back to
+  // the system when freed, rather than leaving the heap at its highest.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   ++state.generation;
+  state.wholeNext = true;
+  state.drawnFrames = 0;
   SyncScreenSize();
   return true;
 }
@@ -99,6 +148,20 @@ bool Renderer::IsHeadless() {
 bool Renderer::HasWindow() {
   return State().device.HasWindow();
 }
+bool Renderer::IsAccelerated() {
+  return State().device.IsAccelerated();
+}
+void Renderer::Invalidate() {
+  State().wholeNext = true;
+}
+void Renderer::SetHidden(bool hidden) {
+  auto& state = State();
+  if (state.hidden && !hidden) state.wholeNext = true;
+  state.hidden = hidden;
+}
+uint64_t Renderer::DrawnFrames() {
+  return State().drawnFrames;
+}
 RenderDevice* Renderer::Device() {
   auto& state = State();
   return state.device.IsOpen() ? &state.device : nullptr;
@@ -113,6 +176,7 @@ void Renderer::SyncScreenSize() {
   int w = 0, h = 0;
   state.device.OutputSize(w, h);
   Screen::SetSize(w, h);
+  state.wholeNext = true;
 }
 
 void Renderer::ToggleFullscreen() {
@@ -140,40 +204,53 @@ bool Renderer::SaveLastFrame(const std::filesystem::path& file) {
 
 void Renderer::RenderFrame() {
   auto& state = State();
-  if (!state.device.IsOpen()) return;
+  if (!state.device.IsOpen() || state.hidden) return;
   if (state.drawOnRequestOnly && state.pendingScreenshot.empty()) return;
-  state.device.SetClip(nullptr);
   Camera* camera = Camera::Main();
   Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-  state.device.Clear({static_cast<uint8_t>(bg.r * 255), static_cast<uint8_t>(bg.g * 255),
-                      static_cast<uint8_t>(bg.b * 255), 255});
+  const RenderColor background{static_cast<uint8_t>(bg.r * 255), static_cast<uint8_t>(bg.g * 255),
+                               static_cast<uint8_t>(bg.b * 255), 255};
+  state.frame.Begin(Screen::Width(), Screen::Height(), background);
   if (camera) {
-    DrawContext context(state.device, *camera);
-    std::vector<DrawItem> items;
-    std::vector<Canvas*> canvases;
-    size_t sequence = 0;
-    for (SceneObject* root : World::Roots()) CollectWorld(root, items, canvases, sequence);
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-      if (a.drawable->sortingLayer != b.drawable->sortingLayer)
-        return a.drawable->sortingLayer < b.drawable->sortingLayer;
-      if (a.drawable->sortingOrder != b.drawable->sortingOrder)
-        return a.drawable->sortingOrder < b.drawable->sortingOrder;
-      return a.sequence < b.sequence;
-    });
-    for (const DrawItem& item : items) item.drawable->Draw(context);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : canvases) {
-      canvas->Fit();
-      DrawTree(canvas->Owner(), context);
+    // The pictures this frame shows for the first time are read together, on every core.
+    std::vector<Sprite*> unread;
+    RecordFrame(state.frame, *camera, &unread);
+    if (!unread.empty()) {
+      Sprite::ReadAll(unread);
+      state.frame.Begin(Screen::Width(), Screen::Height(), background);
+      RecordFrame(state.frame, *camera, nullptr);
     }
-    state.device.SetClip(nullptr);
   }
-  if (!state.pendingScreenshot.empty()) {
+  ++state.recordedFrames;
+  ReleaseUnused(state);
+
+  const bool wanted = !state.pendingScreenshot.empty();
+  std::vector<PixelRect> changed;
+  if (!state.wholeNext) {
+    changed = state.frame.Changes(state.shown);
+    if (changed.empty() && !wanted) return;  // nothing moved: nothing is drawn
+  }
+  // A picture the device does not keep is drawn whole; a kept one only where it changed.
+  const bool whole = state.wholeNext || !state.device.KeepsFrames();
+  if (whole) {
+    state.frame.Draw(state.device);
+  } else if (!changed.empty()) {
+    state.frame.Draw(state.device, changed);
+  }
+  // A picture left out for want of its pixels is drawn with the next frame, which would
+  // otherwise find nothing changed there.
+  state.wholeNext = state.device.TakeIncomplete();
+  if (whole || !changed.empty()) ++state.drawnFrames;
+  if (wanted) {
     Capture(state.pendingScreenshot);
     state.pendingScreenshot.clear();
   }
-  state.device.Present();
+  if (whole) {
+    state.device.Present();
+  } else if (!changed.empty()) {
+    state.device.Present(changed);
+  }
+  std::swap(state.frame, state.shown);
 }
 
 }  // namespace engine

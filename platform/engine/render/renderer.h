@@ -8,21 +8,35 @@ namespace engine {
 
 class RenderDevice;
 
-/// Draws the world each frame, in a window or, headless, into an offscreen picture
-/// with the same software renderer (so both look the same, pixel for pixel).
+/// How a window's frames are drawn: on the GPU when the machine has one (Auto), on the GPU
+/// whatever rasterises it (Gpu, e.g. a software OpenGL), or by the CPU (Software).
+enum class RendererChoice { Auto, Gpu, Software };
+
+/// Draws the world each frame, in a window or, headless, into an offscreen picture.
 ///
-/// A software renderer is used in both modes: with no GPU on the machines we target it
-/// is the cheapest path by far (the OpenGL path needs many cores to keep up), and it
-/// makes the headless frames identical to the windowed ones.
+/// Offscreen is always the software renderer, so tests and records are exact; a window
+/// uses the GPU when the choice allows it and the machine has one, else the same software
+/// renderer, pixel for pixel like offscreen. A frame is recorded first and compared with
+/// the one before: when nothing changed nothing is drawn, and the software renderer, whose
+/// picture stays between frames, redraws only the rectangles that changed.
 class Renderer {
  public:
   /// Opens the window (resizable, high-DPI aware) or the offscreen picture.
-  static bool Init(bool headless, int width, int height, const std::string& title);
+  static bool Init(bool headless, int width, int height, const std::string& title,
+                   RendererChoice choice = RendererChoice::Auto);
   static void Shutdown();
   static bool IsOpen() { return Device() != nullptr; }
   static bool IsHeadless();
   /// Whether the frames go to a window (not offscreen, not closed).
   static bool HasWindow();
+  /// Whether the frames are drawn on the GPU.
+  static bool IsAccelerated();
+  /// Draws the whole of the next frame (the window was uncovered, its picture lost).
+  static void Invalidate();
+  /// While hidden (the window minimised or covered up) no frame is drawn.
+  static void SetHidden(bool hidden);
+  /// How many frames were drawn (not skipped as unchanged or hidden) since the renderer opened.
+  static uint64_t DrawnFrames();
 
   /// Clears, draws every drawable (world sprites by sorting layer and order, then
   /// the canvases), and presents. Runs in the frame's draw stage.

@@ -1,5 +1,6 @@
 #include "platform/engine/render/sprite.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,23 @@ Texture* Sprite::GetTexture() const {
     const_cast<Sprite*>(this)->file_.clear();
   }
   return texture_.get();
+}
+
+void Sprite::ReadAll(const std::vector<Sprite*>& sprites) {
+  std::vector<Sprite*> unread;
+  std::vector<std::filesystem::path> files;
+  for (Sprite* sprite : sprites) {
+    if (!sprite || !sprite->NeedsReading() || std::find(unread.begin(), unread.end(), sprite) != unread.end())
+      continue;
+    unread.push_back(sprite);
+    files.push_back(sprite->file_);
+  }
+  if (unread.empty()) return;
+  std::vector<std::unique_ptr<Texture>> textures = Texture::FromFiles(files);
+  for (size_t i = 0; i < unread.size(); ++i) {
+    unread[i]->texture_ = std::move(textures[i]);
+    unread[i]->file_.clear();
+  }
 }
 
 void Sprite::SetTexture(std::unique_ptr<Texture> texture) {

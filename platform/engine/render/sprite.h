@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/core/math.h"
 #include "platform/engine/render/texture.h"
@@ -36,6 +37,10 @@ class Sprite : public Asset {
 
   /// The pixels, read from the file on first use; null when they cannot be read.
   Texture* GetTexture() const;
+  /// Whether the pixels are still to be read from the file.
+  bool NeedsReading() const { return !texture_ && !file_.empty(); }
+  /// Reads the pixels of those of the sprites that still need reading, several files at once.
+  static void ReadAll(const std::vector<Sprite*>& sprites);
   void SetTexture(std::unique_ptr<Texture> texture);
 
   Rect textureRect;  // in texture pixels, origin top left

@@ -1,14 +1,19 @@
 #include "platform/engine/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/engine/core/log.h"
 #include "platform/engine/render/backend/image_codec.h"
 #include "platform/engine/render/backend/render_device.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/render/renderer_state.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 
@@ -19,12 +24,26 @@ Texture::Texture(PixelBuffer pixels)
 }
 
 Texture::~Texture() {
-  if (texture_ && rendererGeneration_ == Renderer::Generation()) RenderDevice::DestroyTexture(texture_);
+  ReleaseRendererCopy();
+}
+
+void Texture::ReleaseRendererCopy() {
+  if (!texture_) return;
+  EngineContext* engine = EngineContext::CurrentOrNull();
+  if (engine && engine->renderer) engine->renderer->fileTextures.erase(this);
+  if (rendererGeneration_ == Renderer::Generation()) RenderDevice::DestroyTexture(texture_);
+  texture_ = nullptr;
+  if (!file_.empty()) pixels_ = {};
 }
 
 std::unique_ptr<Texture> Texture::FromFile(const std::filesystem::path& file) {
   std::string why;
   std::optional<PixelBuffer> pixels = ImageCodec::Decode(file, why);
+  return FromRead(file, std::move(pixels), why);
+}
+
+std::unique_ptr<Texture> Texture::FromRead(const std::filesystem::path& file,
+                                           std::optional<PixelBuffer> pixels, const std::string& why) {
   if (!pixels) {
     Log::Error("Texture: cannot read " + file.string() + ": " + why);
     return nullptr;
@@ -32,6 +51,25 @@ std::unique_ptr<Texture> Texture::FromFile(const std::filesystem::path& file) {
   auto texture = std::unique_ptr<Texture>(new Texture(std::move(*pixels)));
   texture->file_ = file;
   return texture;
+}
+
+std::vector<std::unique_ptr<Texture>> Texture::FromFiles(const std::vector<std::filesystem::path>& files) {
+  std::vector<std::optional<PixelBuffer>> read(files.size());
+  std::vector<std::string> why(files.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < files.size(); i = next++) read[i] = ImageCodec::Decode(files[i], why[i]);
+  };
+  const size_t threads = std::min<size_t>(files.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  // Made and logged here, on the caller's thread.
+  std::vector<std::unique_ptr<Texture>> textures;
+  for (size_t i = 0; i < files.size(); ++i)
+    textures.push_back(FromRead(files[i], std::move(read[i]), why[i]));
+  return textures;
 }
 
 std::unique_ptr<Texture> Texture::FromEncoded(const std::vector<uint8_t>& bytes) {
@@ -132,6 +170,28 @@ std::vector<uint8_t> Texture::EncodePng() const {
   return ImageCodec::EncodePng(Buffer());
 }
 
+void Texture::GiveBackPixels() {
+  if (!Renderer::HasWindow()) {
+    // Headless runs repeat exactly: the pixels come back in the frame that wants them.
+    MarkDirty(0, 0, width_, height_);
+    return;
+  }
+  if (!rereading_.valid()) {
+    rereading_ = std::async(std::launch::async, [file = file_] {
+      std::string why;
+      return ImageCodec::Decode(file, why);
+    });
+    return;
+  }
+  if (rereading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  std::optional<PixelBuffer> pixels = rereading_.get();
+  if (pixels && pixels->width == width_ && pixels->height == height_) {
+    RenderDevice::UpdateTexture(texture_, {0, 0, width_, height_}, pixels->rgba.data(), pixels->Pitch());
+  } else {
+    MarkDirty(0, 0, width_, height_);  // read as any other time, with its error line
+  }
+}
+
 RenderTexture* Texture::RendererTexture() {
   RenderDevice* device = Renderer::Device();
   if (!device) return nullptr;
@@ -146,6 +206,13 @@ RenderTexture* Texture::RendererTexture() {
     dirtyX1_ = width_;
     dirtyY1_ = height_;
   }
+  if (!file_.empty()) {
+    RendererState& state = *EngineContext::Current().renderer;
+    state.fileTextures.insert(this);
+    lastDrawn_ = state.recordedFrames;
+    if (RenderDevice::WantsPixels(texture_)) GiveBackPixels();
+  }
+  RenderDevice::SetRecoverable(texture_, !file_.empty());
   if (dirty_) {
     const PixelBuffer& pixels = Buffer();
     RenderDevice::UpdateTexture(texture_, {dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_},

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,7 +17,10 @@ struct RenderTexture;
 /// A picture (RGBA) and its copy on the renderer, made when first drawn and refreshed
 /// where it changed. Pictures made in memory keep their pixels on the CPU for partial
 /// updates; a picture read from a file lets them go once the renderer has its copy and
-/// reads the file again when they are asked for, so it is not held twice.
+/// reads the file again when they are asked for, so it is not held twice. Main thread, but
+/// for one case: a picture made in memory may be read through a const reference (Width,
+/// Height, Pixels, EncodePng) on another thread while the main thread only draws it, since
+/// drawing never changes or lets go of such a picture's pixels.
 class Texture {
  public:
   ~Texture();
@@ -25,6 +29,9 @@ class Texture {
 
   /// Reads a PNG or JPEG file; empty with an error line when it cannot.
   static std::unique_ptr<Texture> FromFile(const std::filesystem::path& file);
+  /// Reads several files at once, on as many threads as the machine has cores: each answer
+  /// is what FromFile would give for its file.
+  static std::vector<std::unique_ptr<Texture>> FromFiles(const std::vector<std::filesystem::path>& files);
   /// Decodes an encoded image held in memory (PNG or JPEG).
   static std::unique_ptr<Texture> FromEncoded(const std::vector<uint8_t>& bytes);
   /// A picture of the given size from straight (not premultiplied) RGBA bytes, or transparent.
@@ -50,11 +57,22 @@ class Texture {
 
   /// The renderer's copy, made or refreshed as needed, for DrawContext::DrawQuad.
   RenderTexture* RendererTexture();
+  /// Lets the renderer's copy go (and the pixels, for a picture read from a file, which is
+  /// read again when next drawn). The renderer does so for pictures from files not drawn for
+  /// a while, so that those of a step that ended do not stay.
+  void ReleaseRendererCopy();
+  /// The frame the renderer's copy was last asked for, counted in recorded frames.
+  uint64_t LastDrawnFrame() const { return lastDrawn_; }
 
  private:
   explicit Texture(PixelBuffer pixels);
+  /// The texture of a file read (or not: empty, with the error line).
+  static std::unique_ptr<Texture> FromRead(const std::filesystem::path& file,
+                                           std::optional<PixelBuffer> pixels, const std::string& why);
   /// The CPU pixels, read again from the file when they were let go.
   PixelBuffer& Buffer() const;
+  /// Gives the device the pixels it let go: read again at once headless, on a worker in a window.
+  void GiveBackPixels();
   /// Pixels about to be written: they can no longer be read back from the file.
   PixelBuffer& OwnedBuffer();
 
@@ -62,7 +80,10 @@ class Texture {
   int width_ = 0, height_ = 0;
   mutable PixelBuffer pixels_;
   RenderTexture* texture_ = nullptr;
+  // The file read again on a worker, in a window, for a device that let the pixels go.
+  std::future<std::optional<PixelBuffer>> rereading_;
   uint64_t rendererGeneration_ = 0;
+  uint64_t lastDrawn_ = 0;
   bool dirty_ = true;
   int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
 };

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/input.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/object_base.h"
 #include "platform/engine/core/random.h"
+#include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/screen.h"
 #include "platform/engine/core/time.h"
 #include "platform/engine/core/world.h"
@@ -16,10 +18,13 @@
 #include "platform/engine/device/application.h"
 #include "platform/engine/render/backend/window_events.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/render/sprite.h"
+#include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop_state.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/font_library.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/web/web_requests.h"
 #include "platform/tween/tween_manager.h"
 
@@ -30,8 +35,26 @@ MainLoopState& State() {
   return *EngineContext::Current().mainLoop;
 }
 
+void GatherPictures(SceneObject* object, std::vector<Sprite*>& sprites) {
+  if (!object->ActiveInHierarchy()) return;
+  if (auto* image = object->GetComponent<Image>(); image && image->IsActiveAndEnabled())
+    sprites.push_back(image->sprite);
+  if (auto* renderer = object->GetComponent<SpriteRenderer>(); renderer && renderer->IsActiveAndEnabled())
+    sprites.push_back(renderer->sprite);
+  for (SceneObject* child : object->Children()) GatherPictures(child, sprites);
+}
+
+// The pictures a scene shows on its first frame are read as it loads, several files at once,
+// instead of one after another while that frame is drawn.
+void ReadFirstPictures() {
+  std::vector<Sprite*> sprites;
+  for (SceneObject* root : World::Roots()) GatherPictures(root, sprites);
+  Sprite::ReadAll(sprites);
+}
+
 void UpdatePause() {
   MainLoopState& state = State();
+  Renderer::SetHidden(state.minimised || state.hidden);
   bool shouldPause = state.minimised || !state.focused;
   if (shouldPause != state.pausedByWindow) {
     state.pausedByWindow = shouldPause;
@@ -47,7 +70,8 @@ bool MainLoop::Start(const MainLoopOptions& options) {
   WebRequests::Configure(WebSettings::Load());
   WebRequests::SetLockstep(options.headless);
   tween::TweenManager::Instance().Seed(options.seed);
-  if (!Renderer::Init(options.headless, options.width, options.height, options.title)) return false;
+  if (!Renderer::Init(options.headless, options.width, options.height, options.title, options.renderer))
+    return false;
   AudioSystem::Start(options.headless);
   InstallSystems();
   return true;
@@ -61,6 +85,7 @@ void MainLoop::InstallSystems() {
     tween::TweenManager::Instance().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
   });
   World::AddSystem(FrameStage::Draw, [] { Renderer::RenderFrame(); });
+  State().sceneLoaded = World::OnSceneLoaded().Subscribe([](const std::string&) { ReadFirstPictures(); });
 }
 
 void MainLoop::Step(double delta) {
@@ -104,6 +129,15 @@ bool MainLoop::PumpWindowEvents() {
         break;
       case WindowEventKind::Restored:
         State().minimised = false;
+        break;
+      case WindowEventKind::Hidden:
+        State().hidden = true;
+        break;
+      case WindowEventKind::Shown:
+        State().hidden = false;
+        break;
+      case WindowEventKind::Exposed:
+        Renderer::Invalidate();
         break;
       case WindowEventKind::FocusLost:
         State().focused = false;

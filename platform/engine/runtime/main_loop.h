@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/render/renderer.h"
+
 namespace engine {
 
 struct MainLoopOptions {
@@ -12,6 +14,8 @@ struct MainLoopOptions {
   int height = 720;
   std::string title = "Pimbo";
   uint64_t seed = 1;
+  /// How a window is drawn; headless runs are always drawn in software.
+  RendererChoice renderer = RendererChoice::Auto;
 };
 
 /// Starts the engine's systems and runs frames: in a window on the real clock, or

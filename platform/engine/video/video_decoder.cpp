@@ -12,7 +12,8 @@ struct VideoDecoder::Codec {
   std::shared_ptr<const VideoCodecLibrary> library;
   void* clip = nullptr;
 
-  Codec(std::shared_ptr<const VideoCodecLibrary> library, void* clip) : library(std::move(library)), clip(clip) {}
+  Codec(std::shared_ptr<const VideoCodecLibrary> library, void* clip)
+      : library(std::move(library)), clip(clip) {}
   Codec(const Codec&) = delete;
   Codec& operator=(const Codec&) = delete;
   ~Codec() { library->Api().close(clip); }
@@ -37,7 +38,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path) {
   void* clip = library->Api().open(path.c_str(), &opened);
   if (!clip) return nullptr;
   const VideoInfo info{opened.width, opened.height, opened.duration, opened.frameRate};
-  return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::make_unique<Codec>(std::move(library), clip), info));
+  return std::unique_ptr<VideoDecoder>(
+      new VideoDecoder(std::make_unique<Codec>(std::move(library), clip), info));
 }
 
 VideoDecoder::~VideoDecoder() {

@@ -25,23 +25,40 @@ void VideoPlayback::BeginPrepare(const std::string& newPath) {
   opening = std::async(std::launch::async, &VideoPlayback::Open, path);
 }
 
+std::optional<VideoPlayback::Still> VideoPlayback::ReadStill(const std::string& path) {
+  VideoPlayback probe;
+  probe.path = path;
+  if (!probe.Adopt(Open(path))) return std::nullopt;
+  Still still{probe.info, std::move(probe.shown)};
+  return still;
+}
+
+void VideoPlayback::BeginPrepare(const std::string& newPath, Still still) {
+  BeginPrepare(newPath);
+  info = still.info;
+  shown = std::move(still.first);
+  ++frameSerial;
+}
+
 bool VideoPlayback::FinishPrepare() {
   if (IsPreparing()) {
     const bool play = playing;
     playing = Adopt(opening.get()) && play;
+    // A still read ahead must not stay up as if its clip were playing.
+    if (!IsPrepared()) Unload();
   }
   return IsPrepared();
 }
 
 // Runs on the worker: touches nothing of the playback's own.
-VideoPlayback::Opened VideoPlayback::Open(const std::string& path) {
-  Opened opened;
+VideoPlayback::OpenedClip VideoPlayback::Open(const std::string& path) {
+  OpenedClip opened;
   opened.decoder = VideoDecoder::Open(path);
   if (opened.decoder) opened.result = opened.decoder->Next(opened.first, kPrepareWait);
   return opened;
 }
 
-bool VideoPlayback::Adopt(Opened opened) {
+bool VideoPlayback::Adopt(OpenedClip opened) {
   if (!opened.decoder) return false;
   if (opened.result != VideoDecoder::NextResult::Frame) {
     Log::Error("Video: cannot play '" + path + "': " +

@@ -24,6 +24,13 @@ class VideoPlayback {
   static constexpr std::chrono::milliseconds kFrameWait{500};
   static constexpr std::chrono::milliseconds kPrepareWait{2000};
 
+  /// A clip opened, its first picture decoded, for a playback to take.
+  struct OpenedClip {
+    std::unique_ptr<VideoDecoder> decoder;
+    VideoFrame first;
+    VideoDecoder::NextResult result = VideoDecoder::NextResult::Ended;
+  };
+
   VideoPlayback() = default;
   ~VideoPlayback();
   VideoPlayback(const VideoPlayback&) = delete;
@@ -38,6 +45,17 @@ class VideoPlayback {
   void BeginPrepare(const std::string& path);
   /// Waits for a preparation begun in the background; true once the clip is prepared.
   bool FinishPrepare();
+  /// A clip's first picture, read ahead of its playback.
+  struct Still {
+    VideoInfo info;
+    VideoFrame first;
+  };
+  /// Opens the clip, decodes its first picture and closes it again, from any thread (an ad's
+  /// trailer, as the ad loads): nothing of the decoder stays meanwhile. Empty, with an error
+  /// line, when the clip cannot be played.
+  static std::optional<Still> ReadStill(const std::string& path);
+  /// As BeginPrepare, showing the still (at time 0) until the clip is open.
+  void BeginPrepare(const std::string& path, Still still);
   bool IsPreparing() const { return opening.valid(); }
   bool IsPrepared() const { return decoder != nullptr; }
   /// Closes the clip and frees its frames; Prepare opens it again.
@@ -66,19 +84,14 @@ class VideoPlayback {
   std::function<void()> OnEnd;
 
  private:
-  struct Opened {
-    std::unique_ptr<VideoDecoder> decoder;
-    VideoFrame first;
-    VideoDecoder::NextResult result = VideoDecoder::NextResult::Ended;
-  };
-  static Opened Open(const std::string& path);
-  bool Adopt(Opened opened);
+  static OpenedClip Open(const std::string& path);
+  bool Adopt(OpenedClip opened);
   bool Rewind();
   void ShowFrameDue();
   bool FetchPending();
 
   std::string path;
-  std::future<Opened> opening;
+  std::future<OpenedClip> opening;
   std::unique_ptr<VideoDecoder> decoder;
   VideoInfo info;
   VideoFrame shown;

@@ -29,6 +29,14 @@ bool VideoPlayer::Prepare() {
   return playback.Prepare(url);
 }
 
+bool VideoPlayer::PrepareShowing(VideoPlayback::Still still) {
+  uploadedSerial = 0;
+  if (!Renderer::HasWindow()) return Prepare();
+  sound.Load(url, Owner()->name, true);
+  playback.BeginPrepare(url, std::move(still));
+  return true;
+}
+
 void VideoPlayer::Play() {
   if (!IsPrepared() && !IsPreparing()) {
     if (!Renderer::HasWindow()) {
@@ -74,7 +82,9 @@ void VideoPlayer::FollowPicture() {
 }
 
 void VideoPlayer::UploadFrame() {
-  if (!IsPrepared() || playback.FrameSerial() == uploadedSerial) return;
+  // A still read ahead shows while the clip opens, and goes if the clip then fails to open.
+  if (playback.Pixels().empty()) picture.reset();
+  if (playback.Pixels().empty() || playback.FrameSerial() == uploadedSerial) return;
   const int width = Width();
   const int height = Height();
   if (!picture || picture->Width() != width || picture->Height() != height) {

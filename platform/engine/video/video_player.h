@@ -45,6 +45,10 @@ class VideoPlayer : public Drawable {
 
   /// Opens url and decodes its first frame; false, with an error line, when that fails.
   bool Prepare();
+  /// Prepares url, whose first picture was read ahead (VideoPlayback::ReadStill): in a window
+  /// the clip opens on a worker while the still shows, so no frame waits for it; without a
+  /// window it opens at once, as Prepare does, and the answer is Prepare's.
+  bool PrepareShowing(VideoPlayback::Still still);
   bool IsPrepared() const { return playback.IsPrepared(); }
   /// Opening in the background, not yet showing.
   bool IsPreparing() const { return playback.IsPreparing(); }

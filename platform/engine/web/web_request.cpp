@@ -171,6 +171,11 @@ const std::vector<uint8_t>& WebRequest::Bytes() const {
   return outcome.body;
 }
 
+std::vector<uint8_t> WebRequest::TakeBytes() {
+  Collect();
+  return std::exchange(outcome.body, {});
+}
+
 std::optional<std::string> WebRequest::ResponseHeader(std::string_view name) const {
   Collect();
   for (const auto& [key, value] : outcome.headers) {

@@ -59,6 +59,9 @@ class WebRequest {
   std::string_view Text() const;
   /// The reply's body, for a decoder (Texture::FromEncoded).
   const std::vector<uint8_t>& Bytes() const;
+  /// The reply's body handed over, for a decoder on another thread: nothing is copied, and
+  /// Text and Bytes read empty from then on.
+  std::vector<uint8_t> TakeBytes();
   /// A header of the final reply by name (any case), or nothing.
   std::optional<std::string> ResponseHeader(std::string_view name) const;
 

@@ -14,11 +14,17 @@ void WebTransferBoard::Post(uint64_t id, WebTransferSpec spec) {
   {
     std::lock_guard lock(mutex);
     slots[id] = Slot{};
+    if (NothingToTake()) wakeWorker = wake;
     work.started.emplace_back(id, std::move(spec));
     ++inFlight;
-    wakeWorker = wake;
   }
   if (wakeWorker) wakeWorker();
+}
+
+// Work already waiting has woken the worker, which takes all of it at once: thirty requests
+// sent in one frame cost one wake-up, not thirty.
+bool WebTransferBoard::NothingToTake() const {
+  return work.started.empty() && work.cancelled.empty();
 }
 
 void WebTransferBoard::Cancel(uint64_t id) {
@@ -40,8 +46,8 @@ void WebTransferBoard::Cancel(uint64_t id) {
       changed.notify_all();
       return;
     }
+    if (NothingToTake()) wakeWorker = wake;
     work.cancelled.push_back(id);
-    wakeWorker = wake;
   }
   if (wakeWorker) wakeWorker();
 }

@@ -31,7 +31,8 @@ class WebTransferBoard {
     float progress = 0;
   };
 
-  /// Called, outside the lock, whenever new work is posted: the worker's wake-up.
+  /// Called, outside the lock, when work is posted and none was waiting: the worker's wake-up
+  /// (it takes all that waits at once).
   void SetWake(std::function<void()> wake);
 
   // Main thread.
@@ -72,6 +73,7 @@ class WebTransferBoard {
   };
 
   void Changed();
+  bool NothingToTake() const;
 
   mutable std::mutex mutex;
   mutable std::condition_variable changed;

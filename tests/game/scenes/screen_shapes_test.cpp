@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -411,6 +413,48 @@ std::vector<SceneObject*> AllObjects() {
   return all;
 }
 
+/// Names a button by its path from the root, with its place among its siblings, so that the
+/// same button is found again in a screen opened anew.
+std::string PathOf(const SceneObject& object) {
+  std::string path;
+  for (const SceneObject* o = &object; o; o = o->Parent()) {
+    size_t index = 0;
+    if (const SceneObject* parent = o->Parent()) {
+      const auto& siblings = parent->Children();
+      index = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin());
+    }
+    path = o->name + "#" + std::to_string(index) + "/" + path;
+  }
+  return path;
+}
+
+/// The buttons a finger can reach on the screen (only those under its root when it names one).
+std::vector<SceneObject*> JudgedButtons(const Screen& screen) {
+  const SceneObject* judged = screen.onlyUnder ? World::FindAny(screen.onlyUnder) : nullptr;
+  EXPECT_TRUE(!screen.onlyUnder || judged) << screen.onlyUnder;
+  std::vector<SceneObject*> buttons;
+  for (SceneObject* o : AllObjects()) {
+    if (o->GetComponent<engine::Button>() && Reachable(*o) && (!judged || IsWithin(o, judged)))
+      buttons.push_back(o);
+  }
+  return buttons;
+}
+
+/// A button's smaller side on screen, when no scroll view cuts it.
+std::optional<float> WholeSize(const SceneObject& button) {
+  const Rect r = VisibleRect(button);
+  if (r.width != ScreenRect(button).width || r.height != ScreenRect(button).height) return std::nullopt;
+  return std::min(r.width, r.height);
+}
+
+std::map<std::string, float> ButtonSizes(const Screen& screen) {
+  std::map<std::string, float> sizes;
+  for (SceneObject* button : JudgedButtons(screen)) {
+    if (auto size = WholeSize(*button)) sizes[PathOf(*button)] = *size;
+  }
+  return sizes;
+}
+
 std::string Describe(const Rect& r) {
   return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ") " +
          std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height));
@@ -455,9 +499,18 @@ TEST_P(ScreenShapesTest, EveryButtonAndPlayElementIsWhollyOnScreenAndNoTwoButton
   const Screen& screen = Screens()[static_cast<size_t>(std::get<0>(GetParam()))];
   const int slot = std::get<1>(GetParam());
   const Size size = kSizes[slot];
-  Resize(screen.opensAt1280 ? Size{1280, 720} : size);
+  // Every button's size at 1280 x 720 is what it may not go below at any other size; a level
+  // keeps the arrangement it starts with, so its screen is opened again at the size itself.
+  Resize(Size{1280, 720});
   screen.open();
   if (HasFatalFailure()) return;
+  StepSeconds(0.5);
+  const std::map<std::string, float> sizeAt1280 = ButtonSizes(screen);
+  if (!screen.opensAt1280) {
+    Resize(size);
+    screen.open();
+    if (HasFatalFailure()) return;
+  }
   Resize(size);
   StepSeconds(0.5);
 
@@ -475,22 +528,21 @@ TEST_P(ScreenShapesTest, EveryButtonAndPlayElementIsWhollyOnScreenAndNoTwoButton
         << o.name << " at " << Describe(r) << " leaves the " << Name(size) << " window";
   };
 
-  std::vector<SceneObject*> buttons;
-  const SceneObject* judged = screen.onlyUnder ? World::FindAny(screen.onlyUnder) : nullptr;
-  ASSERT_TRUE(!screen.onlyUnder || judged) << screen.onlyUnder;
-  for (SceneObject* o : AllObjects()) {
-    if (o->GetComponent<engine::Button>() && Reachable(*o) && (!judged || IsWithin(o, judged)))
-      buttons.push_back(o);
-  }
+  const std::vector<SceneObject*> buttons = JudgedButtons(screen);
   EXPECT_FALSE(buttons.empty()) << "a screen a child can do nothing on";
   for (SceneObject* button : buttons) {
     const Rect r = VisibleRect(*button);
     onScreen(*button, r);
-    // Never smaller than the button is drawn at 1280 x 720 (2/3 pixel a canvas unit).
-    if (r.width == ScreenRect(*button).width) {
+    // Never smaller than the button is at 1280 x 720; one that only other shapes show (a
+    // scroll arrow) is held to its designed size there (2/3 pixel a canvas unit). A play
+    // element that takes taps (the ad's picture) fits the window instead.
+    const bool playElement = std::find(screen.playElements.begin(), screen.playElements.end(),
+                                       button->name) != screen.playElements.end();
+    if (auto whole = WholeSize(*button); whole && !playElement) {
+      const auto at1280 = sizeAt1280.find(PathOf(*button));
       const Vec2 design = button->Rect().sizeDelta * (720.0f / 1080);
-      EXPECT_GE(std::min(r.width, r.height) + 1, std::min(design.x, design.y))
-          << button->name << " is smaller than at 1280 x 720";
+      const float least = at1280 != sizeAt1280.end() ? at1280->second : std::min(design.x, design.y);
+      EXPECT_GE(*whole + 1, least) << button->name << " is smaller than at 1280 x 720";
     }
   }
   for (size_t i = 0; i < buttons.size(); ++i) {

@@ -18,25 +18,30 @@ std::string TakeError() {
   return error;
 }
 
-// Takes the loaded surface. A file already in RGBA with no colour key converts to a plain
-// copy, so its rows are copied straight; anything else goes through SDL's conversion.
+// Takes the loaded surface and converts it straight into the buffer's own memory, so a
+// large picture is held at most twice while it is read (as decoded, and as RGBA).
 std::optional<PixelBuffer> ToRgba(SDL_Surface* loaded, std::string& why) {
   if (!loaded) {
     why = TakeError();
     return std::nullopt;
   }
-  SDL_Surface* rgba = loaded;
-  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(loaded)) {
-    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-      why = TakeError();
-      return std::nullopt;
+  std::optional<PixelBuffer> pixels;
+  if (SDL_HasColorKey(loaded) || SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+    // A palette or a colour key becomes RGBA only through SDL's surface conversion.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba) {
+      pixels =
+          PixelBuffer::FromRows(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+      SDL_FreeSurface(rgba);
     }
+  } else {
+    pixels = PixelBuffer::Transparent(loaded->w, loaded->h);
+    if (SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                          SDL_PIXELFORMAT_RGBA32, pixels->rgba.data(), pixels->Pitch()) != 0)
+      pixels.reset();
   }
-  PixelBuffer pixels =
-      PixelBuffer::FromRows(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
-  SDL_FreeSurface(rgba);
+  if (!pixels) why = TakeError();
+  SDL_FreeSurface(loaded);
   return pixels;
 }
 

@@ -62,6 +62,15 @@ bool Translate(const SDL_Event& event, WindowEvent& out) {
         case SDL_WINDOWEVENT_RESTORED:
           out.kind = WindowEventKind::Restored;
           return true;
+        case SDL_WINDOWEVENT_HIDDEN:
+          out.kind = WindowEventKind::Hidden;
+          return true;
+        case SDL_WINDOWEVENT_SHOWN:
+          out.kind = WindowEventKind::Shown;
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+          out.kind = WindowEventKind::Exposed;
+          return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           out.kind = WindowEventKind::FocusLost;
           return true;

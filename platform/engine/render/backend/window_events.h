@@ -17,6 +17,9 @@ enum class WindowEventKind {
   Resized,
   Minimised,
   Restored,
+  Hidden,
+  Shown,
+  Exposed,
   FocusLost,
   FocusGained,
 };

@@ -15,10 +15,12 @@
 namespace engine {
 
 struct CurlWorker::Loop {
-  explicit Loop(WebTransferBoard& board) : board(board), multi(curl_multi_init()) {}
+  explicit Loop(WebTransferBoard& board) : board(board) {}
   ~Loop() { curl_multi_cleanup(multi); }
 
+  /// curl's and the TLS library's set-up, then the transfers until the board says stop.
   void Run();
+  void Begin();
   /// False once the board asked the worker to stop.
   bool TakeWork();
   void Start(uint64_t id, WebTransferSpec spec);
@@ -28,17 +30,15 @@ struct CurlWorker::Loop {
   const TrustedCertificates* Trusted(const std::filesystem::path& caFile);
 
   WebTransferBoard& board;
-  CURLM* multi;
+  /// Made on the worker; freed only after the thread joined, since a wake-up may still
+  /// reach it while the worker ends.
+  CURLM* multi = nullptr;
   std::unordered_map<uint64_t, std::unique_ptr<CurlTransfer>> transfers;
   /// Read once per file for the worker's life; null where a file held nothing usable.
   std::map<std::filesystem::path, std::unique_ptr<TrustedCertificates>> trusted;
 };
 
-CurlWorker::CurlWorker(WebTransferBoard& board) : board(board) {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  loop = std::make_unique<Loop>(board);
-  board.SetWake([multi = loop->multi] { curl_multi_wakeup(multi); });
+CurlWorker::CurlWorker(WebTransferBoard& board) : board(board), loop(std::make_unique<Loop>(board)) {
   thread = std::thread([this] { loop->Run(); });
 }
 
@@ -48,7 +48,18 @@ CurlWorker::~CurlWorker() {
   board.SetWake(nullptr);
 }
 
+// The TLS library's set-up takes about a millisecond: the worker does it, not the frame that
+// sends the first request. Work posted before the wake-up is set waits on the board and is
+// taken by the first TakeWork.
+void CurlWorker::Loop::Begin() {
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  multi = curl_multi_init();
+  board.SetWake([multi = multi] { curl_multi_wakeup(multi); });
+}
+
 void CurlWorker::Loop::Run() {
+  Begin();
   while (TakeWork()) {
     int running = 0;
     curl_multi_perform(multi, &running);

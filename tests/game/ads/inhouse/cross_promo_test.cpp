@@ -21,6 +21,7 @@
 #include "platform/engine/ui/image.h"
 #include "tests/game/ads/inhouse/fake_desktop.h"
 #include "tests/game/ads/inhouse/in_house_fixture.h"
+#include "tests/support/house_ad_copies.h"
 
 namespace JVT::Ads {
 namespace {
@@ -77,23 +78,7 @@ class CrossPromoTest : public InHouseTest {
   /// A creatives folder of `count` ads for the server, each with its own copy of the ocean ad's files.
   fs::path Creatives(int count) {
     const fs::path creatives = folder.path / "creatives";
-    fs::create_directories(creatives);
-    nlohmann::json ads = nlohmann::json::array();
-    for (int id = 1; id <= count; ++id) {
-      const std::string stem = "ad" + std::to_string(id);
-      for (const char* part : {"icon.png", "banner.png", "video.mp4"})
-        fs::copy_file(fs::path(kCreatives) / (std::string("ocean_") + part), creatives / (stem + "_" + part));
-      ads.push_back({{"id", id},
-                     {"ad_game_store_id", 100 + id},
-                     {"title", "Ad " + std::to_string(id)},
-                     {"short", ""},
-                     {"website", "https://pimbo.example.invalid"},
-                     {"install_url", "https://store.example.invalid/ad" + std::to_string(id)},
-                     {"icon", stem + "_icon.png"},
-                     {"banner", stem + "_banner.png"},
-                     {"video", stem + "_video.mp4"}});
-    }
-    folder.Write("creatives/ads.json", nlohmann::json{{"ad_count", 10}, {"ads", ads}}.dump());
+    EXPECT_TRUE(test_support::WriteHouseAdCopies(kCreatives, creatives, count, [](int) { return "ocean"; }));
     return creatives;
   }
 

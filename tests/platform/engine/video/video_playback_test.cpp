@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,26 @@ TEST_P(VideoPlaybackTest, ABackgroundPreparationStartsAtItsFirstPicture) {
   EXPECT_FALSE(playback.FinishPrepare());
 }
 
+// A still read ahead (an ad's trailer as the ad loads) is up from the first frame while the
+// clip opens again, and the clock still starts at the first picture of the open clip.
+TEST_P(VideoPlaybackTest, AStillReadAheadShowsWhileTheClipOpens) {
+  std::optional<VideoPlayback::Still> still = VideoPlayback::ReadStill(colour_clip::Path(GetParam()));
+  ASSERT_TRUE(still);
+  EXPECT_EQ(still->info.width, colour_clip::kWidth);
+  VideoPlayback ahead;
+  ahead.BeginPrepare(colour_clip::Path(GetParam()), std::move(*still));
+  ahead.Play();
+  EXPECT_EQ(colour_clip::FrameIndex(ahead.Pixels()), 0);
+  EXPECT_EQ(ahead.Info().height, colour_clip::kHeight);
+  ahead.Update(0.5);
+  EXPECT_EQ(ahead.Time(), 0.0);
+  ASSERT_TRUE(ahead.FinishPrepare());
+  EXPECT_TRUE(ahead.IsPlaying());
+  ahead.Update(kFirstStep);
+  while (ahead.Time() < 0.25) ahead.Update(kStep);
+  EXPECT_EQ(colour_clip::FrameIndex(ahead.Pixels()), ExpectedFrame(ahead.Time()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, VideoPlaybackTest, testing::Values("colours.mp4", "colours.webm"));
 
 class BrokenVideoTest : public testing::Test {
@@ -209,7 +230,24 @@ TEST_F(BrokenVideoTest, UnusableFilesLogAndNeverBecomePrepared) {
     EXPECT_FALSE(playback.IsPlaying()) << path;
     EXPECT_TRUE(playback.Pixels().empty()) << path;
     EXPECT_EQ(ends, 0) << path;
+    EXPECT_FALSE(VideoPlayback::ReadStill(path)) << path;
   }
+}
+
+// The clip read ahead is gone by the time it is opened for playing: the still goes with it.
+TEST_F(BrokenVideoTest, AStillWhoseClipFailsToOpenIsTakenDown) {
+  const std::string path = Write("gone.mp4", clip);
+  std::optional<VideoPlayback::Still> still = VideoPlayback::ReadStill(path);
+  ASSERT_TRUE(still);
+  fs::remove(path);
+  LogCapture log;
+  VideoPlayback playback;
+  playback.BeginPrepare(path, std::move(*still));
+  playback.Play();
+  EXPECT_FALSE(playback.FinishPrepare());
+  EXPECT_FALSE(playback.IsPlaying());
+  EXPECT_TRUE(playback.Pixels().empty());
+  EXPECT_EQ(playback.Info().duration, 0.0);
 }
 
 TEST_F(BrokenVideoTest, AClipCutShortPlaysWhatItHasAndStillEnds) {

@@ -284,6 +284,13 @@ TEST_F(WebRequestTest, ProgressFollowsAKnownLength) {
   EXPECT_EQ(request.Result(), WebResult::Success);
   EXPECT_EQ(request.Bytes().size(), 2000u);
   EXPECT_EQ(request.DownloadProgress(), 1.0f);
+
+  const uint8_t* body = request.Bytes().data();
+  const std::vector<uint8_t> taken = request.TakeBytes();
+  EXPECT_EQ(taken.data(), body) << "handed over, not copied";
+  EXPECT_EQ(taken.size(), 2000u);
+  EXPECT_TRUE(request.Bytes().empty());
+  EXPECT_EQ(request.Result(), WebResult::Success) << "the rest of the outcome stays";
 }
 
 TEST_F(WebRequestTest, DestroyingARequestCancelsItsTransfer) {

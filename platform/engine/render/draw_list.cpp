@@ -1,0 +1,253 @@
+#include "platform/engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// More rectangles than this are merged: each one redraws every command that reaches it.
+constexpr size_t kMaxAreas = 8;
+// Rectangles closer than this are redrawn as one.
+constexpr int kNearPixels = 16;
+// When the rectangles cover more than this share of the frame, it is drawn whole.
+constexpr double kWholeShare = 0.6;
+
+bool IsEmpty(const PixelRect& r) {
+  return r.width <= 0 || r.height <= 0;
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int64_t Area(const PixelRect& r) {
+  return static_cast<int64_t>(r.width) * r.height;
+}
+
+bool Near(const PixelRect& a, const PixelRect& b) {
+  return a.x <= b.x + b.width + kNearPixels && b.x <= a.x + a.width + kNearPixels &&
+         a.y <= b.y + b.height + kNearPixels && b.y <= a.y + a.height + kNearPixels;
+}
+
+bool SameRect(const PixelRect& a, const PixelRect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+bool SameClip(const std::optional<PixelRect>& a, const std::optional<PixelRect>& b) {
+  return a.has_value() == b.has_value() && (!a || SameRect(*a, *b));
+}
+
+bool SameColor(RenderColor a, RenderColor b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Whole pixels around the points, with a margin for the renderer's filtering and rounding.
+PixelRect Around(const Vec2* points, size_t count, int margin) {
+  float x0 = points[0].x, x1 = points[0].x, y0 = points[0].y, y1 = points[0].y;
+  for (size_t i = 1; i < count; ++i) {
+    x0 = std::min(x0, points[i].x), x1 = std::max(x1, points[i].x);
+    y0 = std::min(y0, points[i].y), y1 = std::max(y1, points[i].y);
+  }
+  int left = static_cast<int>(std::floor(x0)) - margin, top = static_cast<int>(std::floor(y0)) - margin;
+  int right = static_cast<int>(std::ceil(x1)) + margin, bottom = static_cast<int>(std::ceil(y1)) + margin;
+  return {left, top, right - left, bottom - top};
+}
+
+PixelRect CopyBounds(Rect d, double degrees) {
+  Vec2 corners[4] = {{d.x, d.y}, {d.xMax(), d.y}, {d.xMax(), d.yMax()}, {d.x, d.yMax()}};
+  if (degrees == 0) return Around(corners, 4, 1);
+  Vec2 centre{d.x + d.width / 2, d.y + d.height / 2};
+  float radians = static_cast<float>(degrees * M_PI / 180.0);
+  float c = std::cos(radians), s = std::sin(radians);
+  for (Vec2& p : corners) {
+    Vec2 o = p - centre;
+    p = {centre.x + o.x * c - o.y * s, centre.y + o.x * s + o.y * c};
+  }
+  return Around(corners, 4, 2);
+}
+
+// Merges near rectangles, then the pairs that grow least, down to kMaxAreas.
+std::vector<PixelRect> Merged(std::vector<PixelRect> rects, const PixelRect& whole) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i) {
+      for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+        if (!Near(rects[i], rects[j])) continue;
+        rects[i] = Union(rects[i], rects[j]);
+        rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
+        merged = true;
+      }
+    }
+  }
+  while (rects.size() > kMaxAreas) {
+    size_t bestI = 0, bestJ = 1;
+    int64_t bestGrowth = INT64_MAX;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        int64_t growth = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+        if (growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
+      }
+    }
+    rects[bestI] = Union(rects[bestI], rects[bestJ]);
+    rects.erase(rects.begin() + static_cast<ptrdiff_t>(bestJ));
+  }
+  int64_t covered = 0;
+  for (PixelRect& r : rects) {
+    r = Intersect(r, whole);
+    covered += Area(r);
+  }
+  std::erase_if(rects, IsEmpty);
+  if (static_cast<double>(covered) > kWholeShare * static_cast<double>(Area(whole))) return {whole};
+  return rects;
+}
+
+}  // namespace
+
+void DrawList::Begin(int width_, int height_, RenderColor background_) {
+  width = width_;
+  height = height_;
+  background = background_;
+  clip.reset();
+  commands.clear();
+  vertices.clear();
+  indices.clear();
+}
+
+void DrawList::SetClip(const PixelRect* clip_) {
+  clip = clip_ ? std::optional<PixelRect>(*clip_) : std::nullopt;
+}
+
+void DrawList::Add(DrawCommand command, PixelRect bounds) {
+  bounds = Intersect(bounds, {0, 0, width, height});
+  if (clip) bounds = Intersect(bounds, *clip);
+  // What would draw nothing is left out, so it cannot make two frames differ.
+  if (IsEmpty(bounds)) return;
+  command.clip = clip;
+  command.footprint = bounds;
+  command.textureSerial = command.texture ? RenderDevice::TextureSerial(command.texture) : 0;
+  commands.push_back(command);
+}
+
+void DrawList::Copy(RenderTexture* texture, RenderColor tint, PixelRect source, Rect destination,
+                    double degrees, bool mirrored) {
+  DrawCommand command;
+  command.kind = DrawCommand::Kind::Copy;
+  command.texture = texture;
+  command.tint = tint;
+  command.source = source;
+  command.destination = destination;
+  command.degrees = degrees;
+  command.mirrored = mirrored;
+  Add(command, CopyBounds(destination, degrees));
+}
+
+void DrawList::Triangles(RenderTexture* texture, RenderColor tint, const RenderVertex* first, int vertexCount,
+                         const int* firstIndex, int indexCount) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  DrawCommand command;
+  command.kind = DrawCommand::Kind::Triangles;
+  command.texture = texture;
+  command.tint = tint;
+  command.firstVertex = static_cast<int>(vertices.size());
+  command.vertexCount = vertexCount;
+  command.firstIndex = static_cast<int>(indices.size());
+  command.indexCount = indexCount;
+  std::vector<Vec2> points(static_cast<size_t>(vertexCount));
+  for (int i = 0; i < vertexCount; ++i) points[static_cast<size_t>(i)] = first[i].position;
+  size_t before = commands.size();
+  Add(command, Around(points.data(), points.size(), 1));
+  if (commands.size() == before) return;
+  vertices.insert(vertices.end(), first, first + vertexCount);
+  indices.insert(indices.end(), firstIndex, firstIndex + indexCount);
+}
+
+bool DrawList::Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const {
+  if (a.kind != b.kind || a.texture != b.texture || a.textureSerial != b.textureSerial ||
+      !SameColor(a.tint, b.tint) || !SameClip(a.clip, b.clip))
+    return false;
+  if (a.kind == DrawCommand::Kind::Copy) {
+    return SameRect(a.source, b.source) && a.destination.x == b.destination.x &&
+           a.destination.y == b.destination.y && a.destination.width == b.destination.width &&
+           a.destination.height == b.destination.height && a.degrees == b.degrees && a.mirrored == b.mirrored;
+  }
+  return a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
+         std::memcmp(&vertices[static_cast<size_t>(a.firstVertex)],
+                     &other.vertices[static_cast<size_t>(b.firstVertex)],
+                     sizeof(RenderVertex) * static_cast<size_t>(a.vertexCount)) == 0 &&
+         std::memcmp(&indices[static_cast<size_t>(a.firstIndex)],
+                     &other.indices[static_cast<size_t>(b.firstIndex)],
+                     sizeof(int) * static_cast<size_t>(a.indexCount)) == 0;
+}
+
+std::vector<PixelRect> DrawList::Changes(const DrawList& previous) const {
+  const PixelRect whole{0, 0, width, height};
+  if (width != previous.width || height != previous.height || !SameColor(background, previous.background))
+    return {whole};
+  std::vector<PixelRect> changed;
+  const size_t n = commands.size(), m = previous.commands.size();
+  if (n == m) {
+    for (size_t i = 0; i < n; ++i) {
+      if (Same(commands[i], previous, previous.commands[i])) continue;
+      changed.push_back(commands[i].footprint);
+      changed.push_back(previous.commands[i].footprint);
+    }
+  } else {
+    // Something came or went: what lies between the common start and the common end changed.
+    size_t start = 0, end = 0;
+    while (start < std::min(n, m) && Same(commands[start], previous, previous.commands[start])) ++start;
+    while (end < std::min(n, m) - start &&
+           Same(commands[n - 1 - end], previous, previous.commands[m - 1 - end]))
+      ++end;
+    for (size_t i = start; i < n - end; ++i) changed.push_back(commands[i].footprint);
+    for (size_t i = start; i < m - end; ++i) changed.push_back(previous.commands[i].footprint);
+  }
+  return Merged(std::move(changed), whole);
+}
+
+void DrawList::Issue(RenderDevice& device, const DrawCommand& command) const {
+  if (command.kind == DrawCommand::Kind::Copy) {
+    device.Copy(command.texture, command.tint, command.source, command.destination, command.degrees,
+                command.mirrored);
+  } else {
+    device.DrawTriangles(command.texture, command.tint, &vertices[static_cast<size_t>(command.firstVertex)],
+                         command.vertexCount, &indices[static_cast<size_t>(command.firstIndex)],
+                         command.indexCount);
+  }
+}
+
+void DrawList::Draw(RenderDevice& device) const {
+  device.SetClip(nullptr);
+  device.Clear(background);
+  for (const DrawCommand& command : commands) {
+    device.SetClip(command.clip ? &*command.clip : nullptr);
+    Issue(device, command);
+  }
+  device.SetClip(nullptr);
+}
+
+void DrawList::Draw(RenderDevice& device, const std::vector<PixelRect>& areas) const {
+  for (const PixelRect& area : areas) {
+    device.SetArea(&area);
+    device.SetClip(nullptr);
+    device.FillRect(area, background);
+    for (const DrawCommand& command : commands) {
+      if (IsEmpty(Intersect(command.footprint, area))) continue;
+      device.SetClip(command.clip ? &*command.clip : nullptr);
+      Issue(device, command);
+    }
+  }
+  device.SetArea(nullptr);
+  device.SetClip(nullptr);
+}
+
+}  // namespace engine
