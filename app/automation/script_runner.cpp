@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
+#include "app/automation/log_expectations.h"
 #include "app/automation/object_probe.h"
 #include "app/record.h"
 #include "platform/ads_sdk/mobile_ads.h"
@@ -18,19 +20,9 @@
 #include "platform/services/reachability.h"
 
 using namespace engine;
+using JVT::Common::Expected;
 
 namespace {
-
-// Everything a log line said, for expect-log.
-std::vector<std::string>& SeenLog() {
-  static std::vector<std::string> lines;
-  static bool listening = [] {
-    Log::AddSink([](LogLevel, std::string_view text) { lines.emplace_back(text); });
-    return true;
-  }();
-  (void)listening;
-  return lines;
-}
 
 // As people write it: "within 1 s", "within 0.25 s".
 std::string Seconds(double seconds) {
@@ -43,18 +35,38 @@ int FramesFor(double seconds) {
   return std::max(0, static_cast<int>(std::lround(seconds / ScriptRunner::kFrame)));
 }
 
+// What the script's expect-log lines look for, known before it starts.
+std::vector<std::string> ExpectedLogTexts(const std::vector<Expected<ScriptCommand>>& commands) {
+  std::vector<std::string> texts;
+  for (const Expected<ScriptCommand>& command : commands) {
+    if (command && command->kind == ScriptCommand::Kind::ExpectLog) texts.push_back(command->text);
+  }
+  return texts;
+}
+
 }  // namespace
 
+ScriptRunner::ScriptRunner() = default;
+ScriptRunner::~ScriptRunner() = default;
+
 bool ScriptRunner::Run(std::istream& script) {
-  SeenLog();
-  std::string line, error;
-  lineNumber_ = 0;
-  while (!quit_ && std::getline(script, line)) {
-    ++lineNumber_;
-    if (!RunLine(line, error)) {
+  // Read whole, so that expect-log knows from the start which texts to watch the log for; a
+  // line that does not read fails only when its turn comes, after the lines before it ran.
+  std::vector<std::string> lines;
+  std::vector<Expected<ScriptCommand>> commands;
+  for (std::string line; std::getline(script, line);) {
+    commands.push_back(ScriptParser::Parse(line));
+    lines.push_back(std::move(line));
+  }
+  expectations_ = std::make_unique<LogExpectations>(ExpectedLogTexts(commands));
+  std::string error;
+  for (size_t i = 0; i < commands.size() && !quit_; ++i) {
+    bool ran = commands[i] && RunCommand(*commands[i], error);
+    if (!ran) {
+      if (!commands[i]) error = commands[i].Error();
       // The log shows it on the terminal and keeps it in the record: said once, in both.
-      Log::Error("script line " + std::to_string(lineNumber_) + ": " + ScriptParser::CommandWord(line) +
-                 ": " + error);
+      Log::Error("script line " + std::to_string(i + 1) + ": " + ScriptParser::CommandWord(lines[i]) + ": " +
+                 error);
       return false;
     }
   }
@@ -79,6 +91,28 @@ bool ScriptRunner::PointAt(const ScriptTarget& target, Vec2& out, std::string& e
   return true;
 }
 
+SceneObject* ScriptRunner::Target(const std::string& name, std::string& error) const {
+  SceneObject* object = World::FindAny(name);
+  if (!object) error = "no object '" + name + "'";
+  return object;
+}
+
+bool ScriptRunner::Touchable(const SceneObject& object, Vec2 p, std::string& error) const {
+  if (std::optional<std::string> why = ObjectProbe::WhyUntouchable(object, p)) {
+    error = "'" + ObjectProbe::PathOf(object) + "' is " + *why;
+    return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::TouchPoint(const ScriptTarget& target, Vec2& out, std::string& error) const {
+  if (target.isPoint) return PointAt(target, out, error);
+  SceneObject* object = Target(target.name, error);
+  if (!object) return false;
+  out = ObjectProbe::ScreenCentre(*object);
+  return Touchable(*object, out, error);
+}
+
 void ScriptRunner::PressAt(Vec2 p) {
   pointer_ = p;
   Input::FeedPointerDown(p);
@@ -95,15 +129,6 @@ void ScriptRunner::ReleaseAt(Vec2 p) {
   pointer_ = p;
   Input::FeedPointerUp(p);
   Frames(1);
-}
-
-bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
-  JVT::Common::Expected<ScriptCommand> command = ScriptParser::Parse(line);
-  if (!command) {
-    error = command.Error();
-    return false;
-  }
-  return RunCommand(*command, error);
 }
 
 bool ScriptRunner::RunCommand(const ScriptCommand& command, std::string& error) {
@@ -123,14 +148,14 @@ bool ScriptRunner::RunCommand(const ScriptCommand& command, std::string& error) 
       return false;
     case Kind::Tap: {
       Vec2 p;
-      if (!PointAt(command.from, p, error)) return false;
+      if (!TouchPoint(command.from, p, error)) return false;
       PressAt(p);
       ReleaseAt(p);
       return true;
     }
     case Kind::Press: {
       Vec2 p;
-      if (!PointAt(command.from, p, error)) return false;
+      if (!TouchPoint(command.from, p, error)) return false;
       PressAt(p);
       return true;
     }
@@ -176,9 +201,7 @@ bool ScriptRunner::RunCommand(const ScriptCommand& command, std::string& error) 
     case Kind::ExpectPref:
       return ExpectPref(command.name, command.text, error);
     case Kind::ExpectLog:
-      for (const std::string& seen : SeenLog()) {
-        if (seen.find(command.text) != std::string::npos) return true;
-      }
+      if (expectations_->Seen(command.text)) return true;
       error = "no log line contains '" + command.text + "'";
       return false;
   }
@@ -187,7 +210,7 @@ bool ScriptRunner::RunCommand(const ScriptCommand& command, std::string& error) 
 
 bool ScriptRunner::Drag(const ScriptCommand& command, std::string& error) {
   Vec2 from, to;
-  if (!PointAt(command.from, from, error) || !PointAt(command.to, to, error)) return false;
+  if (!TouchPoint(command.from, from, error) || !PointAt(command.to, to, error)) return false;
   PressAt(from);
   int steps = std::max(1, FramesFor(command.seconds));
   for (int i = 1; i <= steps; ++i)
@@ -197,11 +220,8 @@ bool ScriptRunner::Drag(const ScriptCommand& command, std::string& error) {
 }
 
 bool ScriptRunner::Rub(const ScriptCommand& command, std::string& error) {
-  SceneObject* object = World::Find(command.name);
-  if (!object) {
-    error = "no active object '" + command.name + "'";
-    return false;
-  }
+  SceneObject* object = Target(command.name, error);
+  if (!object) return false;
   Rect r = ObjectProbe::ScreenRect(*object);
   // Zig-zag rows from the top down, then back up between them, so the whole rectangle is covered.
   const int rows = 8;
@@ -215,6 +235,7 @@ bool ScriptRunner::Rub(const ScriptCommand& command, std::string& error) {
       path.push_back({leftToRight ? r.xMax() - r.width * 0.04f : r.x + r.width * 0.04f, y});
     }
   }
+  if (!Touchable(*object, path.front(), error)) return false;
   int steps = std::max(static_cast<int>(path.size()), FramesFor(command.seconds));
   PressAt(path.front());
   for (int i = 1; i <= steps; ++i) {

@@ -1,25 +1,29 @@
 #pragma once
 
-#include <functional>
 #include <istream>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/automation/script_parser.h"
 #include "platform/engine/core/math.h"
 
+namespace engine {
+class SceneObject;
+}
+class LogExpectations;
+
 /// Plays an automation script (see ScriptParser for its lines). It drives
 /// the simulated clock itself, one 60 Hz frame at a time, and feeds the pointer
-/// and keys as a child's finger would.
+/// and keys as a child's finger would: a named object is touched only where a child could
+/// touch it (active, visible, on screen and on top there).
 class ScriptRunner {
  public:
-  /// Runs every line; false at the first command that fails, reported once as an error log
-  /// line "script line N: COMMAND: why".
+  ScriptRunner();
+  ~ScriptRunner();
+
+  /// Reads the whole script, then runs every line; false at the first command that fails,
+  /// reported once as an error log line "script line N: COMMAND: why".
   bool Run(std::istream& script);
-  /// Runs one command line; false when it fails, with the reason in `error`.
-  bool RunLine(const std::string& line, std::string& error);
-  /// Runs one parsed command; false when it fails, with the reason in `error`.
-  bool RunCommand(const ScriptCommand& command, std::string& error);
   /// True once a `quit` command ran.
   bool QuitRequested() const { return quit_; }
 
@@ -27,8 +31,14 @@ class ScriptRunner {
   static constexpr double kFrame = 1.0 / 60.0;
 
  private:
+  bool RunCommand(const ScriptCommand& command, std::string& error);
   void Frames(int count);
+  /// The point itself, else the centre of the active object of that name.
   bool PointAt(const ScriptTarget& target, engine::Vec2& out, std::string& error) const;
+  /// As PointAt, but a named object must be one a finger could touch at its centre.
+  bool TouchPoint(const ScriptTarget& target, engine::Vec2& out, std::string& error) const;
+  engine::SceneObject* Target(const std::string& name, std::string& error) const;
+  bool Touchable(const engine::SceneObject& object, engine::Vec2 p, std::string& error) const;
   bool Drag(const ScriptCommand& command, std::string& error);
   bool Rub(const ScriptCommand& command, std::string& error);
   void ChangeAds(const ScriptCommand& command);
@@ -41,5 +51,5 @@ class ScriptRunner {
 
   engine::Vec2 pointer_;
   bool quit_ = false;
-  int lineNumber_ = 0;
+  std::unique_ptr<LogExpectations> expectations_;
 };

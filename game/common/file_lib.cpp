@@ -42,11 +42,8 @@ engine::WorkQueue& Decoder() {
 
 // The bytes go to the decoder whole, uncopied: a banner's are a megabyte.
 engine::Routine Decode(std::vector<std::uint8_t> bytes, std::unique_ptr<engine::Texture>& texture) {
-  std::future<std::unique_ptr<engine::Texture>> decoding = Decoder().Run([encoded = std::move(bytes)] {
-    std::unique_ptr<engine::Texture> decoded = engine::Texture::FromEncoded(encoded);
-    engine::Texture::ForgetThread();
-    return decoded;
-  });
+  std::future<std::unique_ptr<engine::Texture>> decoding =
+      Decoder().Run([encoded = std::move(bytes)] { return engine::Texture::FromEncoded(encoded); });
   if (engine::WebRequests::Lockstep()) decoding.wait();
   co_await engine::Wait::Until(
       [&decoding] { return decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });

@@ -1,8 +1,5 @@
 #include "tools/content_build/contact_sheet.h"
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -206,11 +203,6 @@ bool ContactSheet::Build(const fs::path& root, const ThemeSource& theme,
     return false;
   }
   return sheet.Picture().Save((root / output).string());
-}
-
-void ContactSheet::ReleaseFonts() {
-  cairo_debug_reset_static_data();
-  FcFini();
 }
 
 }  // namespace content_build

@@ -17,10 +17,6 @@ class ContactSheet {
   /// Reads the built sprites under `root` and writes `root/output`; false after logging.
   static bool Build(const std::filesystem::path& root, const ThemeSource& theme,
                     const std::vector<const RigClip*>& clips, const std::string& output);
-  /// Lets go of the fonts the labels used, which cairo and fontconfig keep until the
-  /// process ends; fontconfig hides its pointers, so a leak checker would count them as
-  /// leaks. Call once no cairo object is left, at the end of the process.
-  static void ReleaseFonts();
 };
 
 }  // namespace content_build

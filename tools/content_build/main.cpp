@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/engine/core/log.h"
-#include "tools/content_build/contact_sheet.h"
 #include "tools/content_build/content_build.h"
 
 namespace {
@@ -47,7 +46,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  const int status = content_build::ContentBuild(options).Run();
-  content_build::ContactSheet::ReleaseFonts();
-  return status;
+  return content_build::ContentBuild(options).Run();
 }

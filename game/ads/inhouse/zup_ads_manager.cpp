@@ -78,8 +78,6 @@ std::string WriteDefaultFiles(const engine::Sprite* icon, const engine::Sprite* 
       engine::DurableFile::Write(folder / ConstValue::DefaultBannerPath, *bannerPng, &error) &&
       engine::DurableFile::Copy(video, folder / ConstValue::DefaultVideoClipPath, FileLib::kMaxFileBytes,
                                 &error);
-  // Run by a worker of its own.
-  engine::Texture::ForgetThread();
   return written ? std::string() : error;
 }
 

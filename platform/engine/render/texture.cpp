@@ -82,10 +82,6 @@ std::unique_ptr<Texture> Texture::FromEncoded(const std::vector<uint8_t>& bytes)
   return std::unique_ptr<Texture>(new Texture(std::move(*pixels)));
 }
 
-void Texture::ForgetThread() {
-  ImageCodec::ForgetThread();
-}
-
 std::unique_ptr<Texture> Texture::FromPixels(int width, int height, const uint8_t* rgba) {
   PixelBuffer pixels = PixelBuffer::Transparent(std::max(width, 1), std::max(height, 1));
   if (rgba) {

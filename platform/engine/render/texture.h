@@ -34,9 +34,6 @@ class Texture {
   static std::vector<std::unique_ptr<Texture>> FromFiles(const std::vector<std::filesystem::path>& files);
   /// Decodes an encoded image held in memory (PNG or JPEG).
   static std::unique_ptr<Texture> FromEncoded(const std::vector<uint8_t>& bytes);
-  /// A thread of the caller's own that decoded or encoded pictures calls this before it
-  /// ends, or what the codec kept for it is lost.
-  static void ForgetThread();
   /// A picture of the given size from straight (not premultiplied) RGBA bytes, or transparent.
   static std::unique_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba = nullptr);
   /// A picture that takes over the buffer's pixels (at least 1 x 1).

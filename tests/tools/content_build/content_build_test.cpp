@@ -6,21 +6,12 @@
 #include <random>
 
 #include "platform/engine/core/log.h"
-#include "tools/content_build/contact_sheet.h"
 #include "tools/content_build/image.h"
 
 namespace content_build {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Building draws the contact sheets' labels, whose fonts stay cached until let go at exit.
-class ReleaseFontsAtExit : public ::testing::Environment {
- public:
-  void TearDown() override { ContactSheet::ReleaseFonts(); }
-};
-const ::testing::Environment* const kReleaseFonts =
-    ::testing::AddGlobalTestEnvironment(new ReleaseFontsAtExit);
 
 // A one-theme content tree with two levels, built into a temporary folder.
 class ContentBuildTest : public ::testing::Test {

@@ -22,8 +22,6 @@ class ImageCodec {
   /// The picture as PNG bytes; empty when it cannot be encoded.
   static std::vector<uint8_t> EncodePng(const PixelBuffer& pixels);
   static bool SavePng(const PixelBuffer& pixels, const std::filesystem::path& file);
-  /// Frees what the codec keeps for the calling thread.
-  static void ForgetThread();
 };
 
 }  // namespace engine

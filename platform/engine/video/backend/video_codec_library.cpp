@@ -73,8 +73,9 @@ std::shared_ptr<const VideoCodecLibrary> VideoCodecLibrary::Acquire() {
     }
     api->setLog(ForwardLog);
     Log::Debug("Video: decoding with " + place.string());
-    // Pixman (FFmpeg's SVG decoder brings it in through cairo) allocates its tables once
-    // when loaded and never frees them: unloaded with the module, it would lose them per clip.
+    // Pixman (FFmpeg's SVG decoder brings it in through librsvg and cairo) allocates its
+    // tables when loaded and frees nothing when unloaded: unloaded with the module, they were
+    // lost on every clip. It stays mapped, built once; the module and FFmpeg still go.
     dlopen("libpixman-1.so.0", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     std::shared_ptr<const VideoCodecLibrary> library(new VideoCodecLibrary(handle, api));
     state.loaded = library;
