@@ -302,8 +302,9 @@ SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture
                                : static_cast<size_t>(std::count_if(
                                      texture.stretched.begin(), texture.stretched.end(),
                                      [&](const Stretched& s) { return !usedNow(s) && s.sourceSerial != 0; }));
-    // A size passing by leaves none of its earlier sizes behind: it takes their memory.
-    if (idle > 0 && idle >= (passing ? 0 : kStretchedSizes) + anchors) {
+    // A size passing by leaves none of its earlier sizes behind: it takes their memory, when
+    // that is not much more than it needs.
+    if (idle > anchors && idle >= (passing ? 0 : kStretchedSizes) + anchors) {
       // Without its own pixels, the copies made from them are all it has left: only
       // makeshift ones give way.
       auto older = [&](const Stretched& a, const Stretched& b) {
@@ -315,7 +316,7 @@ SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture
       auto oldest = std::min_element(texture.stretched.begin(), texture.stretched.end(), older);
       const int64_t capacity = static_cast<int64_t>(oldest->capacityWidth) * oldest->capacityHeight;
       if (oldest->capacityWidth >= width && oldest->capacityHeight >= height &&
-          capacity <= 2 * static_cast<int64_t>(width) * height) {
+          capacity <= (passing ? 5 : 8) * static_cast<int64_t>(width) * height / 4) {
         made.texture = oldest->texture;
         made.capacityWidth = oldest->capacityWidth;
         made.capacityHeight = oldest->capacityHeight;
