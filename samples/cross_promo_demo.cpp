@@ -12,6 +12,7 @@
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/screen.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/ui/button.h"
@@ -34,7 +35,11 @@ void Label(SceneObject* parent, const std::string& text) {
 
 void ShowButton(SceneObject* canvas, const std::string& name, float x, const std::string& caption,
                 std::function<void()> show) {
-  SceneObject* object = SceneLayout::Place(name, canvas, {0.78f, 0.5f}, {x, -60}, {180, 180});
+  // Beside the panel in a landscape window; in a portrait one the panel takes the whole width
+  // and the buttons would stand past the right edge, so they go beneath it.
+  const bool portrait = engine::Screen::Aspect() < 1;
+  SceneObject* object = portrait ? SceneLayout::Place(name, canvas, {0.5f, 0}, {x, 160}, {180, 180})
+                                 : SceneLayout::Place(name, canvas, {0.78f, 0.5f}, {x, -60}, {180, 180});
   engine::Button* button = SceneLayout::AddButton(object, SceneLayout::UISprite("button_play.png"));
   button->Listen(button->onClick, std::move(show));
   Label(object, caption);

@@ -1,14 +1,17 @@
 #include "app/automation/object_probe.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "platform/engine/core/box_collider.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/scene_object.h"
+#include "platform/engine/core/screen.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 
@@ -40,7 +43,52 @@ float Alpha(const SceneObject& o) {
   return alpha;
 }
 
+// Something of it shows: its own picture or one of its parts', its fades allowing.
+bool Shows(const SceneObject& o, float fade, bool& drawsAnything) {
+  if (auto* group = o.GetComponent<CanvasGroup>(); group && group->IsActiveAndEnabled()) fade *= group->alpha;
+  if (fade <= 0) return false;
+  for (auto& c : o.Components()) {
+    const Color* color = nullptr;
+    if (auto* g = dynamic_cast<const Graphic*>(c.get())) color = &g->color;
+    if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) color = &s->color;
+    if (!color || !c->IsActiveAndEnabled()) continue;
+    drawsAnything = true;
+    if (color->a > 0) return true;
+  }
+  for (const SceneObject* child : o.Children()) {
+    if (child->ActiveSelf() && Shows(*child, fade, drawsAnything)) return true;
+  }
+  return false;
+}
+
+// Fully transparent: faded out by a canvas group above it or of its own, or drawing only in
+// alpha 0. An object that draws nothing at all (a bare holder) is left to the other checks.
+bool FullyTransparent(const SceneObject& o) {
+  float fade = 1;
+  for (const SceneObject* p = o.Parent(); p; p = p->Parent()) {
+    if (auto* group = p->GetComponent<CanvasGroup>(); group && group->IsActiveAndEnabled())
+      fade *= group->alpha;
+  }
+  bool drawsAnything = false;
+  if (Shows(o, fade, drawsAnything)) return false;
+  return fade <= 0 || drawsAnything;
+}
+
 }  // namespace
+
+std::optional<std::string> ObjectProbe::WhyUntouchable(const SceneObject& o, Vec2 point) {
+  if (!o.ActiveInHierarchy()) return "inactive";
+  if (FullyTransparent(o)) return "fully transparent";
+  std::ostringstream at;
+  at << " at " << point.x << "," << point.y;
+  if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(Screen::Width()) ||
+      point.y >= static_cast<float>(Screen::Height())) {
+    return "off screen" + at.str();
+  }
+  const SceneObject* cover = EventSystem::RaycastAbove(point, o);
+  if (cover) return "covered by " + PathOf(*cover) + at.str();
+  return std::nullopt;
+}
 
 Rect ObjectProbe::ScreenRect(const SceneObject& o) {
   Affine2 world = o.WorldMatrix();

@@ -21,4 +21,8 @@ class ObjectProbe {
   /// The slash-separated names from its root down to it.
   static std::string PathOf(const engine::SceneObject& object);
   static nlohmann::ordered_json Describe(const engine::SceneObject& object);
+  /// Why a finger at `point` (screen pixels) could not touch the object as a child sees the
+  /// screen: "inactive", "fully transparent", "off screen at X,Y" or "covered by PATH at X,Y"
+  /// (another raycast target drawn over it there); nothing when it could.
+  static std::optional<std::string> WhyUntouchable(const engine::SceneObject& object, engine::Vec2 point);
 };

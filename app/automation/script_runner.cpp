@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/automation/log_expectations.h"
 #include "app/automation/object_probe.h"
 #include "app/record.h"
 #include "platform/ads_sdk/mobile_ads.h"
@@ -40,17 +41,6 @@ bool ParseNumber(const std::string& text, double& out) {
   }
 }
 
-// Everything a log line said, for expect-log.
-std::vector<std::string>& SeenLog() {
-  static std::vector<std::string> lines;
-  static bool listening = [] {
-    Log::AddSink([](LogLevel, std::string_view text) { lines.emplace_back(text); });
-    return true;
-  }();
-  (void)listening;
-  return lines;
-}
-
 // As people write it: "within 1 s", "within 0.25 s".
 std::string Seconds(double seconds) {
   std::ostringstream text;
@@ -58,9 +48,31 @@ std::string Seconds(double seconds) {
   return text.str();
 }
 
+// A line's words, its comment left out.
+std::vector<std::string> WordsOf(const std::string& line) {
+  return Split(line.substr(0, line.find('#')));
+}
+
 std::string CommandOf(const std::string& line) {
-  std::vector<std::string> words = Split(line.substr(0, line.find('#')));
+  std::vector<std::string> words = WordsOf(line);
   return words.empty() ? std::string() : words.front();
+}
+
+// Names and texts may contain spaces ("Main Camera"): every word from `from` on.
+std::string Joined(const std::vector<std::string>& words, size_t from) {
+  std::string joined;
+  for (size_t i = from; i < words.size(); ++i) joined += (i > from ? " " : "") + words[i];
+  return joined;
+}
+
+// What the script's expect-log lines look for, known before it starts.
+std::vector<std::string> ExpectedLogTexts(const std::vector<std::string>& lines) {
+  std::vector<std::string> texts;
+  for (const std::string& line : lines) {
+    std::vector<std::string> words = WordsOf(line);
+    if (words.size() >= 2 && words[0] == "expect-log") texts.push_back(Joined(words, 1));
+  }
+  return texts;
 }
 
 // The formats a KIND word names: one, or all four for "all".
@@ -78,15 +90,19 @@ int FramesFor(double seconds) {
 
 }  // namespace
 
+ScriptRunner::ScriptRunner() = default;
+ScriptRunner::~ScriptRunner() = default;
+
 bool ScriptRunner::Run(std::istream& script) {
-  SeenLog();
-  std::string line, error;
-  lineNumber_ = 0;
-  while (!quit_ && std::getline(script, line)) {
-    ++lineNumber_;
-    if (!RunLine(line, error)) {
+  // Read whole, so that expect-log knows from the start which texts to watch the log for.
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(script, line);) lines.push_back(std::move(line));
+  expectations_ = std::make_unique<LogExpectations>(ExpectedLogTexts(lines));
+  std::string error;
+  for (size_t i = 0; i < lines.size() && !quit_; ++i) {
+    if (!RunLine(lines[i], error)) {
       // The log shows it on the terminal and keeps it in the record: said once, in both.
-      Log::Error("script line " + std::to_string(lineNumber_) + ": " + CommandOf(line) + ": " + error);
+      Log::Error("script line " + std::to_string(i + 1) + ": " + CommandOf(lines[i]) + ": " + error);
       return false;
     }
   }
@@ -112,6 +128,28 @@ bool ScriptRunner::PointAt(const std::string& what, Vec2& out, std::string& erro
   }
   out = ObjectProbe::ScreenCentre(*object);
   return true;
+}
+
+SceneObject* ScriptRunner::Target(const std::string& name, std::string& error) const {
+  SceneObject* object = World::FindAny(name);
+  if (!object) error = "no object '" + name + "'";
+  return object;
+}
+
+bool ScriptRunner::Touchable(const SceneObject& object, Vec2 p, std::string& error) const {
+  if (std::optional<std::string> why = ObjectProbe::WhyUntouchable(object, p)) {
+    error = "'" + ObjectProbe::PathOf(object) + "' is " + *why;
+    return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::TouchPoint(const std::string& what, Vec2& out, std::string& error) const {
+  if (what.find(',') != std::string::npos) return PointAt(what, out, error);
+  SceneObject* object = Target(what, error);
+  if (!object) return false;
+  out = ObjectProbe::ScreenCentre(*object);
+  return Touchable(*object, out, error);
 }
 
 void ScriptRunner::PressAt(Vec2 p) {
@@ -147,12 +185,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
     error = "'" + w[index] + "' is not a number";
     return false;
   };
-  // Names may contain spaces ("Main Camera"): everything after the command.
-  auto rest = [&](size_t from) {
-    std::string joined;
-    for (size_t i = from; i < w.size(); ++i) joined += (i > from ? " " : "") + w[i];
-    return joined;
-  };
+  auto rest = [&](size_t from) { return Joined(w, from); };
 
   if (cmd == "wait") {
     double s = 0;
@@ -175,7 +208,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
   if (cmd == "tap" || cmd == "tap-at") {
     Vec2 p;
     if (cmd == "tap") {
-      if (!need(1) || !PointAt(rest(1), p, error)) return false;
+      if (!need(1) || !TouchPoint(rest(1), p, error)) return false;
     } else {
       double x = 0, y = 0;
       if (!need(2) || !number(1, x) || !number(2, y)) return false;
@@ -192,7 +225,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
       double x = 0, y = 0;
       if (!number(1, x) || !number(2, y)) return false;
       p = {static_cast<float>(x), static_cast<float>(y)};
-    } else if (!PointAt(w[1], p, error)) {
+    } else if (!TouchPoint(w[1], p, error)) {
       return false;
     }
     PressAt(p);
@@ -211,7 +244,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
   if (cmd == "drag") {
     if (!need(2)) return false;
     Vec2 from, to;
-    if (!PointAt(w[1], from, error) || !PointAt(w[2], to, error)) return false;
+    if (!TouchPoint(w[1], from, error) || !PointAt(w[2], to, error)) return false;
     double seconds = 0.5;
     if (w.size() >= 4 && !number(3, seconds)) return false;
     PressAt(from);
@@ -226,11 +259,8 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
     double seconds = 2;
     std::string name = w[1];
     if (w.size() >= 3 && !number(2, seconds)) return false;
-    SceneObject* object = World::Find(name);
-    if (!object) {
-      error = "no active object '" + name + "'";
-      return false;
-    }
+    SceneObject* object = Target(name, error);
+    if (!object) return false;
     Rect r = ObjectProbe::ScreenRect(*object);
     // Zig-zag rows from the top down, then back up between them, so the whole rectangle is covered.
     const int rows = 8;
@@ -244,6 +274,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
         path.push_back({leftToRight ? r.xMax() - r.width * 0.04f : r.x + r.width * 0.04f, y});
       }
     }
+    if (!Touchable(*object, path.front(), error)) return false;
     int steps = std::max(static_cast<int>(path.size()), FramesFor(seconds));
     PressAt(path.front());
     for (int i = 1; i <= steps; ++i) {
@@ -347,9 +378,7 @@ bool ScriptRunner::RunLine(const std::string& raw, std::string& error) {
   if (cmd == "expect-log") {
     if (!need(1)) return false;
     std::string text = rest(1);
-    for (const std::string& seen : SeenLog()) {
-      if (seen.find(text) != std::string::npos) return true;
-    }
+    if (expectations_->Seen(text)) return true;
     error = "no log line contains '" + text + "'";
     return false;
   }

@@ -122,7 +122,8 @@ TEST(Program, TerminalShowsDebugLinesOnlyWhenVerboseAndTheLogKeepsThemAnyway) {
 struct FailingScript {
   const char* name;
   const char* script;
-  const char* line;  ///< what the run reports, once
+  const char* line;  ///< what the run reports, once (the line starts so)
+  const char* arguments = "--headless";
 };
 
 void PrintTo(const FailingScript& c, std::ostream* out) {
@@ -133,9 +134,9 @@ class FailingScriptTest : public testing::TestWithParam<FailingScript> {};
 
 TEST_P(FailingScriptTest, ExitsWithOneAndSaysTheLineTheCommandAndWhyOnce) {
   const FailingScript& c = GetParam();
-  ProgramRun run = Play(c.script, "--headless", std::string("failing_") + c.name);
+  ProgramRun run = Play(c.script, c.arguments, std::string("failing_") + c.name);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find(std::string("ERROR ") + c.line + "\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(std::string("ERROR ") + c.line), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("script line"), run.output.rfind("script line")) << run.output;
   EXPECT_NE(test_support::ReadText(run.record / "log.txt").find(c.line), std::string::npos);
 }
@@ -144,13 +145,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FailingScriptTest,
     testing::Values(
         FailingScript{"NoObject", "wait 0.1\ntap NoSuchThing\n",
-                      "script line 2: tap: no active object 'NoSuchThing'"},
+                      "script line 2: tap: no object 'NoSuchThing'\n"},
+        // A finger touches only what a child could: the theme buttons wait in a panel not yet opened,
+        FailingScript{"Inactive", "wait 6.5\ntap Animals\n",
+                      "script line 2: tap: 'Canvas/selectThemePanel/themeButtons/Animals' is inactive\n"},
+        FailingScript{"InactivePress", "wait 6.5\npress Animals\n",
+                      "script line 2: press: 'Canvas/selectThemePanel/themeButtons/Animals' is inactive\n"},
+        // and once a theme is chosen its level panel lies over them: the tap would start a level.
+        FailingScript{"Covered", "wait 6.5\ntap playButton\nwait 0.5\ntap Animals\nwait 0.5\ntap Ocean\n",
+                      "script line 6: tap: 'Canvas/selectThemePanel/themeButtons/Ocean' is covered by "
+                      "Canvas/selectLevelPanel/"},
+        FailingScript{"Transparent", "wait 0.1\nrub Faded\n",
+                      "script line 2: rub: 'Canvas/Faded' is fully transparent\n", "--headless --scene Demo"},
+        // At 800 pixels wide the outer columns of the demo stand past the screen's edges.
+        FailingScript{"OffScreen", "wait 0.1\ndrag ScratchCard 100,100\n",
+                      "script line 2: drag: 'Canvas/ScratchCard' is off screen at ",
+                      "--headless --scene Demo --size 800x720"},
+        FailingScript{"LogNeverSaid", "wait 0.1\nexpect-log never said\n",
+                      "script line 2: expect-log: no log line contains 'never said'\n"},
         FailingScript{"Timeout", "# waits a second\nwait-until Nowhere 1\n",
-                      "script line 2: wait-until: 'Nowhere' did not appear within 1 s"},
+                      "script line 2: wait-until: 'Nowhere' did not appear within 1 s\n"},
         FailingScript{"PartSecond", "wait-until Nowhere 0.25\n",
-                      "script line 1: wait-until: 'Nowhere' did not appear within 0.25 s"},
-        FailingScript{"Unknown", "wait 0.1\n\njump high\n", "script line 3: jump: no such command"},
-        FailingScript{"MissingArgument", "drag Piece0\n", "script line 1: drag: needs 2 arguments"}),
+                      "script line 1: wait-until: 'Nowhere' did not appear within 0.25 s\n"},
+        FailingScript{"Unknown", "wait 0.1\n\njump high\n", "script line 3: jump: no such command\n"},
+        FailingScript{"MissingArgument", "drag Piece0\n", "script line 1: drag: needs 2 arguments\n"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

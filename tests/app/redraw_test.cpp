@@ -18,9 +18,10 @@ fs::path Screenshot(const std::string& name, const std::string& arguments) {
   fs::path dir = test_support::FreshRunDir(name);
   // Onto the theme panel, whose sliced frame shares a texture among its nine parts, with the
   // title screen's rocket moving beside and behind it; long enough for pictures drawn only
-  // through stretched copies to let their own pixels go and want them back.
+  // through stretched copies to let their own pixels go and want them back. The first tap
+  // ends the intro clip, which lies over the play button.
   std::ofstream(dir / "script.txt")
-      << "wait 1\ntap playButton\nwait 1.5\ntap playButton\nwait 3\nexpect-active selectThemePanel\n"
+      << "wait 1\ntap-at 733 507\nwait 1.5\ntap playButton\nwait 3\nexpect-active selectThemePanel\n"
          "screenshot panel.png\n";
   const int exitCode = test_support::RunProgram("--headless --size 1280x720 " + arguments, dir / "script.txt",
                                                 dir / "record", dir / "data", dir / "out.txt");

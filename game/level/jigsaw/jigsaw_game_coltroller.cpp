@@ -60,7 +60,10 @@ SceneObject* JigsawGameColtroller::BuildPieces(const Level& level, SceneObject* 
     SceneObject* picture = engine::World::CreateUIObject("picture", piece);
     picture->Rect().sizeDelta = area;
     picture->Rect().anchoredPosition = {-data.home.x * area.x, -data.home.y * area.y};
-    picture->AddComponent<engine::Image>()->sprite = data.sprite;
+    auto* image = picture->AddComponent<engine::Image>();
+    image->sprite = data.sprite;
+    // Drawn over the whole board, it would take the touches meant for the pieces beneath.
+    image->raycastTarget = false;
     piece->AddComponent<engine::BoxCollider>();
     piece->AddComponent<PiecesController>();
   }

@@ -32,26 +32,60 @@ void CollectCanvases(SceneObject* o, std::vector<Canvas*>& out) {
   for (SceneObject* child : o->Children()) CollectCanvases(child, out);
 }
 
-// Visits in drawing order, so the last hit is the topmost.
-void Visit(SceneObject* o, Vec2 world, SceneObject*& hit) {
-  if (!o->ActiveInHierarchy()) return;
+bool Contains(const SceneObject& ancestor, const SceneObject* o) {
+  for (; o; o = o->Parent()) {
+    if (o == &ancestor) return true;
+  }
+  return false;
+}
+
+// A walk in drawing order, so the last hit is the topmost. With `above` set, only hits drawn
+// after that object, outside it, count.
+struct RaycastWalk {
+  Vec2 world;
+  const SceneObject* above = nullptr;
+  bool passed = true;
+  SceneObject* hit = nullptr;
+
+  void Hit(SceneObject* o) {
+    if (passed) hit = o;
+  }
+  // A subtree drawn or skipped whole: everything after it is drawn after what it holds.
+  void Leave(const SceneObject* o) {
+    if (above && Contains(*o, above)) passed = true;
+  }
+};
+
+void Visit(SceneObject* o, RaycastWalk& walk) {
+  if (!o->ActiveInHierarchy()) return walk.Leave(o);
   if (auto* group = o->GetComponent<CanvasGroup>();
       group && group->IsActiveAndEnabled() && !group->blocksRaycasts) {
-    return;
+    return walk.Leave(o);
   }
-  if (auto* mask = o->GetComponent<Mask>(); mask && mask->IsActiveAndEnabled() && !mask->Contains(world)) {
+  if (auto* mask = o->GetComponent<Mask>();
+      mask && mask->IsActiveAndEnabled() && !mask->Contains(walk.world)) {
     // Children outside the mask are clipped away, but the mask's own picture may still be hit.
     if (auto* g = o->GetComponent<Graphic>();
-        g && g->IsActiveAndEnabled() && g->raycastTarget && g->HitTest(world)) {
-      hit = o;
+        g && g->IsActiveAndEnabled() && g->raycastTarget && g->HitTest(walk.world)) {
+      walk.Hit(o);
     }
-    return;
+    return walk.Leave(o);
   }
   for (auto& c : o->Components()) {
     auto* g = dynamic_cast<Graphic*>(c.get());
-    if (g && g->IsActiveAndEnabled() && g->raycastTarget && g->HitTest(world)) hit = o;
+    if (g && g->IsActiveAndEnabled() && g->raycastTarget && g->HitTest(walk.world)) walk.Hit(o);
   }
-  for (SceneObject* child : o->Children()) Visit(child, world, hit);
+  for (SceneObject* child : o->Children()) Visit(child, walk);
+  walk.Leave(o);
+}
+
+// The active canvases, in the order they are drawn.
+std::vector<Canvas*> CanvasesInDrawingOrder() {
+  std::vector<Canvas*> canvases;
+  for (SceneObject* root : World::Roots()) CollectCanvases(root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
 }
 
 PointerHandler* AsHandler(Component* c, PointerEventType type) {
@@ -83,17 +117,24 @@ void EventSystem::Install() {
 SceneObject* EventSystem::Raycast(Vec2 screenPoint) {
   const Camera* camera = Camera::Main();
   if (!camera) return nullptr;
-  Vec2 world = camera->ScreenToWorldPoint(screenPoint).xy();
-  std::vector<Canvas*> canvases;
-  for (SceneObject* root : World::Roots()) CollectCanvases(root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<Canvas*> canvases = CanvasesInDrawingOrder();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    SceneObject* hit = nullptr;
-    Visit((*it)->Owner(), world, hit);
-    if (hit) return hit;
+    RaycastWalk walk{camera->ScreenToWorldPoint(screenPoint).xy()};
+    Visit((*it)->Owner(), walk);
+    if (walk.hit) return walk.hit;
   }
   return nullptr;
+}
+
+SceneObject* EventSystem::RaycastAbove(Vec2 screenPoint, const SceneObject& object) {
+  const Camera* camera = Camera::Main();
+  if (!camera) return nullptr;
+  // The world is drawn beneath every canvas: for an object outside them, any hit is above it.
+  RaycastWalk walk{camera->ScreenToWorldPoint(screenPoint).xy(), &object};
+  std::vector<Canvas*> canvases = CanvasesInDrawingOrder();
+  for (Canvas* canvas : canvases) walk.passed = walk.passed && !Contains(*canvas->Owner(), &object);
+  for (Canvas* canvas : canvases) Visit(canvas->Owner(), walk);
+  return walk.hit;
 }
 
 void EventSystem::Process() {

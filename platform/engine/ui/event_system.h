@@ -17,6 +17,9 @@ class EventSystem {
   static void Process();
   /// The topmost raycast target at a screen point, over every canvas, or null.
   static SceneObject* Raycast(Vec2 screenPoint);
+  /// The topmost raycast target at a screen point among those drawn above `object` and not
+  /// part of it, or null: what a touch there meets before it reaches the object.
+  static SceneObject* RaycastAbove(Vec2 screenPoint, const SceneObject& object);
   /// Movement in pixels after which a press becomes a drag.
   static constexpr float kDragThreshold = 10;
 };

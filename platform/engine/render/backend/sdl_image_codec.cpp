@@ -2,17 +2,27 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/engine/render/backend/image_codec.h"
 
 namespace engine {
 namespace {
 
+// SDL keeps an error's text in storage of the thread that met it, which it frees only for
+// threads it started itself: a picture decoded on a worker thread left it behind as that
+// thread ended. The text is taken and the storage let go; SDL makes new storage when needed.
+std::string TakeError() {
+  std::string error = SDL_GetError();
+  SDL_TLSCleanup();
+  return error;
+}
+
 // Takes the loaded surface and converts it straight into the buffer's own memory, so a
 // large picture is held at most twice while it is read (as decoded, and as RGBA).
 std::optional<PixelBuffer> ToRgba(SDL_Surface* loaded, std::string& why) {
   if (!loaded) {
-    why = IMG_GetError();
+    why = TakeError();
     return std::nullopt;
   }
   std::optional<PixelBuffer> pixels;
@@ -30,7 +40,7 @@ std::optional<PixelBuffer> ToRgba(SDL_Surface* loaded, std::string& why) {
                           SDL_PIXELFORMAT_RGBA32, pixels->rgba.data(), pixels->Pitch()) != 0)
       pixels.reset();
   }
-  if (!pixels) why = SDL_GetError();
+  if (!pixels) why = TakeError();
   SDL_FreeSurface(loaded);
   return pixels;
 }

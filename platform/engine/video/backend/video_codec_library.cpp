@@ -17,6 +17,16 @@ namespace {
 
 constexpr const char* kModuleName = "pimbo_video_codec.so";
 
+// Libraries the module pulls in that allocate when loaded and free nothing when unloaded:
+// pixman (through FFmpeg's SVG decoder, librsvg and cairo) builds its CPU-specific
+// implementations in a constructor. Unloaded with the module, that memory was lost on every
+// clip; kept mapped (a few hundred KiB), it is built once. FFmpeg and the rest still go.
+constexpr const char* kKeptLibraries[] = {"libpixman-1.so.0"};
+
+void KeepLibrariesThatLeakOnUnload() {
+  for (const char* library : kKeptLibraries) dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 // Beside the program (in its build tree) and in <prefix>/lib/pimbo (installed under
 // <prefix>/bin) first, then where this build put it (tests and tools run from other folders).
 std::vector<std::filesystem::path> Candidates() {
@@ -71,6 +81,7 @@ std::shared_ptr<const VideoCodecLibrary> VideoCodecLibrary::Acquire() {
       dlclose(handle);
       continue;
     }
+    KeepLibrariesThatLeakOnUnload();
     api->setLog(ForwardLog);
     Log::Debug("Video: decoding with " + place.string());
     std::shared_ptr<const VideoCodecLibrary> library(new VideoCodecLibrary(handle, api));
