@@ -212,15 +212,16 @@ void Renderer::RenderFrame() {
   Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
   const RenderColor background{static_cast<uint8_t>(bg.r * 255), static_cast<uint8_t>(bg.g * 255),
                                static_cast<uint8_t>(bg.b * 255), 255};
-  const bool wholePixels = state.device.PlacesWholePixels();
-  state.frame.Begin(Screen::Width(), Screen::Height(), background, wholePixels);
+  // Headless pictures stay as they always were; a window keeps steady sizes steady.
+  const bool wholePixels = state.device.PlacesWholePixels(), steadySizes = state.device.HasWindow();
+  state.frame.Begin(Screen::Width(), Screen::Height(), background, wholePixels, steadySizes);
   if (camera) {
     // The pictures this frame shows for the first time are read together, on every core.
     std::vector<Sprite*> unread;
     RecordFrame(state.frame, *camera, &unread);
     if (!unread.empty()) {
       Sprite::ReadAll(unread);
-      state.frame.Begin(Screen::Width(), Screen::Height(), background, wholePixels);
+      state.frame.Begin(Screen::Width(), Screen::Height(), background, wholePixels, steadySizes);
       RecordFrame(state.frame, *camera, nullptr);
     }
   }
