@@ -2,9 +2,11 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/engine/render/backend/image_codec.h"
+#include "platform/engine/render/backend/png_decoder.h"
 
 namespace engine {
 namespace {
@@ -54,6 +56,8 @@ SDL_Surface* View(const PixelBuffer& pixels) {
 }  // namespace
 
 std::optional<PixelBuffer> ImageCodec::Decode(const std::filesystem::path& file, std::string& why) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> open(std::fopen(file.c_str(), "rb"), std::fclose);
+  if (open && PngDecoder::IsPng(open.get())) return PngDecoder::Decode(open.get(), why);
   return ToRgba(IMG_Load(file.c_str()), why);
 }
 

@@ -46,6 +46,12 @@ struct Stretched {
   uint64_t sourceSerial = 0;
   uint64_t lastUsed = 0;
   uint64_t since = 0;  // the first of the frames it has been drawn in without a break
+  // The copy asked for before it was cut to what shows: a picture drawn at another size of the
+  // same rectangle in the frame before is changing size (a zoom).
+  SDL_Rect asked{};
+  int askedWidth = 0, askedHeight = 0;
+  bool cut = false;
+  bool resized = false;  // made when the frame before drew the rectangle at another size
 
   void Use(uint64_t frame) {
     if (lastUsed + 1 < frame) since = frame;
@@ -273,13 +279,20 @@ bool PickSource(const RenderTexture& texture, SDL_Rect rect, int width, int heig
 }
 
 // The texture's `source` stretched to width x height (mirrored when asked), made or found;
-// `from` is where its pixels come from.
+// `from` is where its pixels come from, `asked` the copy as asked for before any cut, `passing`
+// whether its size changes from frame to frame (no copy made for it is drawn twice).
 SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture& texture, SDL_Rect source,
-                           const SourcePicture& from, int width, int height, bool mirrored) {
+                           const SourcePicture& from, int width, int height, bool mirrored,
+                           const Stretched& asked, bool passing) {
   auto same = [&](const Stretched& s) { return SameKey(s, source, width, height, mirrored); };
   auto found = std::find_if(texture.stretched.begin(), texture.stretched.end(), same);
   if (found == texture.stretched.end()) {
     Stretched made{nullptr, width, height, source, width, height, mirrored};
+    made.asked = asked.asked;
+    made.askedWidth = asked.askedWidth;
+    made.askedHeight = asked.askedHeight;
+    made.cut = asked.cut;
+    made.resized = asked.resized;
     // Copies drawn in this frame (the parts of a sliced picture) stay; of the others, a few.
     auto usedNow = [&](const Stretched& s) { return s.lastUsed == frame; };
     const size_t idle = static_cast<size_t>(std::count_if(texture.stretched.begin(), texture.stretched.end(),
@@ -289,7 +302,9 @@ SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture
                                : static_cast<size_t>(std::count_if(
                                      texture.stretched.begin(), texture.stretched.end(),
                                      [&](const Stretched& s) { return !usedNow(s) && s.sourceSerial != 0; }));
-    if (idle > 0 && idle >= kStretchedSizes + anchors) {
+    // A size passing by leaves none of its earlier sizes behind: it takes their memory, when
+    // that is not much more than it needs.
+    if (idle > anchors && idle >= (passing ? 0 : kStretchedSizes) + anchors) {
       // Without its own pixels, the copies made from them are all it has left: only
       // makeshift ones give way.
       auto older = [&](const Stretched& a, const Stretched& b) {
@@ -301,7 +316,7 @@ SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture
       auto oldest = std::min_element(texture.stretched.begin(), texture.stretched.end(), older);
       const int64_t capacity = static_cast<int64_t>(oldest->capacityWidth) * oldest->capacityHeight;
       if (oldest->capacityWidth >= width && oldest->capacityHeight >= height &&
-          capacity <= 2 * static_cast<int64_t>(width) * height) {
+          capacity <= (passing ? 5 : 8) * static_cast<int64_t>(width) * height / 4) {
         made.texture = oldest->texture;
         made.capacityWidth = oldest->capacityWidth;
         made.capacityHeight = oldest->capacityHeight;
@@ -327,6 +342,55 @@ SDL_Texture* StretchedCopy(SDL_Renderer* renderer, uint64_t frame, RenderTexture
   }
   found->Use(frame);
   return found->texture;
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool SameAsked(const Stretched& s, SDL_Rect source, bool mirrored) {
+  return SameRect(s.asked, source) && s.mirrored == mirrored;
+}
+
+// Whether the texture's `source` was drawn in this frame or the one before at another size.
+bool Resized(const RenderTexture& texture, SDL_Rect source, int width, int height, bool mirrored,
+             uint64_t frame) {
+  return std::any_of(texture.stretched.begin(), texture.stretched.end(), [&](const Stretched& s) {
+    return SameAsked(s, source, mirrored) && s.lastUsed + 1 >= frame &&
+           (s.askedWidth != width || s.askedHeight != height);
+  });
+}
+
+// Whether the texture's `source` is changing size (a zoom), so that copies of it are made anew
+// each frame anyway: never kept whole at this size and drawn just before at another size that was
+// itself new, or cut at this size in the frame before (the zoom stopped there). A size that only
+// wavers by a pixel between two (a pan's rounding) keeps both whole.
+bool PassingSize(const RenderTexture& texture, SDL_Rect source, int width, int height, bool mirrored,
+                 uint64_t frame) {
+  bool afterNewSize = false;
+  for (const Stretched& s : texture.stretched) {
+    if (!SameAsked(s, source, mirrored)) continue;
+    const bool recent = s.lastUsed + 1 >= frame;
+    if (s.askedWidth == width && s.askedHeight == height) {
+      if (!s.cut) return false;
+      if (recent) return true;
+    } else if (recent && s.resized) {
+      afterNewSize = true;
+    }
+  }
+  return afterNewSize;
+}
+
+// Whether a recoverable texture larger than the frame, just copied whole at a smaller size, lets
+// its own pixels go at once rather than a few frames later: a step's large backgrounds are drawn
+// only through such copies, and holding both for each of them made the step's first frames its
+// largest.
+bool OnlyCopiesNeeded(const RenderTexture& texture, const Stretched& asked, int frameWidth, int frameHeight) {
+  const int64_t area = static_cast<int64_t>(texture.width) * texture.height;
+  return texture.recoverable && !asked.cut && !asked.mirrored &&
+         SameRect(asked.asked, {0, 0, texture.width, texture.height}) &&
+         static_cast<int64_t>(asked.askedWidth) * asked.askedHeight < area &&
+         area > static_cast<int64_t>(frameWidth) * frameHeight;
 }
 
 // Narrows a scaled copy of `source` onto `destination` to the part inside `clip`, with the
@@ -547,15 +611,25 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
     const bool large = static_cast<int64_t>(dst.w) * dst.h >
                        kWholeStretchFrames * static_cast<int64_t>(frameWidth) * frameHeight;
     const bool scaled = dst.w != src.w || dst.h != src.h;
-    if ((scaled || mirrored) && (large || (inFrame && !mirrored))) {
+    Stretched asked;
+    asked.asked = src;
+    asked.askedWidth = dst.w;
+    asked.askedHeight = dst.h;
+    asked.mirrored = mirrored;
+    asked.resized = (scaled || mirrored) && Resized(*texture, src, dst.w, dst.h, mirrored, handles->frame);
+    const bool passing = asked.resized && PassingSize(*texture, src, dst.w, dst.h, mirrored, handles->frame);
+    if ((scaled || mirrored) && (large || passing || (inFrame && !mirrored))) {
       // The renderer cuts a scaled copy inside the frame to its clip first, with its own
       // rounding, and stretches one reaching past the edges (and a mirrored one) whole; only a
-      // large one is cut here too. A mirrored copy is cut in its unmirrored place.
+      // large one is cut here too, and one changing size, which is stretched anew each frame
+      // anyway (a zoom past the frame's edges would otherwise hold up to twice the frame in
+      // each of its last few sizes). A mirrored copy is cut in its unmirrored place.
       const int reflect = 2 * dst.x + dst.w;
       SDL_Rect clip = handles->clip;
       if (mirrored) clip.x = reflect - (clip.x + clip.w);
       if (!VisiblePart(src, dst, texture->width, texture->height, clip)) return;
       if (mirrored) dst.x = reflect - (dst.x + dst.w);
+      asked.cut = !SameRect(src, asked.asked);
     }
     SDL_Texture* picture = texture->texture;
     if (mirrored || dst.w != src.w || dst.h != src.h || !picture) {
@@ -572,11 +646,15 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
         if (!from.own && SteadyMakeshift(*texture, src, dst.w, dst.h, mirrored, handles->frame))
           texture->wanted = true;
         handles->incomplete = true;
-        picture =
-            StretchedCopy(handles->renderer, handles->frame, *texture, src, from, dst.w, dst.h, mirrored);
+        picture = StretchedCopy(handles->renderer, handles->frame, *texture, src, from, dst.w, dst.h,
+                                mirrored, asked, passing);
         if (!picture) {
           handles->incomplete = true;
           return;
+        }
+        if (from.own && OnlyCopiesNeeded(*texture, asked, frameWidth, frameHeight)) {
+          SDL_DestroyTexture(texture->texture);
+          texture->texture = nullptr;
         }
       }
       src = {0, 0, dst.w, dst.h};
@@ -618,6 +696,7 @@ void RenderDevice::DrawTriangles(RenderTexture* texture, RenderColor tint, const
 
 void RenderDevice::Present(std::span<const PixelRect> changed) {
   ++handles->frame;
+
   for (RenderTexture* texture : handles->textures) {
     // A texture whose own pixels went keeps its last copy: it is all there is of it.
     auto stale = [&](const Stretched& s) {
