@@ -12,19 +12,9 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/rgba_picture.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-SDL_Surface* Load(const fs::path& file) {
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  if (!loaded) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  return rgba;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -37,8 +27,8 @@ int main(int argc, char** argv) {
   for (const auto& entry : fs::recursive_directory_iterator(before)) {
     if (entry.path().extension() != ".png") continue;
     const fs::path relative = fs::relative(entry.path(), before);
-    SDL_Surface* a = Load(entry.path());
-    SDL_Surface* b = Load(after / relative);
+    SDL_Surface* a = test_support::LoadRgba(entry.path());
+    SDL_Surface* b = test_support::LoadRgba(after / relative);
     if (!a || !b || a->w != b->w || a->h != b->h) {
       std::printf("%-70s missing or of another size\n", relative.c_str());
       ++missing;

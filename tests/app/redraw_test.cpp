@@ -1,5 +1,4 @@
 // A frame drawn only where it changed, every frame, shows the picture a frame drawn whole shows.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "tests/support/program_run.h"
+#include "tests/support/rgba_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -29,19 +29,11 @@ fs::path Screenshot(const std::string& name, const std::string& arguments) {
   return dir / "record" / "panel.png";
 }
 
-SDL_Surface* LoadRgba(const fs::path& file) {
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  if (!loaded) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  return rgba;
-}
-
 }  // namespace
 
 TEST(Redraw, EveryFrameDrawnWhereItChangedEndsAsTheWholeFrame) {
-  SDL_Surface* whole = LoadRgba(Screenshot("pimbo_redraw_whole", ""));
-  SDL_Surface* partial = LoadRgba(Screenshot("pimbo_redraw_partial", "--draw-every-frame"));
+  SDL_Surface* whole = test_support::LoadRgba(Screenshot("pimbo_redraw_whole", ""));
+  SDL_Surface* partial = test_support::LoadRgba(Screenshot("pimbo_redraw_partial", "--draw-every-frame"));
   ASSERT_TRUE(whole && partial);
   ASSERT_EQ(whole->w, partial->w);
   ASSERT_EQ(whole->h, partial->h);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "tests/support/program_run.h"
+#include "tests/support/rgba_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -28,14 +29,6 @@ WindowRun RunInWindow(const std::string& name, const std::string& arguments) {
                                           dir / "data", dir / "out.txt");
   run.output = test_support::ReadText(dir / "out.txt");
   return run;
-}
-
-SDL_Surface* LoadRgba(const fs::path& file) {
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  if (!loaded) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  return rgba;
 }
 
 }  // namespace
@@ -73,8 +66,8 @@ TEST(Window, TheGpuDrawsThePictureTheSoftwareRendererDraws) {
             std::string::npos)
       << test_support::ReadText(gpu.record / "log.txt");
 
-  SDL_Surface* a = LoadRgba(software.record / "window.png");
-  SDL_Surface* b = LoadRgba(gpu.record / "window.png");
+  SDL_Surface* a = test_support::LoadRgba(software.record / "window.png");
+  SDL_Surface* b = test_support::LoadRgba(gpu.record / "window.png");
   ASSERT_TRUE(a && b);
   ASSERT_EQ(a->w, b->w);
   ASSERT_EQ(a->h, b->h);

@@ -1,6 +1,7 @@
 #include "platform/engine/render/draw_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,10 @@ constexpr size_t kMaxAreas = 8;
 constexpr int kNearPixels = 16;
 // When the rectangles cover more than this share of the frame, it is drawn whole.
 constexpr double kWholeShare = 0.6;
+// A size this close under a whole pixel is that pixel, with steady sizes: the rounding of a
+// steady size worked out afresh every frame, which would otherwise drop a column now and then
+// (and want a stretched copy of each size).
+constexpr float kSizeNoise = 0.01f;
 
 bool IsEmpty(const PixelRect& r) {
   return r.width <= 0 || r.height <= 0;
@@ -63,9 +68,11 @@ PixelRect Around(const Vec2* points, size_t count, int margin) {
   return {left, top, right - left, bottom - top};
 }
 
-PixelRect CopyBounds(Rect d, double degrees) {
-  Vec2 corners[4] = {{d.x, d.y}, {d.xMax(), d.y}, {d.xMax(), d.yMax()}, {d.x, d.yMax()}};
-  if (degrees == 0) return Around(corners, 4, 1);
+// The corners of the rectangle turned by `degrees` clockwise about its centre.
+std::array<Vec2, 4> Corners(Rect d, double degrees) {
+  std::array<Vec2, 4> corners{Vec2{d.x, d.y}, Vec2{d.xMax(), d.y}, Vec2{d.xMax(), d.yMax()},
+                              Vec2{d.x, d.yMax()}};
+  if (degrees == 0) return corners;
   Vec2 centre{d.x + d.width / 2, d.y + d.height / 2};
   float radians = static_cast<float>(degrees * M_PI / 180.0);
   float c = std::cos(radians), s = std::sin(radians);
@@ -73,7 +80,19 @@ PixelRect CopyBounds(Rect d, double degrees) {
     Vec2 o = p - centre;
     p = {centre.x + o.x * c - o.y * s, centre.y + o.x * s + o.y * c};
   }
-  return Around(corners, 4, 2);
+  return corners;
+}
+
+PixelRect CopyBounds(Rect d, double degrees) {
+  return Around(Corners(d, degrees).data(), 4, degrees == 0 ? 1 : 2);
+}
+
+// How far a copy's farthest corner went: none of its pixels went further.
+float CornerShift(const DrawCommand& a, const DrawCommand& b) {
+  const std::array<Vec2, 4> from = Corners(a.destination, a.degrees), to = Corners(b.destination, b.degrees);
+  float shift = 0;
+  for (size_t i = 0; i < from.size(); ++i) shift = std::max(shift, (to[i] - from[i]).Length());
+  return shift;
 }
 
 // Merges near rectangles, then the pairs that grow least, down to kMaxAreas.
@@ -113,10 +132,12 @@ std::vector<PixelRect> Merged(std::vector<PixelRect> rects, const PixelRect& who
 
 }  // namespace
 
-void DrawList::Begin(int width_, int height_, RenderColor background_) {
+void DrawList::Begin(int width_, int height_, RenderColor background_, bool wholePixels_, bool steadySizes_) {
   width = width_;
   height = height_;
   background = background_;
+  wholePixels = wholePixels_;
+  steadySizes = steadySizes_;
   clip.reset();
   commands.clear();
   vertices.clear();
@@ -148,7 +169,17 @@ void DrawList::Copy(RenderTexture* texture, RenderColor tint, PixelRect source, 
   command.destination = destination;
   command.degrees = degrees;
   command.mirrored = mirrored;
-  Add(command, CopyBounds(destination, degrees));
+  if (wholePixels) {
+    // As the device truncates them; a turned copy turns about the centre of its unrounded size.
+    command.destination.x = std::trunc(destination.x);
+    command.destination.y = std::trunc(destination.y);
+    if (degrees == 0) {
+      const float noise = steadySizes ? kSizeNoise : 0;
+      command.destination.width = std::trunc(destination.width + noise);
+      command.destination.height = std::trunc(destination.height + noise);
+    }
+  }
+  Add(command, CopyBounds(command.destination, degrees));
 }
 
 void DrawList::Triangles(RenderTexture* texture, RenderColor tint, const RenderVertex* first, int vertexCount,
@@ -187,6 +218,20 @@ bool DrawList::Same(const DrawCommand& a, const DrawList& other, const DrawComma
          std::memcmp(&indices[static_cast<size_t>(a.firstIndex)],
                      &other.indices[static_cast<size_t>(b.firstIndex)],
                      sizeof(int) * static_cast<size_t>(a.indexCount)) == 0;
+}
+
+void DrawList::HoldSmallMoves(const DrawList& shown, float pixels) {
+  if (width != shown.width || height != shown.height || commands.size() != shown.commands.size()) return;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    DrawCommand& now = commands[i];
+    const DrawCommand& then = shown.commands[i];
+    if (now.kind != DrawCommand::Kind::Copy || then.kind != DrawCommand::Kind::Copy) continue;
+    if (now.texture != then.texture || now.textureSerial != then.textureSerial ||
+        !SameColor(now.tint, then.tint) || !SameClip(now.clip, then.clip) ||
+        !SameRect(now.source, then.source) || now.mirrored != then.mirrored)
+      continue;
+    if (CornerShift(now, then) < pixels) now = then;
+  }
 }
 
 std::vector<PixelRect> DrawList::Changes(const DrawList& previous) const {

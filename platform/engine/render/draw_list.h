@@ -33,8 +33,12 @@ struct DrawCommand {
 /// draws the whole frame or only some rectangles of it, with the same pixels there.
 class DrawList {
  public:
-  /// Starts a frame of the given size over the background colour.
-  void Begin(int width, int height, RenderColor background);
+  /// Starts a frame of the given size over the background colour. With `wholePixels`, the
+  /// device places copies on whole pixels, dropping the fractions of their places (and, unturned,
+  /// of their sizes): they are recorded so, and two copies a fraction apart are the same. With
+  /// `steadySizes` too, a size a hair under a whole pixel is taken as that pixel.
+  void Begin(int width, int height, RenderColor background, bool wholePixels = false,
+             bool steadySizes = false);
   /// The clip for the commands that follow; null for none.
   void SetClip(const PixelRect* clip);
   void Copy(RenderTexture* texture, RenderColor tint, PixelRect source, Rect destination, double degrees,
@@ -42,6 +46,10 @@ class DrawList {
   void Triangles(RenderTexture* texture, RenderColor tint, const RenderVertex* vertices, int vertexCount,
                  const int* indices, int indexCount);
 
+  /// Takes back from `shown`, the frame on screen, each copy of the same picture that has moved
+  /// by less than `pixels` anywhere since (a slow turn, a drift): it stays as drawn until its
+  /// move shows, instead of being drawn again for every fraction of a pixel.
+  void HoldSmallMoves(const DrawList& shown, float pixels);
   /// The rectangles outside which this frame's picture is that of `previous`: none when
   /// the two are the same, the whole frame when most of it changed.
   std::vector<PixelRect> Changes(const DrawList& previous) const;
@@ -61,6 +69,8 @@ class DrawList {
 
   int width = 0, height = 0;
   RenderColor background;
+  bool wholePixels = false;
+  bool steadySizes = false;
   std::optional<PixelRect> clip;
   std::vector<DrawCommand> commands;
   std::vector<RenderVertex> vertices;

@@ -24,6 +24,8 @@ namespace engine {
 namespace {
 
 constexpr int kOwnMappingBytes = 1 << 20;
+// In a window, a copy that has moved less than a pixel anywhere since it was drawn stays as drawn.
+constexpr float kHeldPixels = 1;
 
 RendererState& State() {
   return *EngineContext::Current().renderer;
@@ -210,14 +212,16 @@ void Renderer::RenderFrame() {
   Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
   const RenderColor background{static_cast<uint8_t>(bg.r * 255), static_cast<uint8_t>(bg.g * 255),
                                static_cast<uint8_t>(bg.b * 255), 255};
-  state.frame.Begin(Screen::Width(), Screen::Height(), background);
+  // Headless pictures stay as they always were; a window keeps steady sizes steady.
+  const bool wholePixels = state.device.PlacesWholePixels(), steadySizes = state.device.HasWindow();
+  state.frame.Begin(Screen::Width(), Screen::Height(), background, wholePixels, steadySizes);
   if (camera) {
     // The pictures this frame shows for the first time are read together, on every core.
     std::vector<Sprite*> unread;
     RecordFrame(state.frame, *camera, &unread);
     if (!unread.empty()) {
       Sprite::ReadAll(unread);
-      state.frame.Begin(Screen::Width(), Screen::Height(), background);
+      state.frame.Begin(Screen::Width(), Screen::Height(), background, wholePixels, steadySizes);
       RecordFrame(state.frame, *camera, nullptr);
     }
   }
@@ -225,6 +229,8 @@ void Renderer::RenderFrame() {
   ReleaseUnused(state);
 
   const bool wanted = !state.pendingScreenshot.empty();
+  // A slow turn is drawn again once it shows, not for every fraction of a pixel it turns.
+  if (state.device.HasWindow()) state.frame.HoldSmallMoves(state.shown, kHeldPixels);
   std::vector<PixelRect> changed;
   if (!state.wholeNext) {
     changed = state.frame.Changes(state.shown);

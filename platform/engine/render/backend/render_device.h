@@ -66,6 +66,9 @@ class RenderDevice {
   std::string Description() const;
   /// Whether the picture stays as drawn after Present, so a frame may redraw only a part.
   bool KeepsFrames() const;
+  /// Whether copies land on whole pixels, the fractions of their places dropped (and, for copies
+  /// not turned, of their sizes): then two copies a fraction apart draw the same pixels.
+  bool PlacesWholePixels() const;
   /// Whether a copy since the last call was left out or drawn from a makeshift for want of
   /// its picture's pixels; the frame it belongs to then needs drawing again once they are back.
   bool TakeIncomplete();

@@ -521,6 +521,9 @@ std::string RenderDevice::Description() const {
 bool RenderDevice::KeepsFrames() const {
   return handles && handles->software;
 }
+bool RenderDevice::PlacesWholePixels() const {
+  return handles && handles->software;
+}
 bool RenderDevice::TakeIncomplete() {
   return handles && std::exchange(handles->incomplete, false);
 }
