@@ -44,8 +44,7 @@ DemoRun PlayDemo(int n, const std::vector<std::string>& screenshots) {
       << "see " << dir.string() << "/out.log";
   DemoRun run{dir / "record", {}};
   for (const std::string& shot : screenshots) EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
-  std::ifstream in(run.record / "dump.jsonl");
-  for (std::string line; std::getline(in, line);) run.dumps.push_back(nlohmann::json::parse(line));
+  run.dumps = test_support::ReadJsonLines(run.record / "dump.jsonl");
   return run;
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -37,6 +38,16 @@ inline std::filesystem::path ScriptFile(const std::string& name) {
 inline std::string ReadText(const std::filesystem::path& file) {
   std::ifstream in(file);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/// A record's JSON-lines file (ads.jsonl, sounds.jsonl, dump.jsonl...), one value a line.
+inline std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& file) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+  }
+  return lines;
 }
 
 /// Plays `script` with `arguments` and waits for the program to end; returns its exit code,

@@ -30,10 +30,7 @@ void ExpectCleanRun(const ProgramRun& run) {
 }
 
 std::vector<nlohmann::json> AdsRecord(const ProgramRun& run) {
-  std::vector<nlohmann::json> lines;
-  std::ifstream in(run.record / "ads.jsonl");
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
+  return test_support::ReadJsonLines(run.record / "ads.jsonl");
 }
 
 /// "call NAME" or "event NAME" of one kind ("" for the SDK's own), in order.

@@ -24,15 +24,6 @@ ScriptRun PlayScript(const std::string& script, const std::string& size) {
                               test_support::ScriptFile(script));
 }
 
-std::vector<nlohmann::json> Lines(const fs::path& file) {
-  std::vector<nlohmann::json> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-  }
-  return lines;
-}
-
 void ExpectCleanRun(const ScriptRun& run) {
   EXPECT_EQ(run.output.find("failed:"), std::string::npos) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -47,7 +38,7 @@ TEST_P(MenuScriptTest, FirstLaunchPlaysTheIntroThenGoesFromPlayToALevel) {
        {"menu_intro.png", "menu_title.png", "menu_themes.png", "menu_levels.png", "menu_gameplay.png"})
     EXPECT_TRUE(fs::exists(run.record / shot)) << shot;
 
-  std::vector<nlohmann::json> sounds = Lines(run.record / "sounds.jsonl");
+  std::vector<nlohmann::json> sounds = test_support::ReadJsonLines(run.record / "sounds.jsonl");
   ASSERT_FALSE(sounds.empty());
   // The 5-second clip starts with the menu, on the run's first frames.
   EXPECT_EQ(sounds.front()["sound"], "MainMenu");
@@ -56,7 +47,7 @@ TEST_P(MenuScriptTest, FirstLaunchPlaysTheIntroThenGoesFromPlayToALevel) {
   for (const nlohmann::json& sound : sounds) gameplayMusic |= sound["sound"] == "Gameplay";
   EXPECT_TRUE(gameplayMusic);
 
-  std::vector<nlohmann::json> dumps = Lines(run.record / "dump.jsonl");
+  std::vector<nlohmann::json> dumps = test_support::ReadJsonLines(run.record / "dump.jsonl");
   ASSERT_EQ(dumps.size(), 5u);
   EXPECT_NE(dumps[0]["position"], dumps[2]["position"]) << "planet1 bobs";
   EXPECT_NE(dumps[1]["position"], dumps[3]["position"]) << "the rocket drifts";
@@ -73,7 +64,7 @@ TEST(MenuScripts, ATapDuringTheIntroEndsItAndTheTitleScreenAnswers) {
 
   std::vector<std::string> played;
   double musicAt = -1;
-  for (const nlohmann::json& sound : Lines(run.record / "sounds.jsonl")) {
+  for (const nlohmann::json& sound : test_support::ReadJsonLines(run.record / "sounds.jsonl")) {
     if (sound["event"] != "play") continue;
     played.push_back(sound["sound"]);
     if (sound["sound"] == "MainMenu") musicAt = sound["time"].get<double>();

@@ -14,19 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<nlohmann::json> Lines(const fs::path& file) {
-  std::vector<nlohmann::json> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-  }
-  return lines;
-}
-
 /// "play Button", "pause MainMenu"... as the record heard them.
 std::vector<std::string> Heard(const fs::path& record) {
   std::vector<std::string> heard;
-  for (const nlohmann::json& sound : Lines(record / "sounds.jsonl"))
+  for (const nlohmann::json& sound : test_support::ReadJsonLines(record / "sounds.jsonl"))
     heard.push_back(sound["event"].get<std::string>() + " " + sound["sound"].get<std::string>());
   return heard;
 }
@@ -63,7 +54,8 @@ TEST(ParentsSwitchScripts, EachSwitchTakesEffectAtOnceAndIsKeptForTheNextStart) 
   ASSERT_EQ(Play(dir, "parents_switches_kept", "second", "1280x720"), 0)
       << test_support::ReadText(dir / "second.txt");
   std::vector<std::string> shown;
-  for (const nlohmann::json& dump : Lines(dir / "second" / "dump.jsonl")) shown.push_back(dump["text"]);
+  for (const nlohmann::json& dump : test_support::ReadJsonLines(dir / "second" / "dump.jsonl"))
+    shown.push_back(dump["text"]);
   EXPECT_EQ(shown, (std::vector<std::string>{"Off", "Off", "On", "Off"}))
       << "sound effects, music, every theme, ask for the internet";
   EXPECT_EQ(Heard(dir / "second"),
