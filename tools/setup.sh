@@ -19,12 +19,14 @@ packages=(
   librsvg2-dev libcairo2-dev libpng-dev espeak-ng ffmpeg sox
   # the in-house ad network's reference server, and the HTTPS server of the web tests
   libcpp-httplib-dev libssl-dev
+  # the tests' own certificate authority, made at test time
+  openssl
   # checking what the install puts in place, and the Debian package
   desktop-file-utils appstream dpkg-dev file
   # a real window without a display, and its screenshots; OpenGL there on the CPU (Mesa)
   xvfb xauth x11-utils libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  # peers the benchmarks measure beside us
-  time hyperfine
+  # peers the benchmarks measure beside us, and hiding a window for the idle figure
+  time hyperfine xdotool
 )
 
 sudo_cmd=()
