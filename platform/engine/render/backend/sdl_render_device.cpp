@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/render/backend/pixel_blit.h"
 #include "platform/engine/render/backend/render_device.h"
 
 namespace engine {
@@ -424,6 +425,61 @@ bool VisiblePart(SDL_Rect& source, SDL_Rect& destination, int textureWidth, int 
   return destination.w > 0 && destination.h > 0 && source.w > 0 && source.h > 0;
 }
 
+// Where the software renderer draws: its frame's pixels and the part a draw may reach.
+struct DrawTarget {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* frame = nullptr;
+  SDL_Rect visible{};
+};
+
+// The draw's clip narrowed to the part of the frame being redrawn (empty when they do not meet).
+SDL_Rect DrawnClip(const SDL_Rect& clip, const std::optional<SDL_Rect>& area) {
+  SDL_Rect r = clip;
+  if (area && !SDL_IntersectRect(&clip, &*area, &r)) r = {0, 0, 0, 0};
+  return r;
+}
+
+// The order of a frame's bytes, for the formats copies are drawn into by PixelBlit.
+bool FrameOrder(const SDL_PixelFormat& format, PixelBlit::Order& order) {
+  if (SDL_BYTEORDER != SDL_LIL_ENDIAN || format.BytesPerPixel != 4 || format.Gmask != 0x0000ff00)
+    return false;
+  if (format.Rmask == 0x000000ff && format.Bmask == 0x00ff0000) {
+    order = PixelBlit::Order::Rgba;
+    return true;
+  }
+  if (format.Rmask == 0x00ff0000 && format.Bmask == 0x000000ff) {
+    order = PixelBlit::Order::Bgra;
+    return true;
+  }
+  return false;
+}
+
+// Copies `source` of the picture onto the frame's `destination` of the same size with our own
+// blitter, which SDL's software renderer would do pixel at a time; false when the frame's
+// format is not one it draws.
+bool CopyPixels(const DrawTarget& target, SDL_Texture* picture, SDL_Rect source, SDL_Rect destination,
+                RenderColor tint, bool opaque) {
+  PixelBlit::Order order = PixelBlit::Order::Rgba;
+  if (!target.frame || !FrameOrder(*target.frame->format, order)) return false;
+  SDL_Rect drawn{};
+  if (!SDL_IntersectRect(&destination, &target.visible, &drawn)) return true;
+  // Whatever the renderer has queued lands first, as it would in its own order.
+  SDL_RenderFlush(target.renderer);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) return false;
+  const int x = source.x + drawn.x - destination.x, y = source.y + drawn.y - destination.y;
+  const PixelRows from{static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch + x * 4, drawn.w,
+                       drawn.h, pitch};
+  const SDL_Surface& frame = *target.frame;
+  const PixelRows to{
+      static_cast<uint8_t*>(frame.pixels) + static_cast<ptrdiff_t>(drawn.y) * frame.pitch + drawn.x * 4,
+      drawn.w, drawn.h, frame.pitch};
+  PixelBlit::Copy(from, to, order, {tint.r, tint.g, tint.b, tint.a}, !(opaque && tint.a == 255));
+  SDL_UnlockTexture(picture);
+  return true;
+}
+
 }  // namespace
 
 bool RenderDevice::OpenWindow(const std::string& title, int width, int height, RendererChoice choice,
@@ -575,8 +631,7 @@ void RenderDevice::SetArea(const PixelRect* area) {
 }
 
 void RenderDevice::ApplyClip() {
-  SDL_Rect r = handles->clip;
-  if (handles->area && !SDL_IntersectRect(&handles->clip, &*handles->area, &r)) r = {0, 0, 0, 0};
+  SDL_Rect r = DrawnClip(handles->clip, handles->area);
   // SDL takes an empty clip rectangle as "no clip": keep a one-pixel one off screen instead.
   if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
   SDL_RenderSetClipRect(handles->renderer, &r);
@@ -661,8 +716,13 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
     } else {
       texture->lastUsedWhole = handles->frame;
     }
-    Prepare(picture, texture->opaque, tint);
-    SDL_RenderCopy(handles->renderer, picture, &src, &dst);
+    const DrawTarget target{handles->renderer,
+                            handles->offscreen ? handles->offscreen : SDL_GetWindowSurface(handles->window),
+                            DrawnClip(handles->clip, handles->area)};
+    if (!CopyPixels(target, picture, src, dst, tint, texture->opaque)) {
+      Prepare(picture, texture->opaque, tint);
+      SDL_RenderCopy(handles->renderer, picture, &src, &dst);
+    }
     return;
   }
   if (!texture->texture) {
