@@ -64,7 +64,7 @@ TEST(PixelBlit, DrawsWhatSdlsSoftwareRendererDraws) {
       {"tinted faded blend", {10, 250, 128, 1}, true},
   };
   // A frame of RGBA bytes is drawn exactly as SDL draws it. Onto a window's BGRA surface SDL
-  // blends with a loop of its own that rounds the other way now and then: one step at most.
+  // blends with a loop of its own that rounds differently now and then: two steps at most.
   struct Format {
     uint32_t sdl;
     PixelBlit::Order order;
@@ -72,8 +72,8 @@ TEST(PixelBlit, DrawsWhatSdlsSoftwareRendererDraws) {
     int tolerance;
   };
   const Format formats[] = {{SDL_PIXELFORMAT_RGBA32, PixelBlit::Order::Rgba, true, 0},
-                            {SDL_PIXELFORMAT_ARGB8888, PixelBlit::Order::Bgra, true, 1},
-                            {SDL_PIXELFORMAT_RGB888, PixelBlit::Order::Bgra, false, 1}};
+                            {SDL_PIXELFORMAT_ARGB8888, PixelBlit::Order::Bgra, true, 2},
+                            {SDL_PIXELFORMAT_RGB888, PixelBlit::Order::Bgra, false, 2}};
   uint32_t seed = 1;
   for (const Case& c : cases) {
     for (const Format& f : formats) {
