@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -185,6 +186,13 @@ void PixelBlit::Copy(const PixelRows& from, const PixelRows& to, Order order, Ti
     DrawRows<false>(from, to, mode, tint);
   else
     DrawRows<true>(from, to, mode, tint);
+}
+
+void PixelBlit::Fill(const PixelRows& to, Order order, Tint color) {
+  // One row of white, read again for every row.
+  static std::vector<uint8_t> white;  // main thread only, as drawing is
+  if (white.size() < static_cast<size_t>(to.width) * 4) white.assign(static_cast<size_t>(to.width) * 4, 255);
+  Copy({white.data(), to.width, to.height, 0}, to, order, color, true);
 }
 
 }  // namespace engine

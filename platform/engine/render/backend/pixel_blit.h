@@ -27,6 +27,9 @@ class PixelBlit {
   /// Copies `from` onto `to` (both width x height): replaced when `blend` is false, else blended
   /// by the source's alpha; each source pixel multiplied by the tint first.
   static void Copy(const PixelRows& from, const PixelRows& to, Order order, Tint tint, bool blend);
+  /// Blends a colour over the whole of `to`, as SDL's blended fill does (the colour multiplied by
+  /// its alpha laid over the rest): a copy of white tinted by it.
+  static void Fill(const PixelRows& to, Order order, Tint color);
 };
 
 }  // namespace engine

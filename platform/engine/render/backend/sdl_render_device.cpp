@@ -84,6 +84,24 @@ struct RenderTexture {
   const uint64_t* clock = nullptr;  // the device's frame count
 };
 
+namespace {
+
+// Where the software renderer draws: its frame's pixels and the part a draw may reach.
+struct DrawTarget {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* frame = nullptr;
+  SDL_Rect visible{};
+};
+
+// The draw's clip narrowed to the part of the frame being redrawn (empty when they do not meet).
+SDL_Rect DrawnClip(const SDL_Rect& clip, const std::optional<SDL_Rect>& area) {
+  SDL_Rect r = clip;
+  if (area && !SDL_IntersectRect(&clip, &*area, &r)) r = {0, 0, 0, 0};
+  return r;
+}
+
+}  // namespace
+
 struct RenderDevice::Handles {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -97,6 +115,10 @@ struct RenderDevice::Handles {
   std::unordered_set<RenderTexture*> textures;
   uint64_t frame = 0;
   bool incomplete = false;
+
+  DrawTarget Target() const {
+    return {renderer, offscreen ? offscreen : SDL_GetWindowSurface(window), DrawnClip(clip, area)};
+  }
 };
 
 namespace {
@@ -425,20 +447,6 @@ bool VisiblePart(SDL_Rect& source, SDL_Rect& destination, int textureWidth, int 
   return destination.w > 0 && destination.h > 0 && source.w > 0 && source.h > 0;
 }
 
-// Where the software renderer draws: its frame's pixels and the part a draw may reach.
-struct DrawTarget {
-  SDL_Renderer* renderer = nullptr;
-  SDL_Surface* frame = nullptr;
-  SDL_Rect visible{};
-};
-
-// The draw's clip narrowed to the part of the frame being redrawn (empty when they do not meet).
-SDL_Rect DrawnClip(const SDL_Rect& clip, const std::optional<SDL_Rect>& area) {
-  SDL_Rect r = clip;
-  if (area && !SDL_IntersectRect(&clip, &*area, &r)) r = {0, 0, 0, 0};
-  return r;
-}
-
 // The order of a frame's bytes, for the formats copies are drawn into by PixelBlit.
 bool FrameOrder(const SDL_PixelFormat& format, PixelBlit::Order& order) {
   if (SDL_BYTEORDER != SDL_LIL_ENDIAN || format.BytesPerPixel != 4 || format.Gmask != 0x0000ff00)
@@ -477,6 +485,45 @@ bool CopyPixels(const DrawTarget& target, SDL_Texture* picture, SDL_Rect source,
       drawn.w, drawn.h, frame.pitch};
   PixelBlit::Copy(from, to, order, {tint.r, tint.g, tint.b, tint.a}, !(opaque && tint.a == 255));
   SDL_UnlockTexture(picture);
+  return true;
+}
+
+// The rectangle a flat quad covers when it is upright on whole pixels (two triangles over four
+// corners of one colour, as rectangles are filled), so that it can be filled as a rectangle.
+bool UprightRect(const RenderVertex* v, int vertexCount, const int* indices, int indexCount, SDL_Rect& rect) {
+  constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
+  for (int i = 0; i < 4; ++i) {
+    const RenderColor& c = v[i].color;
+    if (c.r != v[0].color.r || c.g != v[0].color.g || c.b != v[0].color.b || c.a != v[0].color.a)
+      return false;
+    if (v[i].position.x != std::floor(v[i].position.x) || v[i].position.y != std::floor(v[i].position.y))
+      return false;
+  }
+  // Corners 0 and 2 are opposite, 1 and 3 the other two, in either turn.
+  const Vec2 a = v[0].position, b = v[1].position, c = v[2].position, d = v[3].position;
+  const bool upright = a.x != c.x && a.y != c.y &&
+                       ((b.x == a.x && b.y == c.y && d.x == c.x && d.y == a.y) ||
+                        (b.x == c.x && b.y == a.y && d.x == a.x && d.y == c.y));
+  if (!upright) return false;
+  rect = {static_cast<int>(std::min(a.x, c.x)), static_cast<int>(std::min(a.y, c.y)),
+          static_cast<int>(std::fabs(c.x - a.x)), static_cast<int>(std::fabs(c.y - a.y))};
+  return true;
+}
+
+// Fills the rectangle with the colour blended over the frame as our own blitter does it; false
+// when the frame's format is not one it draws.
+bool FillPixels(const DrawTarget& target, SDL_Rect rect, RenderColor color) {
+  PixelBlit::Order order = PixelBlit::Order::Rgba;
+  if (!target.frame || !FrameOrder(*target.frame->format, order)) return false;
+  SDL_Rect drawn{};
+  if (!SDL_IntersectRect(&rect, &target.visible, &drawn)) return true;
+  SDL_RenderFlush(target.renderer);
+  const SDL_Surface& frame = *target.frame;
+  PixelBlit::Fill(
+      {static_cast<uint8_t*>(frame.pixels) + static_cast<ptrdiff_t>(drawn.y) * frame.pitch + drawn.x * 4,
+       drawn.w, drawn.h, frame.pitch},
+      order, {color.r, color.g, color.b, color.a});
   return true;
 }
 
@@ -716,10 +763,7 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
     } else {
       texture->lastUsedWhole = handles->frame;
     }
-    const DrawTarget target{handles->renderer,
-                            handles->offscreen ? handles->offscreen : SDL_GetWindowSurface(handles->window),
-                            DrawnClip(handles->clip, handles->area)};
-    if (!CopyPixels(target, picture, src, dst, tint, texture->opaque)) {
+    if (!CopyPixels(handles->Target(), picture, src, dst, tint, texture->opaque)) {
       Prepare(picture, texture->opaque, tint);
       SDL_RenderCopy(handles->renderer, picture, &src, &dst);
     }
@@ -747,6 +791,10 @@ void RenderDevice::DrawTriangles(RenderTexture* texture, RenderColor tint, const
     handles->incomplete = true;
     return;
   }
+  SDL_Rect rect{};
+  if (handles->software && !texture && UprightRect(vertices, vertexCount, indices, indexCount, rect) &&
+      FillPixels(handles->Target(), rect, vertices[0].color))
+    return;
   if (texture) texture->lastUsedWhole = handles->frame;
   if (sdl) Prepare(sdl, false, tint);
   SDL_RenderGeometryRaw(handles->renderer, sdl, &vertices->position.x, stride,
