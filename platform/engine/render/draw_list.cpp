@@ -17,7 +17,7 @@ constexpr double kWholeShare = 0.6;
 // A size this close under a whole pixel is that pixel, with steady sizes: the rounding of a
 // steady size worked out afresh every frame, which would otherwise drop a column now and then
 // (and want a stretched copy of each size).
-constexpr float kSizeNoise = 0.01f;
+constexpr float kSizeNoise = 0.05f;
 
 bool IsEmpty(const PixelRect& r) {
   return r.width <= 0 || r.height <= 0;

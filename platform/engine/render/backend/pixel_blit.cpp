@@ -1,5 +1,7 @@
 #include "platform/engine/render/backend/pixel_blit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -189,10 +191,93 @@ void PixelBlit::Copy(const PixelRows& from, const PixelRows& to, Order order, Ti
 }
 
 void PixelBlit::Fill(const PixelRows& to, Order order, Tint color) {
-  // One row of white, read again for every row.
-  static std::vector<uint8_t> white;  // main thread only, as drawing is
-  if (white.size() < static_cast<size_t>(to.width) * 4) white.assign(static_cast<size_t>(to.width) * 4, 255);
-  Copy({white.data(), to.width, to.height, 0}, to, order, color, true);
+  // As a tinted blend of white: each byte becomes the colour times its alpha plus what is left of
+  // the byte, the same four-byte pattern all along the row.
+  const int a = color.a, rest = 255 - color.a;
+  const int swapped[4] = {order == Order::Rgba ? color.r : color.b, color.g,
+                          order == Order::Rgba ? color.b : color.r, 255};
+  uint8_t pattern[16];
+  for (int i = 0; i < 16; ++i) pattern[i] = static_cast<uint8_t>(Div255(swapped[i % 4] * a));
+  for (int y = 0; y < to.height; ++y) {
+    uint8_t* d = to.first + static_cast<ptrdiff_t>(y) * to.pitch;
+    const int bytes = to.width * 4;
+    if (rest == 0) {
+      for (int i = 0; i < bytes; i += 4) std::memcpy(d + i, pattern, 4);
+      continue;
+    }
+    for (int i = 0; i < bytes; ++i) d[i] = static_cast<uint8_t>(pattern[i % 16] + Div255(rest * d[i]));
+  }
+}
+
+namespace {
+
+// The source's pixel at 16.16 fixed-point x, y, between its four nearest, edges held.
+inline uint32_t Sample(const PixelRows& from, int64_t x, int64_t y) {
+  const int maxX = from.width - 1, maxY = from.height - 1;
+  const int x0 = std::clamp(static_cast<int>(x >> 16), 0, maxX),
+            y0 = std::clamp(static_cast<int>(y >> 16), 0, maxY);
+  const int x1 = std::min(x0 + 1, maxX), y1 = std::min(y0 + 1, maxY);
+  const uint32_t wx = x < 0 ? 0 : static_cast<uint32_t>(x >> 8) & 255,
+                 wy = y < 0 ? 0 : static_cast<uint32_t>(y >> 8) & 255;
+  auto at = [&](int px, int py) {
+    uint32_t v;
+    std::memcpy(&v, from.first + static_cast<ptrdiff_t>(py) * from.pitch + px * 4, 4);
+    return v;
+  };
+  // Two channels at a time, each in its own 16 bits.
+  auto mix = [](uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t evenA = a & 0x00ff00ff, oddA = (a >> 8) & 0x00ff00ff;
+    const uint32_t evenB = b & 0x00ff00ff, oddB = (b >> 8) & 0x00ff00ff;
+    const uint32_t even = ((evenA * (256 - w) + evenB * w) >> 8) & 0x00ff00ff;
+    const uint32_t odd = ((oddA * (256 - w) + oddB * w) >> 8) & 0x00ff00ff;
+    return even | (odd << 8);
+  };
+  return mix(mix(at(x0, y0), at(x1, y0), wx), mix(at(x0, y1), at(x1, y1), wx), wy);
+}
+
+}  // namespace
+
+void PixelBlit::CopyTurned(const PixelRows& from, const PixelRows& to, Order order, const Turn& turn,
+                           Tint tint, bool blend) {
+  if (turn.width <= 0 || turn.height <= 0 || from.width <= 0 || from.height <= 0) return;
+  const double radians = turn.degrees * 3.14159265358979323846 / 180;
+  const double cosine = std::cos(radians), sine = std::sin(radians);
+  const double centreX = turn.x + turn.width / 2, centreY = turn.y + turn.height / 2;
+  const double reachX = (std::fabs(cosine) * turn.width + std::fabs(sine) * turn.height) / 2;
+  const double reachY = (std::fabs(sine) * turn.width + std::fabs(cosine) * turn.height) / 2;
+  const int left = std::max(0, static_cast<int>(std::floor(centreX - reachX)));
+  const int right = std::min(to.width, static_cast<int>(std::ceil(centreX + reachX)));
+  const int top = std::max(0, static_cast<int>(std::floor(centreY - reachY)));
+  const int bottom = std::min(to.height, static_cast<int>(std::ceil(centreY + reachY)));
+  if (left >= right || top >= bottom) return;
+  const double scaleX = from.width / turn.width, scaleY = from.height / turn.height;
+  static std::vector<uint8_t> row;  // main thread only, as drawing is
+  row.resize(static_cast<size_t>(right - left) * 4);
+  // Source places in 16.16 fixed point, stepped along each row; outside [0, size) is off the picture.
+  constexpr double kOne = 65536;
+  const int64_t limitX = static_cast<int64_t>(from.width) << 16, limitY = static_cast<int64_t>(from.height)
+                                                                          << 16;
+  const int64_t stepX = std::llround(cosine * scaleX * kOne), stepY = std::llround(-sine * scaleY * kOne);
+  for (int y = top; y < bottom; ++y) {
+    // The first pixel's centre in the rectangle before it was turned.
+    const double dx = left + 0.5 - centreX, dy = y + 0.5 - centreY;
+    int64_t u = std::llround((dx * cosine + dy * sine + turn.width / 2) * scaleX * kOne);
+    int64_t v = std::llround((-dx * sine + dy * cosine + turn.height / 2) * scaleY * kOne);
+    int first = -1, count = 0;
+    for (int x = left; x < right; ++x, u += stepX, v += stepY) {
+      if (u < 0 || u >= limitX || v < 0 || v >= limitY) {
+        if (first >= 0) break;  // the turned rectangle is convex: its row is one run
+        continue;
+      }
+      if (first < 0) first = x;
+      const uint32_t pixel = Sample(from, (turn.mirrored ? limitX - u : u) - 32768, v - 32768);
+      std::memcpy(row.data() + static_cast<size_t>(count++) * 4, &pixel, 4);
+    }
+    if (count == 0) continue;
+    Copy({row.data(), count, 1, 0},
+         {to.first + static_cast<ptrdiff_t>(y) * to.pitch + first * 4, count, 1, to.pitch}, order, tint,
+         blend);
+  }
 }
 
 }  // namespace engine

@@ -30,6 +30,18 @@ class PixelBlit {
   /// Blends a colour over the whole of `to`, as SDL's blended fill does (the colour multiplied by
   /// its alpha laid over the rest): a copy of white tinted by it.
   static void Fill(const PixelRows& to, Order order, Tint color);
+
+  /// Where a turned copy lands, in the destination's pixels: the rectangle it covers before it
+  /// is turned clockwise by `degrees` about its centre, mirrored left to right first.
+  struct Turn {
+    double x = 0, y = 0, width = 0, height = 0, degrees = 0;
+    bool mirrored = false;
+  };
+  /// Copies the whole of `from` onto `to` placed as `turn` says, each pixel sampled between the
+  /// four nearest of the source (the edges held), then tinted and blended or replaced as Copy does.
+  /// Pixels of `to` outside the turned rectangle stay as they are.
+  static void CopyTurned(const PixelRows& from, const PixelRows& to, Order order, const Turn& turn, Tint tint,
+                         bool blend);
 };
 
 }  // namespace engine

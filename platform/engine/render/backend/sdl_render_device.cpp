@@ -488,6 +488,37 @@ bool CopyPixels(const DrawTarget& target, SDL_Texture* picture, SDL_Rect source,
   return true;
 }
 
+// Copies `source` of the picture onto the frame turned as SDL's RenderCopyEx would place it, with
+// our own blitter: SDL turns a new picture for every copy and blends it pixel at a time. False
+// when the frame's format is not one it draws.
+bool TurnPixels(const DrawTarget& target, SDL_Texture* picture, SDL_Rect source, Rect destination,
+                double degrees, bool mirrored, RenderColor tint, bool opaque) {
+  PixelBlit::Order order = PixelBlit::Order::Rgba;
+  if (!target.frame || !FrameOrder(*target.frame->format, order)) return false;
+  const SDL_Rect& visible = target.visible;
+  if (visible.w <= 0 || visible.h <= 0) return true;
+  SDL_RenderFlush(target.renderer);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) return false;
+  const PixelRows from{
+      static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(source.y) * pitch + source.x * 4, source.w,
+      source.h, pitch};
+  const SDL_Surface& frame = *target.frame;
+  const PixelRows to{
+      static_cast<uint8_t*>(frame.pixels) + static_cast<ptrdiff_t>(visible.y) * frame.pitch + visible.x * 4,
+      visible.w, visible.h, frame.pitch};
+  const PixelBlit::Turn turn{destination.x - visible.x,
+                             destination.y - visible.y,
+                             destination.width,
+                             destination.height,
+                             degrees,
+                             mirrored};
+  PixelBlit::CopyTurned(from, to, order, turn, {tint.r, tint.g, tint.b, tint.a}, !(opaque && tint.a == 255));
+  SDL_UnlockTexture(picture);
+  return true;
+}
+
 // The rectangle a flat quad covers when it is upright on whole pixels (two triangles over four
 // corners of one colour, as rectangles are filled), so that it can be filled as a rectangle.
 bool UprightRect(const RenderVertex* v, int vertexCount, const int* indices, int indexCount, SDL_Rect& rect) {
@@ -553,6 +584,7 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height, R
         handles->software = false;
         handles->description = std::string(info.name) + (glName.empty() ? "" : " (" + glName + ")");
         SDL_SetRenderDrawBlendMode(handles->renderer, SDL_BLENDMODE_BLEND);
+        SetClip(nullptr);
         return true;
       }
       Log::Debug("Renderer: the GPU's renderer rasterises on the CPU (" + glName + "): drawing in software");
@@ -577,6 +609,7 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height, R
     return false;
   }
   SDL_SetRenderDrawBlendMode(handles->renderer, SDL_BLENDMODE_BLEND);
+  SetClip(nullptr);
   return true;
 }
 
@@ -592,6 +625,7 @@ bool RenderDevice::OpenOffscreen(int width, int height, std::string& why) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(handles->renderer, SDL_BLENDMODE_BLEND);
+  SetClip(nullptr);
   return true;
 }
 
@@ -775,6 +809,9 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
     return;
   }
   texture->lastUsedWhole = handles->frame;
+  if (handles->software && TurnPixels(handles->Target(), texture->texture, src, destination, degrees,
+                                      mirrored, tint, texture->opaque))
+    return;
   Prepare(texture->texture, texture->opaque, tint);
   SDL_FRect dst{destination.x, destination.y, destination.width, destination.height};
   SDL_RenderCopyExF(handles->renderer, texture->texture, &src, &dst, degrees, nullptr,

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,6 +64,85 @@ TEST(RenderDevice, FillsUprightRectanglesAsSdlsTrianglesDo) {
       if (std::memcmp(drawn.rgba.data() + y * kSize * 4, expected, kSize * 4) != 0) ++wrong;
     }
     EXPECT_EQ(wrong, 0) << c.name << ": rows unlike SDL's";
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
+    device.Close();
+  }
+}
+
+// A sparkle as the particles draw it: a round blob fading out to clear edges, coloured across.
+std::vector<uint8_t> Blob(int size) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 4);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double r = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / (size / 2.0);
+      uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+      p[0] = static_cast<uint8_t>(255 * x / size);
+      p[1] = static_cast<uint8_t>(255 * y / size);
+      p[2] = 200;
+      p[3] = static_cast<uint8_t>(r >= 1 ? 0 : 255 * (1 - r));
+    }
+  }
+  return pixels;
+}
+
+// Turned copies are drawn by the device's own sampler; SDL's software renderer turns them its way
+// (stretched first, then turned): the pictures agree but for the filtering, a little at the edges.
+TEST(RenderDevice, TurnsCopiesAsSdlsRendererDoes) {
+  struct Case {
+    const char* name;
+    Rect destination;
+    double degrees;
+    bool mirrored;
+    RenderColor tint;
+  };
+  const Case cases[] = {
+      {"a little turned", {10, 12, 40, 40}, 7, false, {255, 255, 255, 255}},
+      {"shrunk, turned and tinted", {20, 5, 25, 30}, 135, false, {255, 128, 60, 180}},
+      {"grown, mirrored", {-10, 0, 90, 70}, -40, true, {255, 255, 255, 255}},
+  };
+  constexpr int kBlob = 48;
+  const std::vector<uint8_t> blob = Blob(kBlob);
+  for (const Case& c : cases) {
+    RenderDevice device;
+    std::string why;
+    ASSERT_TRUE(device.OpenOffscreen(kSize, kSize, why)) << why;
+    device.Clear({40, 80, 120, 255});
+    RenderTexture* texture = device.CreateTexture(kBlob, kBlob);
+    RenderDevice::UpdateTexture(texture, {0, 0, kBlob, kBlob}, blob.data(), kBlob * 4);
+    device.Copy(texture, c.tint, {0, 0, kBlob, kBlob}, c.destination, c.degrees, c.mirrored);
+    PixelBuffer drawn;
+    ASSERT_TRUE(device.ReadOutput(drawn, why)) << why;
+
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    SDL_SetRenderDrawColor(renderer, 40, 80, 120, 255);
+    SDL_RenderClear(renderer);
+    SDL_Texture* sdl =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kBlob, kBlob);
+    SDL_UpdateTexture(sdl, nullptr, blob.data(), kBlob * 4);
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(sdl, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(sdl, c.tint.a);
+    const SDL_FRect to{c.destination.x, c.destination.y, c.destination.width, c.destination.height};
+    SDL_RenderCopyExF(renderer, sdl, nullptr, &to, c.degrees, nullptr,
+                      c.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderFlush(renderer);
+    double sum = 0;
+    int worst = 0;
+    for (int y = 0; y < kSize; ++y) {
+      const uint8_t* expected = static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch;
+      for (int i = 0; i < kSize * 4; ++i) {
+        if (i % 4 == 3) continue;
+        const int difference = std::abs(drawn.rgba[static_cast<size_t>(y) * kSize * 4 + i] - expected[i]);
+        sum += difference;
+        worst = std::max(worst, difference);
+      }
+    }
+    const double mean = sum / (kSize * kSize * 3);
+    EXPECT_LT(mean, 1.5) << c.name << ": mean difference per channel";
+    EXPECT_LT(worst, 16) << c.name << ": largest difference";
+    SDL_DestroyTexture(sdl);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(frame);
     device.Close();
