@@ -14,9 +14,9 @@ constexpr size_t kMaxAreas = 8;
 constexpr int kNearPixels = 16;
 // When the rectangles cover more than this share of the frame, it is drawn whole.
 constexpr double kWholeShare = 0.6;
-// A size this close under a whole pixel is that pixel, with steady sizes: the rounding of a
-// steady size worked out afresh every frame, which would otherwise drop a column now and then
-// (and want a stretched copy of each size).
+// A size this close under a whole pixel is that pixel: a steady size worked out afresh every
+// frame (a layer moved by a pan) comes out a hair under now and then, which would drop a column
+// and want a stretched copy of each size.
 constexpr float kSizeNoise = 0.05f;
 
 bool IsEmpty(const PixelRect& r) {
@@ -132,12 +132,11 @@ std::vector<PixelRect> Merged(std::vector<PixelRect> rects, const PixelRect& who
 
 }  // namespace
 
-void DrawList::Begin(int width_, int height_, RenderColor background_, bool wholePixels_, bool steadySizes_) {
+void DrawList::Begin(int width_, int height_, RenderColor background_, bool wholePixels_) {
   width = width_;
   height = height_;
   background = background_;
   wholePixels = wholePixels_;
-  steadySizes = steadySizes_;
   clip.reset();
   commands.clear();
   vertices.clear();
@@ -174,9 +173,8 @@ void DrawList::Copy(RenderTexture* texture, RenderColor tint, PixelRect source, 
     command.destination.x = std::trunc(destination.x);
     command.destination.y = std::trunc(destination.y);
     if (degrees == 0) {
-      const float noise = steadySizes ? kSizeNoise : 0;
-      command.destination.width = std::trunc(destination.width + noise);
-      command.destination.height = std::trunc(destination.height + noise);
+      command.destination.width = std::trunc(destination.width + kSizeNoise);
+      command.destination.height = std::trunc(destination.height + kSizeNoise);
     }
   }
   Add(command, CopyBounds(command.destination, degrees));

@@ -35,10 +35,9 @@ class DrawList {
  public:
   /// Starts a frame of the given size over the background colour. With `wholePixels`, the
   /// device places copies on whole pixels, dropping the fractions of their places (and, unturned,
-  /// of their sizes): they are recorded so, and two copies a fraction apart are the same. With
-  /// `steadySizes` too, a size a hair under a whole pixel is taken as that pixel.
-  void Begin(int width, int height, RenderColor background, bool wholePixels = false,
-             bool steadySizes = false);
+  /// of their sizes): they are recorded so, and two copies a fraction apart are the same; a size a
+  /// hair under a whole pixel is taken as that pixel.
+  void Begin(int width, int height, RenderColor background, bool wholePixels = false);
   /// The clip for the commands that follow; null for none.
   void SetClip(const PixelRect* clip);
   void Copy(RenderTexture* texture, RenderColor tint, PixelRect source, Rect destination, double degrees,
@@ -70,7 +69,6 @@ class DrawList {
   int width = 0, height = 0;
   RenderColor background;
   bool wholePixels = false;
-  bool steadySizes = false;
   std::optional<PixelRect> clip;
   std::vector<DrawCommand> commands;
   std::vector<RenderVertex> vertices;

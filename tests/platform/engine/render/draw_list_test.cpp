@@ -18,9 +18,9 @@ class DrawListTest : public ::testing::Test {
   void TearDown() override { device.Close(); }
 
   // A frame of one copy of the whole texture.
-  DrawList Frame(Rect destination, double degrees, bool wholePixels, bool steadySizes = true) const {
+  DrawList Frame(Rect destination, double degrees, bool wholePixels) const {
     DrawList list;
-    list.Begin(200, 200, {0, 0, 0, 255}, wholePixels, steadySizes);
+    list.Begin(200, 200, {0, 0, 0, 255}, wholePixels);
     list.Copy(texture, {}, {0, 0, 40, 40}, destination, degrees, false);
     return list;
   }
@@ -29,24 +29,23 @@ class DrawListTest : public ::testing::Test {
   RenderTexture* texture = nullptr;
 };
 
-// Whole pixels: the device drops the fractions, so a copy redraws only when its pixels move; with
-// steady sizes a size a hair under a pixel is that pixel, without them one less, as drawn.
+// Whole pixels: the device drops the fractions, so a copy redraws only when its pixels move, and a
+// size a hair under a pixel is that pixel.
 TEST_F(DrawListTest, OnWholePixelsCopiesAFractionApartAreTheSame) {
   struct Case {
     Rect from, to;
-    bool wholePixels, steadySizes, changed;
+    bool wholePixels, changed;
   };
   const std::vector<Case> cases = {
-      {{10.2f, 10, 40, 40}, {10.7f, 10.9f, 40, 40}, true, true, false},
-      {{10.7f, 10, 40, 40}, {11.1f, 10, 40, 40}, true, true, true},
-      {{10, 10, 40, 40}, {10, 10, 39.999f, 40.004f}, true, true, false},
-      {{10, 10, 40, 40}, {10, 10, 39.999f, 40}, true, false, true},
-      {{10, 10, 40, 40}, {10, 10, 39.5f, 40}, true, true, true},
-      {{10.2f, 10, 40, 40}, {10.7f, 10, 40, 40}, false, false, true},
+      {{10.2f, 10, 40, 40}, {10.7f, 10.9f, 40, 40}, true, false},
+      {{10.7f, 10, 40, 40}, {11.1f, 10, 40, 40}, true, true},
+      {{10, 10, 40, 40}, {10, 10, 39.999f, 40.004f}, true, false},
+      {{10, 10, 40, 40}, {10, 10, 39.97f, 40}, true, false},
+      {{10, 10, 40, 40}, {10, 10, 39.5f, 40}, true, true},
+      {{10.2f, 10, 40, 40}, {10.7f, 10, 40, 40}, false, true},
   };
   for (const Case& c : cases) {
-    const DrawList from = Frame(c.from, 0, c.wholePixels, c.steadySizes),
-                   to = Frame(c.to, 0, c.wholePixels, c.steadySizes);
+    const DrawList from = Frame(c.from, 0, c.wholePixels), to = Frame(c.to, 0, c.wholePixels);
     EXPECT_EQ(!to.Changes(from).empty(), c.changed) << c.to.x << " " << c.to.width;
   }
 }
