@@ -49,14 +49,19 @@ void GameplayUIManager::OnCreate() {
   Listen(GameManager::OnFinishQuiz, &GameplayUIManager::ShowWinScreen);
   Listen(GameManager::OnOpenGiftBox, &GameplayUIManager::ShowCollectionImage);
   Listen(GameManager::OnStickerFlyToCollection, &GameplayUIManager::HideCollectionImage);
-}
-
-void GameplayUIManager::OnStart() {
-  if (sceneFader) sceneFader->SetActive(true);
+  // Set as the scene is built, so that the first frame's pictures are read with the scene, at
+  // the sizes that frame draws them.
   if (pointAndClickGO) pointAndClickGO->SetActive(true);
   for (engine::SceneObject* step : {coloringGO.Get(), jigsawGO.Get(), quizGO.Get()}) {
     if (step) step->SetActive(false);
   }
+  GameManager* session = GameManager::Instance();
+  Theme* theme = session ? session->currentTheme : nullptr;
+  if (theme && backgroundImage) backgroundImage->sprite = theme->themeIngameBackground;
+}
+
+void GameplayUIManager::OnStart() {
+  if (sceneFader) sceneFader->SetActive(true);
 
   GameManager* session = GameManager::Instance();
   Theme* theme = session ? session->currentTheme : nullptr;
@@ -65,7 +70,6 @@ void GameplayUIManager::OnStart() {
   if (restartButton) Listen(restartButton->onClick, &GameplayUIManager::RestartLevel);
   if (nextButton) Listen(nextButton->onClick, &GameplayUIManager::NextLevel);
 
-  if (theme && backgroundImage) backgroundImage->sprite = theme->themeIngameBackground;
   if (restartButton) restartButtonStartPos = restartButton->Owner()->Position();
   if (nextButton) nextButtonStartPos = nextButton->Owner()->Position();
   if (pimboWinImage) pimboWinImageStartPos = pimboWinImage->Owner()->Position();
