@@ -13,6 +13,7 @@
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/time.h"
+#include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/tween/tween_manager.h"
@@ -47,16 +48,24 @@ void FadeTo(const char* scene) {
 void GameplayUIManager::OnCreate() {
   Listen(GameManager::OnFinishColorImage, &GameplayUIManager::SetupForJigsawGame);
   Listen(GameManager::OnFinishQuiz, &GameplayUIManager::ShowWinScreen);
+  // Each step's pictures are read while the step before plays.
+  Listen(GameManager::OnFinishPointAndClick, [this] { engine::Image::ReadAheadPictures(jigsawGO.Get()); });
+  Listen(GameManager::OnFinishJigsaw, [this] { engine::Image::ReadAheadPictures(winScreenDialog.Get()); });
   Listen(GameManager::OnOpenGiftBox, &GameplayUIManager::ShowCollectionImage);
   Listen(GameManager::OnStickerFlyToCollection, &GameplayUIManager::HideCollectionImage);
-}
-
-void GameplayUIManager::OnStart() {
-  if (sceneFader) sceneFader->SetActive(true);
+  // Set as the scene is built, so that the first frame's pictures are read with the scene, at
+  // the sizes that frame draws them.
   if (pointAndClickGO) pointAndClickGO->SetActive(true);
   for (engine::SceneObject* step : {coloringGO.Get(), jigsawGO.Get(), quizGO.Get()}) {
     if (step) step->SetActive(false);
   }
+  GameManager* session = GameManager::Instance();
+  Theme* theme = session ? session->currentTheme : nullptr;
+  if (theme && backgroundImage) backgroundImage->sprite = theme->themeIngameBackground;
+}
+
+void GameplayUIManager::OnStart() {
+  if (sceneFader) sceneFader->SetActive(true);
 
   GameManager* session = GameManager::Instance();
   Theme* theme = session ? session->currentTheme : nullptr;
@@ -65,7 +74,6 @@ void GameplayUIManager::OnStart() {
   if (restartButton) Listen(restartButton->onClick, &GameplayUIManager::RestartLevel);
   if (nextButton) Listen(nextButton->onClick, &GameplayUIManager::NextLevel);
 
-  if (theme && backgroundImage) backgroundImage->sprite = theme->themeIngameBackground;
   if (restartButton) restartButtonStartPos = restartButton->Owner()->Position();
   if (nextButton) nextButtonStartPos = nextButton->Owner()->Position();
   if (pimboWinImage) pimboWinImageStartPos = pimboWinImage->Owner()->Position();
@@ -102,6 +110,8 @@ void GameplayUIManager::ShowWinScreen() {
   DOTweenManager::TweenColorImage(backgroundImage.Get(), engine::Color::White(), 0.5f);
   if (pimboWinImage && !pimboWinSprites.empty()) {
     pimboWinImage->sprite = JVT::Common::RandomMaster::RandomInList(pimboWinSprites);
+    // Shown as the dialog opens, a second later.
+    if (pimboWinImage->sprite) pimboWinImage->sprite->ReadAhead();
   }
   GameManager* session = GameManager::Instance();
   if (session && session->currentLevel) DataManager::SetPlayedLevel(session->currentLevel->name);

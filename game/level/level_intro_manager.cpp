@@ -61,7 +61,6 @@ void LevelIntroManager::OnCreate() {
 }
 
 void LevelIntroManager::OnStart() {
-  if (introPanel) introPanel->SetActive(true);
   if (auto* card = introPuzzleImage ? introPuzzleImage->GetComponent<engine::Button>() : nullptr) {
     Listen(card->onClick, &LevelIntroManager::ShowGameplay);
     card->interactable = false;

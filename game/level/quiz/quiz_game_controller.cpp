@@ -17,6 +17,7 @@
 #include "platform/engine/core/scene_object.h"
 #include "platform/engine/core/world.h"
 #include "platform/engine/particles/particle_system.h"
+#include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
@@ -64,6 +65,7 @@ void QuizGameController::OnCreate() {
   headerTextBackStartPos = PositionOf(headerTextBackImage.Get());
 
   Listen(GameManager::OnFinishJigsaw, &QuizGameController::ShowQuizGameplay);
+  Listen(GameManager::OnFinishColorImage, &QuizGameController::ReadAheadPictures);
   Listen(GameManager::OnCheckAnswerTheQuestion, &QuizGameController::CheckIsGameFinish);
   Listen(GameManager::OnChooseAnAnswer, &QuizGameController::ActiveBlockImage);
 }
@@ -132,6 +134,18 @@ void QuizGameController::ShowQuizGameplay() {
   });
 }
 
+void QuizGameController::ReadAheadPictures() {
+  engine::Image::ReadAheadPictures(quizGO.Get());
+  std::vector<engine::Sprite*> later;
+  for (Answer* answer : answerChoiceList) later.push_back(answer->answerSprite);
+  if (const GameManager* manager = GameManager::Instance()) {
+    later.insert(later.end(), {manager->correctAnsCircleImage, manager->wrongAnsCircleImage,
+                               manager->correctCheckImage, manager->wrongCheckImage});
+  }
+  if (currentLevel) later.push_back(currentLevel->puzzleWinSprite);
+  engine::Sprite::ReadAhead(later);
+}
+
 void QuizGameController::ShowAnswerButtons() {
   if (IsOcean()) DOTweenManager::TweenChangeAlphaImage(creatureImage.Get(), 0.0f, 0.5f);
   for (size_t i = 0; i < answerButton.size() && i < answerChoiceList.size(); ++i) {
@@ -192,6 +206,8 @@ void QuizGameController::SpawnRandomSticker() {
   const int picked = engine::Random::Range(0, static_cast<int>(currentLevel->stickers.size()));
   Sticker* sticker = currentLevel->stickers[static_cast<size_t>(picked)];
   if (stickerImage) stickerImage->sprite = sticker->stickerSprite;
+  // Shown once the gift box has opened.
+  if (sticker->stickerSprite) sticker->stickerSprite->ReadAhead();
   DataManager::SetUnlockedSticker(sticker->name);
   if (GAManagerCustom* analytics = GAManagerCustom::Instance()) analytics->TrackUnlockedSticker(*sticker);
 }

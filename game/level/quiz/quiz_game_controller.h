@@ -64,6 +64,8 @@ class QuizGameController : public engine::Component {
   void OnStart() override;
 
   void ShowQuizGameplay();
+  /// Reads the quiz's pictures while the jigsaw plays, so that none is read as it shows.
+  void ReadAheadPictures();
   void CheckIsGameFinish(Answer* answer, engine::SceneObject* answerButtonGO);
   void ActiveBlockImage();
   void SpawnRandomSticker();

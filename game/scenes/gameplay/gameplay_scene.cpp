@@ -223,7 +223,6 @@ void BuildIntro(SceneObject* canvas, const Theme* theme, Vec2 canvasSize) {
   intro->verhicleParticleTrans = vehicleParticles;
   intro->groundTrans = ground;
   intro->sparkleParticle = sparkle ? sparkle->GetComponentInChildren<engine::ParticleSystem>(true) : nullptr;
-  panel->SetActive(false);
 }
 
 }  // namespace

@@ -91,14 +91,19 @@ void RecordFrame(DrawList& list, const Camera& camera, std::vector<Sprite*>* unr
 }
 
 // Lets go of the pictures from files that no recent frame drew (a step that ended, a frame
-// of an animation long past): they are read again if drawn again.
+// of an animation long past): they are read again if drawn again. One read ahead for its next
+// draw stays, its pixels read again if the device let them go.
 void ReleaseUnused(RendererState& state) {
   constexpr uint64_t kUnusedFrames = 90;
   constexpr uint64_t kEvery = 30;
   if (state.recordedFrames % kEvery != 0) return;
   std::vector<Texture*> unused;
   for (Texture* texture : state.fileTextures) {
-    if (texture->LastDrawnFrame() + kUnusedFrames < state.recordedFrames) unused.push_back(texture);
+    if (texture->HeldForNextDraw()) {
+      texture->KeepPixelsReady();
+    } else if (texture->LastDrawnFrame() + kUnusedFrames < state.recordedFrames) {
+      unused.push_back(texture);
+    }
   }
   for (Texture* texture : unused) texture->ReleaseRendererCopy();
 }
@@ -202,6 +207,52 @@ bool Renderer::SaveLastFrame(const std::filesystem::path& file) {
   if (!IsHeadless()) return false;
   Capture(file);
   return true;
+}
+
+void Renderer::PrepareFirstFrame() {
+  auto& state = State();
+  Camera* camera = Camera::Main();
+  if (!state.device.IsOpen() || !camera) return;
+  const bool wholePixels = state.device.PlacesWholePixels(), steadySizes = state.device.HasWindow();
+  auto record = [&](std::vector<Sprite*>* unread) {
+    state.frame.Begin(Screen::Width(), Screen::Height(), {0, 0, 0, 255}, wholePixels, steadySizes);
+    RecordFrame(state.frame, *camera, unread);
+  };
+  std::vector<Sprite*> unread;
+  record(&unread);
+  if (state.hidden || state.drawOnRequestOnly) {
+    Sprite::ReadAll(unread);  // nothing is drawn to make copies with
+    return;
+  }
+  std::sort(unread.begin(), unread.end());
+  unread.erase(std::unique(unread.begin(), unread.end()), unread.end());
+  // Largest first: each is drawn at its size before the next large one is handed over.
+  std::stable_sort(unread.begin(), unread.end(),
+                   [](const Sprite* a, const Sprite* b) { return a->DecodedBytes() > b->DecodedBytes(); });
+  const size_t frameBytes = PictureReader::DecodedBytes(Screen::Width(), Screen::Height());
+  size_t asked = 0, held = 0;
+  for (size_t taken = 0; taken < unread.size(); ++taken) {
+    // The bytes asked for and not yet on the device stay within the reader's budget, so a large
+    // picture's pixels and its upload never meet another large picture's.
+    while (asked < unread.size() &&
+           (asked == taken || held + unread[asked]->DecodedBytes() <= PictureReader::kDefaultBudget)) {
+      held += unread[asked]->DecodedBytes();
+      unread[asked++]->ReadAhead();
+    }
+    Sprite* sprite = unread[taken];
+    Texture* texture = sprite->GetTexture();
+    if (texture) texture->RendererTexture();
+    held -= sprite->DecodedBytes();
+    // A picture larger than the frame is drawn now, at its size in the frame: its copy at that
+    // size is made while the device's copy of the whole is the only other large one held, and the
+    // whole then goes.
+    if (texture && sprite->DecodedBytes() > frameBytes) {
+      std::vector<Sprite*> later;
+      record(&later);
+      state.frame.Draw(state.device);
+    }
+  }
+  state.wholeNext = true;
 }
 
 void Renderer::RenderFrame() {

@@ -41,6 +41,11 @@ class Renderer {
   /// Clears, draws every drawable (world sprites by sorting layer and order, then
   /// the canvases), and presents. Runs in the frame's draw stage.
   static void RenderFrame();
+  /// Reads the pictures the frame shows as it stands, as a scene has loaded, so that its first
+  /// frame reads none: on workers, a bounded number of bytes at a time, largest first, each put on
+  /// the device as it comes and one larger than the frame made at the size drawn there before
+  /// the next (its whole size is then let go).
+  static void PrepareFirstFrame();
   /// Saves the next drawn frame as PNG (the picture is taken just before it is shown).
   static void RequestScreenshot(const std::filesystem::path& file);
   /// When on, RenderFrame draws only frames whose picture was asked for (a screenshot):

@@ -7,6 +7,7 @@
 
 #include "platform/engine/render/backend/render_device.h"
 #include "platform/engine/render/draw_list.h"
+#include "platform/engine/render/picture_reader.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ struct RendererState {
   uint64_t recordedFrames = 0;
   // Pictures read from files that have a copy on the device, which they can read again.
   std::unordered_set<Texture*> fileTextures;
+  PictureReader pictures;
 };
 
 }  // namespace engine

@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/render/renderer_state.h"
 #include "platform/engine/resources/asset_context.h"
 #include "platform/engine/resources/file_reader.h"
+#include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
 
@@ -27,7 +29,7 @@ std::unique_ptr<Sprite> Sprite::Create(std::unique_ptr<Texture> texture, Vec2 pi
 
 Texture* Sprite::GetTexture() const {
   if (!texture_ && !file_.empty()) {
-    texture_ = Texture::FromFile(file_);
+    texture_ = reading_.valid() ? Texture::FromRead(file_, reading_.get()) : Texture::FromFile(file_);
     // Read once: a file that failed stays failed rather than being read every frame.
     const_cast<Sprite*>(this)->file_.clear();
   }
@@ -35,25 +37,35 @@ Texture* Sprite::GetTexture() const {
 }
 
 void Sprite::ReadAll(const std::vector<Sprite*>& sprites) {
-  std::vector<Sprite*> unread;
-  std::vector<std::filesystem::path> files;
+  ReadAhead(sprites);
   for (Sprite* sprite : sprites) {
-    if (!sprite || !sprite->NeedsReading() || std::find(unread.begin(), unread.end(), sprite) != unread.end())
-      continue;
-    unread.push_back(sprite);
-    files.push_back(sprite->file_);
+    if (sprite) sprite->GetTexture();
   }
-  if (unread.empty()) return;
-  std::vector<std::unique_ptr<Texture>> textures = Texture::FromFiles(files);
-  for (size_t i = 0; i < unread.size(); ++i) {
-    unread[i]->texture_ = std::move(textures[i]);
-    unread[i]->file_.clear();
+}
+
+void Sprite::ReadAhead() {
+  if (texture_) {
+    texture_->ReadAhead();
+  } else if (!file_.empty() && !reading_.valid()) {
+    reading_ = EngineContext::Current().renderer->pictures.Read(file_, DecodedBytes());
   }
+}
+
+void Sprite::ReadAhead(const std::vector<Sprite*>& sprites) {
+  for (Sprite* sprite : sprites) {
+    if (sprite) sprite->ReadAhead();
+  }
+}
+
+size_t Sprite::DecodedBytes() const {
+  return PictureReader::DecodedBytes(static_cast<int>(textureRect.width),
+                                     static_cast<int>(textureRect.height));
 }
 
 void Sprite::SetTexture(std::unique_ptr<Texture> texture) {
   texture_ = std::move(texture);
   file_.clear();
+  reading_ = {};
 }
 
 float Sprite::AlphaAtCanvas(Vec2 fraction) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -46,6 +47,12 @@ class Sprite : public Asset {
   bool NeedsReading() const { return !texture_ && !file_.empty(); }
   /// Reads the pixels of those of the sprites that still need reading, several files at once.
   static void ReadAll(const std::vector<Sprite*>& sprites);
+  /// Its pixels are wanted soon: read on a worker now (or, read before and let go since, again),
+  /// so that the draw that shows it reads nothing.
+  void ReadAhead();
+  static void ReadAhead(const std::vector<Sprite*>& sprites);
+  /// What its pixels take once read, for reading a bounded amount at a time.
+  size_t DecodedBytes() const;
   void SetTexture(std::unique_ptr<Texture> texture);
 
   Rect textureRect;  // in texture pixels, origin top left
@@ -64,7 +71,8 @@ class Sprite : public Asset {
  private:
   friend struct AssetTraits<Sprite>;
   mutable std::unique_ptr<Texture> texture_;
-  std::filesystem::path file_;  // where the pixels are, until they are read
+  std::filesystem::path file_;                          // where the pixels are, until they are read
+  mutable std::future<PictureReader::Result> reading_;  // read ahead, until taken
 };
 
 }  // namespace engine

@@ -1,11 +1,9 @@
 #include "platform/engine/render/texture.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "platform/engine/core/log.h"
@@ -16,6 +14,13 @@
 #include "platform/engine/runtime/engine_context.h"
 
 namespace engine {
+namespace {
+
+PictureReader& Pictures() {
+  return EngineContext::Current().renderer->pictures;
+}
+
+}  // namespace
 
 Texture::Texture(PixelBuffer pixels)
     : width_(pixels.width), height_(pixels.height), pixels_(std::move(pixels)) {
@@ -37,39 +42,19 @@ void Texture::ReleaseRendererCopy() {
 }
 
 std::unique_ptr<Texture> Texture::FromFile(const std::filesystem::path& file) {
-  std::string why;
-  std::optional<PixelBuffer> pixels = ImageCodec::Decode(file, why);
-  return FromRead(file, std::move(pixels), why);
+  PictureReader::Result read;
+  read.pixels = ImageCodec::Decode(file, read.why);
+  return FromRead(file, std::move(read));
 }
 
-std::unique_ptr<Texture> Texture::FromRead(const std::filesystem::path& file,
-                                           std::optional<PixelBuffer> pixels, const std::string& why) {
-  if (!pixels) {
-    Log::Error("Texture: cannot read " + file.string() + ": " + why);
+std::unique_ptr<Texture> Texture::FromRead(const std::filesystem::path& file, PictureReader::Result read) {
+  if (!read.pixels) {
+    Log::Error("Texture: cannot read " + file.string() + ": " + read.why);
     return nullptr;
   }
-  auto texture = std::unique_ptr<Texture>(new Texture(std::move(*pixels)));
+  auto texture = std::unique_ptr<Texture>(new Texture(std::move(*read.pixels)));
   texture->file_ = file;
   return texture;
-}
-
-std::vector<std::unique_ptr<Texture>> Texture::FromFiles(const std::vector<std::filesystem::path>& files) {
-  std::vector<std::optional<PixelBuffer>> read(files.size());
-  std::vector<std::string> why(files.size());
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < files.size(); i = next++) read[i] = ImageCodec::Decode(files[i], why[i]);
-  };
-  const size_t threads = std::min<size_t>(files.size(), std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> helpers;
-  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
-  for (std::thread& helper : helpers) helper.join();
-  // Made and logged here, on the caller's thread.
-  std::vector<std::unique_ptr<Texture>> textures;
-  for (size_t i = 0; i < files.size(); ++i)
-    textures.push_back(FromRead(files[i], std::move(read[i]), why[i]));
-  return textures;
 }
 
 std::unique_ptr<Texture> Texture::FromEncoded(const std::vector<uint8_t>& bytes) {
@@ -102,16 +87,20 @@ std::unique_ptr<Texture> Texture::FromPixels(PixelBuffer pixels) {
 
 PixelBuffer& Texture::Buffer() const {
   if (!pixels_.Empty()) return pixels_;
-  std::string why;
-  std::optional<PixelBuffer> read = ImageCodec::Decode(file_, why);
-  if (read && (read->width != width_ || read->height != height_)) {
+  PictureReader::Result read;
+  if (reading_.valid()) {
+    read = reading_.get();
+  } else {
+    read.pixels = ImageCodec::Decode(file_, read.why);
+  }
+  if (read.pixels && (read.pixels->width != width_ || read.pixels->height != height_)) {
     Log::Error("Texture: " + file_.string() + " changed size since it was first read");
-    read.reset();
-  } else if (!read) {
-    Log::Error("Texture: cannot read " + file_.string() + " again: " + why);
+    read.pixels.reset();
+  } else if (!read.pixels) {
+    Log::Error("Texture: cannot read " + file_.string() + " again: " + read.why);
   }
   // A picture that cannot be read again answers as transparent rather than failing its callers.
-  pixels_ = read ? std::move(*read) : PixelBuffer::Transparent(width_, height_);
+  pixels_ = read.pixels ? std::move(*read.pixels) : PixelBuffer::Transparent(width_, height_);
   return pixels_;
 }
 
@@ -176,20 +165,38 @@ void Texture::GiveBackPixels() {
     MarkDirty(0, 0, width_, height_);
     return;
   }
-  if (!rereading_.valid()) {
-    rereading_ = std::async(std::launch::async, [file = file_] {
-      std::string why;
-      return ImageCodec::Decode(file, why);
-    });
+  if (!reading_.valid()) {
+    reading_ = Pictures().Read(file_, PictureReader::DecodedBytes(width_, height_));
     return;
   }
-  if (rereading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  std::optional<PixelBuffer> pixels = rereading_.get();
-  if (pixels && pixels->width == width_ && pixels->height == height_) {
-    RenderDevice::UpdateTexture(texture_, {0, 0, width_, height_}, pixels->rgba.data(), pixels->Pitch());
+  if (reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  PictureReader::Result read = reading_.get();
+  if (read.pixels && read.pixels->width == width_ && read.pixels->height == height_) {
+    RenderDevice::UpdateTexture(texture_, {0, 0, width_, height_}, read.pixels->rgba.data(),
+                                read.pixels->Pitch());
   } else {
     MarkDirty(0, 0, width_, height_);  // read as any other time, with its error line
   }
+}
+
+void Texture::ReadAhead() {
+  if (file_.empty()) return;  // made in memory: its pixels never go
+  held_ = true;
+  KeepPixelsReady();
+}
+
+void Texture::KeepPixelsReady() {
+  if (!held_ || !pixels_.Empty() || reading_.valid()) return;
+  if (texture_ && rendererGeneration_ == Renderer::Generation() && RenderDevice::HoldsOwnPixels(texture_))
+    return;
+  reading_ = Pictures().Read(file_, PictureReader::DecodedBytes(width_, height_));
+}
+
+void Texture::RestoreReadAhead() {
+  if (RenderDevice::HoldsOwnPixels(texture_) || (pixels_.Empty() && !reading_.valid())) return;
+  const PixelBuffer& pixels = Buffer();
+  RenderDevice::UpdateTexture(texture_, {0, 0, width_, height_}, pixels.rgba.data(), pixels.Pitch());
+  pixels_ = {};
 }
 
 RenderTexture* Texture::RendererTexture() {
@@ -210,7 +217,9 @@ RenderTexture* Texture::RendererTexture() {
     RendererState& state = *EngineContext::Current().renderer;
     state.fileTextures.insert(this);
     lastDrawn_ = state.recordedFrames;
+    if (held_ && !dirty_) RestoreReadAhead();
     if (RenderDevice::WantsPixels(texture_)) GiveBackPixels();
+    held_ = false;
   }
   RenderDevice::SetRecoverable(texture_, !file_.empty());
   if (dirty_) {

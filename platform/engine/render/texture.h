@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/core/math.h"
+#include "platform/engine/render/picture_reader.h"
 #include "platform/engine/render/pixel_buffer.h"
 
 namespace engine {
@@ -29,9 +30,9 @@ class Texture {
 
   /// Reads a PNG or JPEG file; empty with an error line when it cannot.
   static std::unique_ptr<Texture> FromFile(const std::filesystem::path& file);
-  /// Reads several files at once, on as many threads as the machine has cores: each answer
-  /// is what FromFile would give for its file.
-  static std::vector<std::unique_ptr<Texture>> FromFiles(const std::vector<std::filesystem::path>& files);
+  /// The texture of a file read by the picture reader; empty, with the error line, when it
+  /// could not be read.
+  static std::unique_ptr<Texture> FromRead(const std::filesystem::path& file, PictureReader::Result read);
   /// Decodes an encoded image held in memory (PNG or JPEG).
   static std::unique_ptr<Texture> FromEncoded(const std::vector<uint8_t>& bytes);
   /// A picture of the given size from straight (not premultiplied) RGBA bytes, or transparent.
@@ -63,16 +64,22 @@ class Texture {
   void ReleaseRendererCopy();
   /// The frame the renderer's copy was last asked for, counted in recorded frames.
   uint64_t LastDrawnFrame() const { return lastDrawn_; }
+  /// Its pixels are wanted soon: a picture from a file reads them again on a worker whenever
+  /// they were let go, and stays until it is next drawn, so that draw reads nothing.
+  void ReadAhead();
+  /// Whether it waits for the draw it was read ahead for.
+  bool HeldForNextDraw() const { return held_; }
+  /// Starts reading again the pixels of a picture held for its next draw that were let go.
+  void KeepPixelsReady();
 
  private:
   explicit Texture(PixelBuffer pixels);
-  /// The texture of a file read (or not: empty, with the error line).
-  static std::unique_ptr<Texture> FromRead(const std::filesystem::path& file,
-                                           std::optional<PixelBuffer> pixels, const std::string& why);
   /// The CPU pixels, read again from the file when they were let go.
   PixelBuffer& Buffer() const;
   /// Gives the device the pixels it let go: read again at once headless, on a worker in a window.
   void GiveBackPixels();
+  /// Gives the device back the pixels read ahead for it, when it let its own go.
+  void RestoreReadAhead();
   /// Pixels about to be written: they can no longer be read back from the file.
   PixelBuffer& OwnedBuffer();
 
@@ -80,11 +87,13 @@ class Texture {
   int width_ = 0, height_ = 0;
   mutable PixelBuffer pixels_;
   RenderTexture* texture_ = nullptr;
-  // The file read again on a worker, in a window, for a device that let the pixels go.
-  std::future<std::optional<PixelBuffer>> rereading_;
+  // The file read again on a worker: ahead of a draw, or in a window for a device that let
+  // the pixels go.
+  mutable std::future<PictureReader::Result> reading_;
   uint64_t rendererGeneration_ = 0;
   uint64_t lastDrawn_ = 0;
   bool dirty_ = true;
+  bool held_ = false;
   int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
 };
 

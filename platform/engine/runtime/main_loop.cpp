@@ -18,13 +18,10 @@
 #include "platform/engine/device/application.h"
 #include "platform/engine/render/backend/window_events.h"
 #include "platform/engine/render/renderer.h"
-#include "platform/engine/render/sprite.h"
-#include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/runtime/main_loop_state.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/font_library.h"
-#include "platform/engine/ui/image.h"
 #include "platform/engine/web/web_requests.h"
 #include "platform/tween/tween_manager.h"
 
@@ -33,23 +30,6 @@ namespace {
 
 MainLoopState& State() {
   return *EngineContext::Current().mainLoop;
-}
-
-void GatherPictures(SceneObject* object, std::vector<Sprite*>& sprites) {
-  if (!object->ActiveInHierarchy()) return;
-  if (auto* image = object->GetComponent<Image>(); image && image->IsActiveAndEnabled())
-    sprites.push_back(image->sprite);
-  if (auto* renderer = object->GetComponent<SpriteRenderer>(); renderer && renderer->IsActiveAndEnabled())
-    sprites.push_back(renderer->sprite);
-  for (SceneObject* child : object->Children()) GatherPictures(child, sprites);
-}
-
-// The pictures a scene shows on its first frame are read as it loads, several files at once,
-// instead of one after another while that frame is drawn.
-void ReadFirstPictures() {
-  std::vector<Sprite*> sprites;
-  for (SceneObject* root : World::Roots()) GatherPictures(root, sprites);
-  Sprite::ReadAll(sprites);
 }
 
 void UpdatePause() {
@@ -85,7 +65,8 @@ void MainLoop::InstallSystems() {
     tween::TweenManager::Instance().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
   });
   World::AddSystem(FrameStage::Draw, [] { Renderer::RenderFrame(); });
-  State().sceneLoaded = World::OnSceneLoaded().Subscribe([](const std::string&) { ReadFirstPictures(); });
+  State().sceneLoaded =
+      World::OnSceneLoaded().Subscribe([](const std::string&) { Renderer::PrepareFirstFrame(); });
 }
 
 void MainLoop::Step(double delta) {

@@ -84,6 +84,15 @@ bool Image::HitTest(Vec2 worldPoint) const {
   return sprite->AlphaAtCanvas(fraction) >= alphaHitTestMinimumThreshold;
 }
 
+void Image::ReadAheadPictures(SceneObject* root) {
+  if (!root) return;
+  for (auto& component : root->Components()) {
+    auto* image = dynamic_cast<Image*>(component.get());
+    if (image && image->sprite) image->sprite->ReadAhead();
+  }
+  for (SceneObject* child : root->Children()) ReadAheadPictures(child);
+}
+
 void Image::SetNativeSize() {
   if (sprite && Owner()->HasRect()) Owner()->Rect().sizeDelta = sprite->canvasSize;
 }

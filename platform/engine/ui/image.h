@@ -36,6 +36,9 @@ class Image : public Cloneable<Image, Graphic> {
   Rect DrawnRect() const;
   /// Sizes the rectangle to the sprite's canvas in pixels.
   void SetNativeSize();
+  /// Reads ahead the pictures of the images in the object and below it, shown or not yet: for a
+  /// screen about to open, so that its first frame reads none.
+  static void ReadAheadPictures(SceneObject* root);
 
  private:
   void DrawSliced(DrawContext& context, const Affine2& world, Rect local) const;

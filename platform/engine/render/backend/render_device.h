@@ -112,6 +112,9 @@ class RenderDevice {
   /// Whether a copy needed pixels the texture let go: update the whole texture with them again.
   static bool WantsPixels(RenderTexture* texture);
   static void DestroyTexture(RenderTexture* texture);
+  /// Whether the texture's own pixels are on the device (the software rasteriser lets a
+  /// recoverable texture's go once only its smaller stretched copies are drawn).
+  static bool HoldsOwnPixels(RenderTexture* texture);
 
  private:
   void ApplyClip();

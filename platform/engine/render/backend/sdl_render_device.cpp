@@ -930,4 +930,8 @@ void RenderDevice::DestroyTexture(RenderTexture* texture) {
   delete texture;
 }
 
+bool RenderDevice::HoldsOwnPixels(RenderTexture* texture) {
+  return texture->texture != nullptr;
+}
+
 }  // namespace engine
