@@ -64,7 +64,11 @@ class DrawContext {
   void FillRect(const Affine2& world, Rect local, Color color) const;
 
  private:
+  /// At or below it a drawing is left out: it would change no pixel.
+  static constexpr float kUnseenAlpha = 0.002f;
+
   void ApplyClip() const;
+  bool Shows(const Affine2& world, Rect local, Color color) const;
 
   DrawList* list_;
   Vec2 cameraCentre_;

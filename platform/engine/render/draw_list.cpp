@@ -202,6 +202,14 @@ void DrawList::Triangles(RenderTexture* texture, RenderColor tint, const RenderV
   indices.insert(indices.end(), firstIndex, firstIndex + indexCount);
 }
 
+bool DrawList::Reaches(std::span<const Vec2> points) const {
+  if (points.empty()) return false;
+  // The widest margin any drawing is given, so nothing that would be drawn is left out.
+  PixelRect bounds = Intersect(Around(points.data(), points.size(), 2), {0, 0, width, height});
+  if (clip) bounds = Intersect(bounds, *clip);
+  return !IsEmpty(bounds);
+}
+
 bool DrawList::Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const {
   if (a.kind != b.kind || a.texture != b.texture || a.textureSerial != b.textureSerial ||
       !SameColor(a.tint, b.tint) || !SameClip(a.clip, b.clip))

@@ -3,6 +3,7 @@
 // A frame's drawing calls, recorded before they are drawn. Engine-internal.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/render/backend/render_device.h"
@@ -45,6 +46,9 @@ class DrawList {
             bool mirrored);
   void Triangles(RenderTexture* texture, RenderColor tint, const RenderVertex* vertices, int vertexCount,
                  const int* indices, int indexCount);
+  /// Whether a drawing within these screen points could touch a pixel of the frame inside the
+  /// clip. One that could not is left out when added; asking first spares reading its picture.
+  bool Reaches(std::span<const Vec2> points) const;
 
   /// Takes back from `shown`, the frame on screen, each copy of the same picture that has moved
   /// by less than `pixels` anywhere since (a slow turn, a drift): it stays as drawn until its
