@@ -231,7 +231,14 @@ void DrawContext::FillRect(const Affine2& world, Rect local, Color color) const 
   RenderVertex v[4] = {Vertex(corners[0], c, 0, 0), Vertex(corners[1], c, 0, 0), Vertex(corners[2], c, 0, 0),
                        Vertex(corners[3], c, 0, 0)};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
+  const int covers = list_->Covers();
   list_->Triangles(nullptr, {255, 255, 255, 255}, v, 4, indices, 6);
+  ForgetUnreadIfCovered(covers);
+}
+
+// Pictures gathered for reading before a drawing that covers the whole frame would not show.
+void DrawContext::ForgetUnreadIfCovered(int coversBefore) const {
+  if (unread && list_->Covers() != coversBefore) unread->clear();
 }
 
 }  // namespace engine

@@ -60,7 +60,8 @@ class DrawContext {
   /// Draws quads of one texture in one batch, in order, alpha multiplied by `alpha`: cheaper
   /// than a DrawQuad each, and a turned quad costs no more than an upright one.
   void DrawQuads(Texture& texture, std::span<const TexturedQuad> quads) const;
-  /// A flat colour over the world-space rectangle.
+  /// A flat colour over the world-space rectangle; an opaque one over the whole frame hides what
+  /// lies beneath, whose pictures then need not be read.
   void FillRect(const Affine2& world, Rect local, Color color) const;
 
  private:
@@ -69,6 +70,7 @@ class DrawContext {
 
   void ApplyClip() const;
   bool Shows(const Affine2& world, Rect local, Color color) const;
+  void ForgetUnreadIfCovered(int coversBefore) const;
 
   DrawList* list_;
   Vec2 cameraCentre_;

@@ -62,6 +62,10 @@ class DrawList {
   /// Draws only inside the rectangles, leaving the pixels outside them as they are.
   void Draw(RenderDevice& device, const std::vector<PixelRect>& areas) const;
 
+  /// How many flat opaque rectangles so far covered the whole frame, each leaving out what was
+  /// drawn before it: nothing of that can show.
+  int Covers() const { return covers; }
+
   int Width() const { return width; }
   int Height() const { return height; }
   size_t CommandCount() const { return commands.size(); }
@@ -69,6 +73,9 @@ class DrawList {
  private:
   bool Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const;
   void Add(DrawCommand command, PixelRect bounds);
+  void CoverIfWhole(Rect area);
+  bool IsOpaqueRectangle(RenderTexture* texture, RenderColor tint, const RenderVertex* vertices,
+                         int vertexCount, const int* indices, int indexCount) const;
   void Issue(RenderDevice& device, const DrawCommand& command) const;
 
   int width = 0, height = 0;
@@ -76,6 +83,7 @@ class DrawList {
   bool wholePixels = false;
   bool steadySizes = false;
   std::optional<PixelRect> clip;
+  int covers = 0;
   std::vector<DrawCommand> commands;
   std::vector<RenderVertex> vertices;
   std::vector<int> indices;
