@@ -15,12 +15,14 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "platform/engine/runtime/engine_context.h"
 #include "platform/engine/video/video_playback.h"
 
 namespace {
 
 void PlayThrough(benchmark::State& state, const std::string& file) {
   const std::string path = std::string(PIMBO_BENCH_CLIPS) + "/" + file;
+  engine::EngineContext engine;
   engine::VideoPlayback playback;
   std::int64_t frames = 0;
   for (auto _ : state) {

@@ -80,7 +80,7 @@ void DrawContext::DrawQuad(RenderTexture* texture, Rect source, const Affine2& w
   Vec2 br = WorldToScreen(world.Apply({local.xMax(), local.y}));
   Vec2 xAxis = br - bl, yAxis = tl - bl;
   float alphaOut = color.a * alpha;
-  if (alphaOut <= 0.002f) return;
+  if (alphaOut <= kUnseenAlpha) return;
   const RenderColor tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(alphaOut)};
   PixelRect src{static_cast<int>(source.x), static_cast<int>(source.y),
                 static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
@@ -109,12 +109,6 @@ void DrawContext::DrawQuad(RenderTexture* texture, Rect source, const Affine2& w
 }
 
 void DrawContext::DrawSprite(Sprite& sprite, const Affine2& world, Rect local, Color color, Rect crop) const {
-  if (unread && sprite.NeedsReading()) {
-    unread->push_back(&sprite);
-    return;
-  }
-  Texture* texture = sprite.GetTexture();
-  if (!texture) return;
   // Where the sprite's pixels sit inside its canvas, as fractions with the origin bottom left.
   Vec2 canvas = sprite.canvasSize;
   float fx0 = sprite.offset.x / canvas.x, fx1 = (sprite.offset.x + sprite.textureRect.width) / canvas.x;
@@ -125,20 +119,39 @@ void DrawContext::DrawSprite(Sprite& sprite, const Affine2& world, Rect local, C
   if (cx0 >= cx1 || cy0 >= cy1) return;
   Rect part{local.x + cx0 * local.width, local.y + cy0 * local.height, (cx1 - cx0) * local.width,
             (cy1 - cy0) * local.height};
+  if (!Shows(world, part, color)) return;
+  if (unread && sprite.NeedsReading()) {
+    unread->push_back(&sprite);
+    return;
+  }
+  Texture* texture = sprite.GetTexture();
+  if (!texture) return;
   const Rect& t = sprite.textureRect;
   Rect source{t.x + (cx0 - fx0) / (fx1 - fx0) * t.width, t.y + (fy1 - cy1) / (fy1 - fy0) * t.height,
               (cx1 - cx0) / (fx1 - fx0) * t.width, (cy1 - cy0) / (fy1 - fy0) * t.height};
   DrawQuad(texture->RendererTexture(), source, world, part, color);
 }
 
+// A sprite drawn where it cannot show (masked away, off the screen, faded out) is neither read
+// nor given to the renderer: a strip of stickers would otherwise hold every sticker's pixels.
+bool DrawContext::Shows(const Affine2& world, Rect local, Color color) const {
+  if (color.a * alpha <= kUnseenAlpha) return false;
+  const Vec2 corners[4] = {WorldToScreen(world.Apply({local.x, local.y})),
+                           WorldToScreen(world.Apply({local.x, local.yMax()})),
+                           WorldToScreen(world.Apply({local.xMax(), local.y})),
+                           WorldToScreen(world.Apply({local.xMax(), local.yMax()}))};
+  return list_->Reaches(corners);
+}
+
 void DrawContext::DrawSpriteRadial(Sprite& sprite, const Affine2& world, Rect local, Color color,
                                    float amount, bool clockwise) const {
   amount = std::clamp(amount, 0.0f, 1.0f);
-  if (unread && amount > 0 && sprite.NeedsReading()) {
+  if (amount <= 0 || !Shows(world, local, color)) return;
+  if (unread && sprite.NeedsReading()) {
     unread->push_back(&sprite);
     return;
   }
-  if (amount <= 0 || !sprite.GetTexture()) return;
+  if (!sprite.GetTexture()) return;
   if (amount >= 1) {
     DrawSprite(sprite, world, local, color);
     return;
@@ -186,7 +199,7 @@ void DrawContext::DrawQuads(Texture& texture, std::span<const TexturedQuad> quad
   float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
   for (const TexturedQuad& quad : quads) {
     Color tint = quad.color.WithAlpha(quad.color.a * alpha);
-    if (tint.a <= 0.002f || quad.local.width == 0 || quad.local.height == 0) continue;
+    if (tint.a <= kUnseenAlpha || quad.local.width == 0 || quad.local.height == 0) continue;
     const Rect& l = quad.local;
     const Rect& s = quad.source;
     float u0 = s.x / tw, u1 = s.xMax() / tw, v0 = s.y / th, v1 = s.yMax() / th;
@@ -205,7 +218,7 @@ void DrawContext::DrawQuads(Texture& texture, std::span<const TexturedQuad> quad
 
 void DrawContext::FillRect(const Affine2& world, Rect local, Color color) const {
   Color c{color.r, color.g, color.b, color.a * alpha};
-  if (c.a <= 0.002f) return;
+  if (c.a <= kUnseenAlpha) return;
   Vec2 corners[4] = {WorldToScreen(world.Apply({local.x, local.yMax()})),
                      WorldToScreen(world.Apply({local.xMax(), local.yMax()})),
                      WorldToScreen(world.Apply({local.xMax(), local.y})),
@@ -218,7 +231,14 @@ void DrawContext::FillRect(const Affine2& world, Rect local, Color color) const 
   RenderVertex v[4] = {Vertex(corners[0], c, 0, 0), Vertex(corners[1], c, 0, 0), Vertex(corners[2], c, 0, 0),
                        Vertex(corners[3], c, 0, 0)};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
+  const int covers = list_->Covers();
   list_->Triangles(nullptr, {255, 255, 255, 255}, v, 4, indices, 6);
+  ForgetUnreadIfCovered(covers);
+}
+
+// Pictures gathered for reading before a drawing that covers the whole frame would not show.
+void DrawContext::ForgetUnreadIfCovered(int coversBefore) const {
+  if (unread && list_->Covers() != coversBefore) unread->clear();
 }
 
 }  // namespace engine

@@ -60,11 +60,17 @@ class DrawContext {
   /// Draws quads of one texture in one batch, in order, alpha multiplied by `alpha`: cheaper
   /// than a DrawQuad each, and a turned quad costs no more than an upright one.
   void DrawQuads(Texture& texture, std::span<const TexturedQuad> quads) const;
-  /// A flat colour over the world-space rectangle.
+  /// A flat colour over the world-space rectangle; an opaque one over the whole frame hides what
+  /// lies beneath, whose pictures then need not be read.
   void FillRect(const Affine2& world, Rect local, Color color) const;
 
  private:
+  /// At or below it a drawing is left out: it would change no pixel.
+  static constexpr float kUnseenAlpha = 0.002f;
+
   void ApplyClip() const;
+  bool Shows(const Affine2& world, Rect local, Color color) const;
+  void ForgetUnreadIfCovered(int coversBefore) const;
 
   DrawList* list_;
   Vec2 cameraCentre_;

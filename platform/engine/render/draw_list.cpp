@@ -138,6 +138,7 @@ void DrawList::Begin(int width_, int height_, RenderColor background_, bool whol
   background = background_;
   wholePixels = wholePixels_;
   clip.reset();
+  covers = 0;
   commands.clear();
   vertices.clear();
   indices.clear();
@@ -183,6 +184,10 @@ void DrawList::Copy(RenderTexture* texture, RenderColor tint, PixelRect source, 
 void DrawList::Triangles(RenderTexture* texture, RenderColor tint, const RenderVertex* first, int vertexCount,
                          const int* firstIndex, int indexCount) {
   if (vertexCount <= 0 || indexCount <= 0) return;
+  if (IsOpaqueRectangle(texture, tint, first, vertexCount, firstIndex, indexCount)) {
+    CoverIfWhole({first[0].position.x, first[0].position.y, first[2].position.x - first[0].position.x,
+                  first[2].position.y - first[0].position.y});
+  }
   DrawCommand command;
   command.kind = DrawCommand::Kind::Triangles;
   command.texture = texture;
@@ -198,6 +203,40 @@ void DrawList::Triangles(RenderTexture* texture, RenderColor tint, const RenderV
   if (commands.size() == before) return;
   vertices.insert(vertices.end(), first, first + vertexCount);
   indices.insert(indices.end(), firstIndex, firstIndex + indexCount);
+}
+
+void DrawList::CoverIfWhole(Rect area) {
+  const PixelRect frame{0, 0, width, height};
+  const bool wholeFrame = area.x <= 0 && area.y <= 0 && area.xMax() >= static_cast<float>(width) &&
+                          area.yMax() >= static_cast<float>(height);
+  if (!wholeFrame || (clip && !SameRect(Intersect(*clip, frame), frame))) return;
+  commands.clear();
+  vertices.clear();
+  indices.clear();
+  ++covers;
+}
+
+// A flat rectangle as DrawContext::FillRect gives it: corners top left, top right, bottom right,
+// bottom left, upright, in two triangles, every corner opaque.
+bool DrawList::IsOpaqueRectangle(RenderTexture* texture, RenderColor tint, const RenderVertex* first,
+                                 int vertexCount, const int* firstIndex, int indexCount) const {
+  static constexpr int kFill[6] = {0, 1, 2, 0, 2, 3};
+  if (texture || tint.a != 255 || vertexCount != 4 || indexCount != 6 ||
+      !std::equal(firstIndex, firstIndex + 6, kFill))
+    return false;
+  for (int i = 0; i < 4; ++i) {
+    if (first[i].color.a != 255) return false;
+  }
+  const Vec2 tl = first[0].position, tr = first[1].position, br = first[2].position, bl = first[3].position;
+  return tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x && tl.x < tr.x && tl.y < bl.y;
+}
+
+bool DrawList::Reaches(std::span<const Vec2> points) const {
+  if (points.empty()) return false;
+  // The widest margin any drawing is given, so nothing that would be drawn is left out.
+  PixelRect bounds = Intersect(Around(points.data(), points.size(), 2), {0, 0, width, height});
+  if (clip) bounds = Intersect(bounds, *clip);
+  return !IsEmpty(bounds);
 }
 
 bool DrawList::Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const {

@@ -3,6 +3,7 @@
 // A frame's drawing calls, recorded before they are drawn. Engine-internal.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/render/backend/render_device.h"
@@ -44,6 +45,9 @@ class DrawList {
             bool mirrored);
   void Triangles(RenderTexture* texture, RenderColor tint, const RenderVertex* vertices, int vertexCount,
                  const int* indices, int indexCount);
+  /// Whether a drawing within these screen points could touch a pixel of the frame inside the
+  /// clip. One that could not is left out when added; asking first spares reading its picture.
+  bool Reaches(std::span<const Vec2> points) const;
 
   /// Takes back from `shown`, the frame on screen, each copy of the same picture that has moved
   /// by less than `pixels` anywhere since (a slow turn, a drift): it stays as drawn until its
@@ -57,6 +61,10 @@ class DrawList {
   /// Draws only inside the rectangles, leaving the pixels outside them as they are.
   void Draw(RenderDevice& device, const std::vector<PixelRect>& areas) const;
 
+  /// How many flat opaque rectangles so far covered the whole frame, each leaving out what was
+  /// drawn before it: nothing of that can show.
+  int Covers() const { return covers; }
+
   int Width() const { return width; }
   int Height() const { return height; }
   size_t CommandCount() const { return commands.size(); }
@@ -64,12 +72,16 @@ class DrawList {
  private:
   bool Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const;
   void Add(DrawCommand command, PixelRect bounds);
+  void CoverIfWhole(Rect area);
+  bool IsOpaqueRectangle(RenderTexture* texture, RenderColor tint, const RenderVertex* vertices,
+                         int vertexCount, const int* indices, int indexCount) const;
   void Issue(RenderDevice& device, const DrawCommand& command) const;
 
   int width = 0, height = 0;
   RenderColor background;
   bool wholePixels = false;
   std::optional<PixelRect> clip;
+  int covers = 0;
   std::vector<DrawCommand> commands;
   std::vector<RenderVertex> vertices;
   std::vector<int> indices;

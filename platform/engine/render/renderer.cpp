@@ -272,7 +272,9 @@ void Renderer::RenderFrame() {
     if (!unread.empty()) {
       Sprite::ReadAll(unread);
       state.frame.Begin(Screen::Width(), Screen::Height(), background, wholePixels);
-      RecordFrame(state.frame, *camera, nullptr);
+      // Those still unread lie under a drawing that covers the frame: gathered, not read.
+      std::vector<Sprite*> covered;
+      RecordFrame(state.frame, *camera, &covered);
     }
   }
   ++state.recordedFrames;

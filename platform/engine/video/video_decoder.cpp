@@ -51,11 +51,13 @@ VideoDecoder::~VideoDecoder() {
   worker.join();
 }
 
-VideoDecoder::NextResult VideoDecoder::Next(VideoFrame& frame, std::chrono::milliseconds maxWait) {
+VideoDecoder::NextResult VideoDecoder::Next(VideoFrame& frame, std::chrono::milliseconds maxWait,
+                                            double dueBy) {
   std::unique_lock lock(mutex);
   if (!changed.wait_for(lock, maxWait, [this] { return !queue.empty() || finished; }))
     return NextResult::TimedOut;
   if (queue.empty()) return NextResult::Ended;
+  if (queue.front().time > dueBy) return NextResult::NotDue;
   frame = std::move(queue.front());
   queue.pop_front();
   lock.unlock();

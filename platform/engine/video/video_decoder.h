@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,12 +27,15 @@ struct VideoInfo {
 };
 
 /// Decodes a clip's pictures on a worker thread into a small queue, so at most a few
-/// frames are held in memory. The worker stops and is joined on destruction.
+/// frames are held in memory: the one shown, the queued ones and the one being decoded. The
+/// worker stops and is joined on destruction.
 class VideoDecoder {
  public:
-  static constexpr std::size_t kQueueCapacity = 3;
+  /// Two frames ahead keep a clip of up to 1920x1080 smooth at 60 frames a second; each
+  /// one more is a whole picture held (3.5 MiB at 1280x720).
+  static constexpr std::size_t kQueueCapacity = 2;
 
-  enum class NextResult { Frame, Ended, TimedOut };
+  enum class NextResult { Frame, NotDue, Ended, TimedOut };
 
   /// Opens the file and starts decoding; logs the reason and gives null when it holds no usable video.
   static std::unique_ptr<VideoDecoder> Open(const std::string& path);
@@ -43,8 +47,11 @@ class VideoDecoder {
   const VideoInfo& Info() const { return info; }
 
   /// Takes the next frame in presentation order, waiting at most maxWait for the worker.
-  /// Ended once the file has no more pictures (decoding errors end it early).
-  NextResult Next(VideoFrame& frame, std::chrono::milliseconds maxWait);
+  /// A frame whose time is later than dueBy stays queued (NotDue), so that the caller holds
+  /// no frame of its own before it shows. Ended once the file has no more pictures
+  /// (decoding errors end it early).
+  NextResult Next(VideoFrame& frame, std::chrono::milliseconds maxWait,
+                  double dueBy = std::numeric_limits<double>::infinity());
   /// Hands a frame's buffer back so the worker fills it again instead of allocating.
   void Recycle(VideoFrame&& frame);
 

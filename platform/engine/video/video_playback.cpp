@@ -106,7 +106,7 @@ void VideoPlayback::Update(double dt) {
   ShowFrameDue();
   // Without a frame rate the last frame has no length, so the clip ends when it is shown.
   const double end = shown.time + (info.frameRate > 0.0 ? 1.0 / info.frameRate : 0.0);
-  if (!streamEnded || pending || time < end) return;
+  if (!streamEnded || time < end) return;
   playing = false;
   endRaised = true;
   // A copy, so a listener that destroys this playback does not destroy the call it is in.
@@ -120,31 +120,25 @@ bool VideoPlayback::Rewind() {
 }
 
 void VideoPlayback::ShowFrameDue() {
-  while (pending || FetchPending()) {
-    if (pending->time > time) return;
-    decoder->Recycle(std::move(shown));
-    shown = std::move(*pending);
-    pending.reset();
-    ++frameSerial;
+  while (!streamEnded) {
+    VideoFrame next;
+    switch (decoder->Next(next, kFrameWait, time)) {
+      case VideoDecoder::NextResult::Frame:
+        decoder->Recycle(std::move(shown));
+        shown = std::move(next);
+        ++frameSerial;
+        break;
+      case VideoDecoder::NextResult::NotDue:
+        return;
+      case VideoDecoder::NextResult::Ended:
+        streamEnded = true;
+        return;
+      case VideoDecoder::NextResult::TimedOut:
+        if (!lagReported) Log::Debug("Video: the decoder of '" + path + "' is behind; the picture lags");
+        lagReported = true;
+        return;
+    }
   }
-}
-
-bool VideoPlayback::FetchPending() {
-  if (streamEnded) return false;
-  VideoFrame next;
-  switch (decoder->Next(next, kFrameWait)) {
-    case VideoDecoder::NextResult::Frame:
-      pending = std::move(next);
-      return true;
-    case VideoDecoder::NextResult::Ended:
-      streamEnded = true;
-      return false;
-    case VideoDecoder::NextResult::TimedOut:
-      if (!lagReported) Log::Debug("Video: the decoder of '" + path + "' is behind; the picture lags");
-      lagReported = true;
-      return false;
-  }
-  return false;
 }
 
 void VideoPlayback::Unload() {
@@ -154,7 +148,6 @@ void VideoPlayback::Unload() {
   decoder.reset();  // joins the decoder's thread
   info = {};
   shown = {};
-  pending.reset();
   time = 0.0;
   playing = false;
   streamEnded = false;

@@ -88,14 +88,12 @@ class VideoPlayback {
   bool Adopt(OpenedClip opened);
   bool Rewind();
   void ShowFrameDue();
-  bool FetchPending();
 
   std::string path;
   std::future<OpenedClip> opening;
   std::unique_ptr<VideoDecoder> decoder;
   VideoInfo info;
   VideoFrame shown;
-  std::optional<VideoFrame> pending;
   std::uint64_t frameSerial = 0;
   double time = 0.0;
   bool playing = false;

@@ -25,8 +25,11 @@ VideoPlayer::~VideoPlayer() = default;
 
 bool VideoPlayer::Prepare() {
   uploadedSerial = 0;
+  // The picture's decoder holds the codec module, so the sound's reading finds it loaded
+  // instead of loading and unloading it once more.
+  const bool prepared = playback.Prepare(url);
   sound.Load(url, Owner()->name, false);
-  return playback.Prepare(url);
+  return prepared;
 }
 
 bool VideoPlayer::PrepareShowing(VideoPlayback::Still still) {
