@@ -213,9 +213,9 @@ void Renderer::PrepareFirstFrame() {
   auto& state = State();
   Camera* camera = Camera::Main();
   if (!state.device.IsOpen() || !camera) return;
-  const bool wholePixels = state.device.PlacesWholePixels(), steadySizes = state.device.HasWindow();
+  const bool wholePixels = state.device.PlacesWholePixels();
   auto record = [&](std::vector<Sprite*>* unread) {
-    state.frame.Begin(Screen::Width(), Screen::Height(), {0, 0, 0, 255}, wholePixels, steadySizes);
+    state.frame.Begin(Screen::Width(), Screen::Height(), {0, 0, 0, 255}, wholePixels);
     RecordFrame(state.frame, *camera, unread);
   };
   std::vector<Sprite*> unread;
