@@ -79,6 +79,11 @@ struct RenderTexture {
   bool recoverable = false;
   bool wanted = false;  // a copy needed the pixels that went
   uint64_t lastUsedWhole = 0;
+  // The last copy of it at another size than its own: one of the same rectangle drawn at a new
+  // size a frame later is a zoom, drawn straight from the best pixels at hand.
+  SDL_Rect scaledSource{};
+  int scaledWidth = 0, scaledHeight = 0;
+  uint64_t scaledFrame = 0;
   std::unordered_set<RenderTexture*>* owner = nullptr;  // the device's list of its textures
   SDL_Renderer* renderer = nullptr;
   const uint64_t* clock = nullptr;  // the device's frame count
@@ -519,6 +524,29 @@ bool TurnPixels(const DrawTarget& target, SDL_Texture* picture, SDL_Rect source,
   return true;
 }
 
+// Draws a copy of a rectangle the frame before drew at another size (a zoom) straight from the
+// best pixels at hand: a copy stretched for a size drawn once is made for nothing. False when it
+// is not one, or its pixels cannot be drawn so.
+bool DrawZoomed(const DrawTarget& target, uint64_t frame, RenderTexture& texture, RenderColor tint,
+                SDL_Rect source, SDL_Rect destination, bool mirrored) {
+  const bool zooming = texture.scaledFrame + 1 == frame && SameRect(texture.scaledSource, source) &&
+                       (texture.scaledWidth != destination.w || texture.scaledHeight != destination.h);
+  if (texture.scaledFrame != frame || !zooming) {
+    texture.scaledSource = source;
+    texture.scaledWidth = destination.w;
+    texture.scaledHeight = destination.h;
+    texture.scaledFrame = frame;
+  }
+  if (!zooming) return false;
+  SourcePicture from;
+  if (!PickSource(texture, source, destination.w, destination.h, from)) return false;
+  if (from.own) texture.lastUsedWhole = frame;
+  const Rect placed{static_cast<float>(destination.x), static_cast<float>(destination.y),
+                    static_cast<float>(destination.w), static_cast<float>(destination.h)};
+  return TurnPixels(target, from.texture, from.rect, placed, 0, mirrored != from.mirrored, tint,
+                    texture.opaque);
+}
+
 // The rectangle a flat quad covers when it is upright on whole pixels (two triangles over four
 // corners of one colour, as rectangles are filled), so that it can be filled as a rectangle.
 bool UprightRect(const RenderVertex* v, int vertexCount, const int* indices, int indexCount, SDL_Rect& rect) {
@@ -747,6 +775,7 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
     const bool large = static_cast<int64_t>(dst.w) * dst.h >
                        kWholeStretchFrames * static_cast<int64_t>(frameWidth) * frameHeight;
     const bool scaled = dst.w != src.w || dst.h != src.h;
+    if (scaled && DrawZoomed(handles->Target(), handles->frame, *texture, tint, src, dst, mirrored)) return;
     Stretched asked;
     asked.asked = src;
     asked.askedWidth = dst.w;
