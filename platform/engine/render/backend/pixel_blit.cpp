@@ -244,6 +244,29 @@ inline Between Locate(int64_t place, int size) {
 
 // The source's pixel at 16.16 fixed-point x, y, between its four nearest, edges held.
 inline uint32_t Sample(const PixelRows& from, int64_t x, int64_t y) {
+#if defined(__SSE2__)
+  // Inside the picture both pairs of neighbours are side by side in memory: each pair is mixed
+  // across in one go, four channels of two pixels in 16-bit lanes.
+  const int64_t column = x >> 16, row = y >> 16;
+  if (x >= 0 && y >= 0 && column < from.width - 1 && row < from.height - 1) {
+    const uint8_t* upper = from.first + static_cast<ptrdiff_t>(row) * from.pitch + column * 4;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper)), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + from.pitch)), zero);
+    const short w = static_cast<short>((x >> 8) & 255), rest = static_cast<short>(256 - w);
+    const __m128i weights = _mm_set_epi16(w, w, w, w, rest, rest, rest, rest);
+    auto across = [&](__m128i pair) {
+      const __m128i weighted = _mm_mullo_epi16(pair, weights);
+      return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+    };
+    const short v = static_cast<short>((y >> 8) & 255), above = static_cast<short>(256 - v);
+    const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across(top), _mm_set1_epi16(above)),
+                                                       _mm_mullo_epi16(across(bottom), _mm_set1_epi16(v))),
+                                         8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
+  }
+#endif
   const Between across = Locate(x, from.width), down = Locate(y, from.height);
   return Mix(
       Mix(PixelAt(from, across.first, down.first), PixelAt(from, across.second, down.first), across.weight),
