@@ -211,28 +211,115 @@ void PixelBlit::Fill(const PixelRows& to, Order order, Tint color) {
 
 namespace {
 
+// Two pixels mixed channel by channel, `w` of 256 parts of the second: two channels at a time,
+// each in its own 16 bits.
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t evenA = a & 0x00ff00ff, oddA = (a >> 8) & 0x00ff00ff;
+  const uint32_t evenB = b & 0x00ff00ff, oddB = (b >> 8) & 0x00ff00ff;
+  const uint32_t even = ((evenA * (256 - w) + evenB * w) >> 8) & 0x00ff00ff;
+  const uint32_t odd = ((oddA * (256 - w) + oddB * w) >> 8) & 0x00ff00ff;
+  return even | (odd << 8);
+}
+
+inline uint32_t PixelAt(const PixelRows& rows, int x, int y) {
+  uint32_t v;
+  std::memcpy(&v, rows.first + static_cast<ptrdiff_t>(y) * rows.pitch + x * 4, 4);
+  return v;
+}
+
+// A 16.16 fixed-point place along a side of `size` pixels: the pixel before it (held at the
+// edges) and how far towards the next, of 256.
+struct Between {
+  int first = 0, second = 0;
+  uint32_t weight = 0;
+};
+
+inline Between Locate(int64_t place, int size) {
+  Between b;
+  b.first = std::clamp(static_cast<int>(place >> 16), 0, size - 1);
+  b.second = std::min(b.first + 1, size - 1);
+  b.weight = place < 0 ? 0 : static_cast<uint32_t>(place >> 8) & 255;
+  return b;
+}
+
 // The source's pixel at 16.16 fixed-point x, y, between its four nearest, edges held.
 inline uint32_t Sample(const PixelRows& from, int64_t x, int64_t y) {
-  const int maxX = from.width - 1, maxY = from.height - 1;
-  const int x0 = std::clamp(static_cast<int>(x >> 16), 0, maxX),
-            y0 = std::clamp(static_cast<int>(y >> 16), 0, maxY);
-  const int x1 = std::min(x0 + 1, maxX), y1 = std::min(y0 + 1, maxY);
-  const uint32_t wx = x < 0 ? 0 : static_cast<uint32_t>(x >> 8) & 255,
-                 wy = y < 0 ? 0 : static_cast<uint32_t>(y >> 8) & 255;
-  auto at = [&](int px, int py) {
-    uint32_t v;
-    std::memcpy(&v, from.first + static_cast<ptrdiff_t>(py) * from.pitch + px * 4, 4);
-    return v;
-  };
-  // Two channels at a time, each in its own 16 bits.
-  auto mix = [](uint32_t a, uint32_t b, uint32_t w) {
-    const uint32_t evenA = a & 0x00ff00ff, oddA = (a >> 8) & 0x00ff00ff;
-    const uint32_t evenB = b & 0x00ff00ff, oddB = (b >> 8) & 0x00ff00ff;
-    const uint32_t even = ((evenA * (256 - w) + evenB * w) >> 8) & 0x00ff00ff;
-    const uint32_t odd = ((oddA * (256 - w) + oddB * w) >> 8) & 0x00ff00ff;
-    return even | (odd << 8);
-  };
-  return mix(mix(at(x0, y0), at(x1, y0), wx), mix(at(x0, y1), at(x1, y1), wx), wy);
+  const Between across = Locate(x, from.width), down = Locate(y, from.height);
+  return Mix(
+      Mix(PixelAt(from, across.first, down.first), PixelAt(from, across.second, down.first), across.weight),
+      Mix(PixelAt(from, across.first, down.second), PixelAt(from, across.second, down.second), across.weight),
+      down.weight);
+}
+
+// Each column's pixel mixed from the line's pixel at its first place and the next one.
+void MixAlong(const uint8_t* line, const std::vector<Between>& columns, uint8_t* out) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i < columns.size(); ++i) {
+    const Between& c = columns[i];
+    const __m128i pair = _mm_unpacklo_epi8(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + static_cast<size_t>(c.first) * 4)), zero);
+    const short w = static_cast<short>(c.weight), rest = static_cast<short>(256 - c.weight);
+    const __m128i weighted = _mm_mullo_epi16(pair, _mm_set_epi16(w, w, w, w, rest, rest, rest, rest));
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+    const int pixel = _mm_cvtsi128_si32(_mm_packus_epi16(sum, zero));
+    std::memcpy(out + i * 4, &pixel, 4);
+  }
+#endif
+  for (; i < columns.size(); ++i) {
+    uint32_t a, b;
+    std::memcpy(&a, line + static_cast<size_t>(columns[i].first) * 4, 4);
+    std::memcpy(&b, line + static_cast<size_t>(columns[i].first) * 4 + 4, 4);
+    const uint32_t pixel = Mix(a, b, columns[i].weight);
+    std::memcpy(out + i * 4, &pixel, 4);
+  }
+}
+
+// An upright copy at another size: each row of the source pair mixed once, top to bottom, then
+// each pixel between two of that mixed row.
+void CopyScaled(const PixelRows& from, const PixelRows& to, PixelBlit::Order order,
+                const PixelBlit::Turn& turn, PixelBlit::Tint tint, bool blend) {
+  constexpr double kOne = 65536;
+  // The pixels whose centres lie inside the rectangle.
+  const int left = std::max(0, static_cast<int>(std::ceil(turn.x - 0.5)));
+  const int right = std::min(to.width, static_cast<int>(std::ceil(turn.x + turn.width - 0.5)));
+  const int top = std::max(0, static_cast<int>(std::ceil(turn.y - 0.5)));
+  const int bottom = std::min(to.height, static_cast<int>(std::ceil(turn.y + turn.height - 0.5)));
+  if (left >= right || top >= bottom) return;
+  const double scaleX = from.width / turn.width, scaleY = from.height / turn.height;
+  static std::vector<Between> columns;  // main thread only, as drawing is
+  columns.resize(static_cast<size_t>(right - left));
+  for (int x = left; x < right; ++x) {
+    double across = x + 0.5 - turn.x;
+    if (turn.mirrored) across = turn.width - across;
+    columns[static_cast<size_t>(x - left)] = Locate(std::llround((across * scaleX - 0.5) * kOne), from.width);
+  }
+  int firstColumn = from.width, lastColumn = 0;
+  for (const Between& c : columns) {
+    firstColumn = std::min(firstColumn, c.first);
+    lastColumn = std::max(lastColumn, c.second);
+  }
+  static std::vector<uint8_t> mixed, row;
+  // One pixel more than the source: the pixel after the last column is the last one again, so
+  // each pixel's right neighbour can be read with it.
+  mixed.resize(static_cast<size_t>(from.width + 1) * 4);
+  row.resize(columns.size() * 4);
+  const size_t spanBytes = static_cast<size_t>(lastColumn - firstColumn + 1) * 4;
+  for (int y = top; y < bottom; ++y) {
+    const Between down = Locate(std::llround(((y + 0.5 - turn.y) * scaleY - 0.5) * kOne), from.height);
+    const uint8_t* upper = from.first + static_cast<ptrdiff_t>(down.first) * from.pitch + firstColumn * 4;
+    const uint8_t* lower = from.first + static_cast<ptrdiff_t>(down.second) * from.pitch + firstColumn * 4;
+    uint8_t* out = mixed.data() + static_cast<size_t>(firstColumn) * 4;
+    const uint32_t w = down.weight, rest = 256 - w;
+    for (size_t i = 0; i < spanBytes; ++i)
+      out[i] = static_cast<uint8_t>((upper[i] * rest + lower[i] * w) >> 8);
+    std::memcpy(out + spanBytes, out + spanBytes - 4, 4);
+    MixAlong(mixed.data(), columns, row.data());
+    PixelBlit::Copy({row.data(), right - left, 1, 0},
+                    {to.first + static_cast<ptrdiff_t>(y) * to.pitch + left * 4, right - left, 1, to.pitch},
+                    order, tint, blend);
+  }
 }
 
 }  // namespace
@@ -240,6 +327,7 @@ inline uint32_t Sample(const PixelRows& from, int64_t x, int64_t y) {
 void PixelBlit::CopyTurned(const PixelRows& from, const PixelRows& to, Order order, const Turn& turn,
                            Tint tint, bool blend) {
   if (turn.width <= 0 || turn.height <= 0 || from.width <= 0 || from.height <= 0) return;
+  if (turn.degrees == 0) return CopyScaled(from, to, order, turn, tint, blend);
   const double radians = turn.degrees * 3.14159265358979323846 / 180;
   const double cosine = std::cos(radians), sine = std::sin(radians);
   const double centreX = turn.x + turn.width / 2, centreY = turn.y + turn.height / 2;

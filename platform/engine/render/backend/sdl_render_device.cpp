@@ -60,6 +60,13 @@ struct Stretched {
   }
 };
 
+// The size a rectangle of a texture was copied at, and in which frame.
+struct DrawnSize {
+  SDL_Rect source{};
+  int width = 0, height = 0;
+  uint64_t frame = 0;
+};
+
 uint64_t NewSerial() {
   static uint64_t next = 0;  // main thread only, as drawing is
   return ++next;
@@ -79,6 +86,9 @@ struct RenderTexture {
   bool recoverable = false;
   bool wanted = false;  // a copy needed the pixels that went
   uint64_t lastUsedWhole = 0;
+  // Its last copy in this frame and in the one before (unturned, software drawing): a rectangle
+  // drawn at a new size each frame is a zoom, drawn straight from the best pixels at hand.
+  DrawnSize drawnNow, drawnBefore;
   std::unordered_set<RenderTexture*>* owner = nullptr;  // the device's list of its textures
   SDL_Renderer* renderer = nullptr;
   const uint64_t* clock = nullptr;  // the device's frame count
@@ -519,6 +529,30 @@ bool TurnPixels(const DrawTarget& target, SDL_Texture* picture, SDL_Rect source,
   return true;
 }
 
+// Notes the size a rectangle of the texture is copied at in this frame; true when the frame before
+// copied the same rectangle at another size (a zoom, or its first frame).
+bool NewSize(RenderTexture& texture, SDL_Rect source, int width, int height, uint64_t frame) {
+  if (texture.drawnNow.frame != frame) texture.drawnBefore = texture.drawnNow;
+  texture.drawnNow = {source, width, height, frame};
+  const DrawnSize& before = texture.drawnBefore;
+  return before.frame + 1 == frame && SameRect(before.source, source) &&
+         (before.width != width || before.height != height);
+}
+
+// Draws a copy of a rectangle at a size drawn for the first time straight from the best pixels at
+// hand: a zoom draws each size once, and a copy stretched for it would be made, allocated and
+// cleared for nothing. False when its pixels cannot be drawn so.
+bool DrawZoomed(const DrawTarget& target, uint64_t frame, RenderTexture& texture, RenderColor tint,
+                SDL_Rect source, SDL_Rect destination, bool mirrored) {
+  SourcePicture from;
+  if (!PickSource(texture, source, destination.w, destination.h, from)) return false;
+  if (from.own) texture.lastUsedWhole = frame;
+  const Rect placed{static_cast<float>(destination.x), static_cast<float>(destination.y),
+                    static_cast<float>(destination.w), static_cast<float>(destination.h)};
+  return TurnPixels(target, from.texture, from.rect, placed, 0, mirrored != from.mirrored, tint,
+                    texture.opaque);
+}
+
 // The rectangle a flat quad covers when it is upright on whole pixels (two triangles over four
 // corners of one colour, as rectangles are filled), so that it can be filled as a rectangle.
 bool UprightRect(const RenderVertex* v, int vertexCount, const int* indices, int indexCount, SDL_Rect& rect) {
@@ -747,6 +781,10 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
     const bool large = static_cast<int64_t>(dst.w) * dst.h >
                        kWholeStretchFrames * static_cast<int64_t>(frameWidth) * frameHeight;
     const bool scaled = dst.w != src.w || dst.h != src.h;
+    const bool newSize = NewSize(*texture, src, dst.w, dst.h, handles->frame);
+    if (scaled && newSize &&
+        DrawZoomed(handles->Target(), handles->frame, *texture, tint, src, dst, mirrored))
+      return;
     Stretched asked;
     asked.asked = src;
     asked.askedWidth = dst.w;
