@@ -20,6 +20,7 @@
 #include "platform/engine/core/world.h"
 #include "platform/engine/particles/particle_effect.h"
 #include "platform/engine/particles/particle_system.h"
+#include "platform/engine/render/sprite.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/event_trigger.h"
 #include "platform/engine/ui/image.h"
@@ -200,6 +201,8 @@ void PointAndClickGameController::TapMiddlePoint(SceneObject* point) {
 }
 
 void PointAndClickGameController::TapLastPoint(SceneObject* point) {
+  // The colouring that follows shows the level's picture large, which the intro's card showed small.
+  if (level && level->puzzleSprite) level->puzzleSprite->ReadAhead();
   tween::Sequence sequence = StartTapSequence(point);
   sequence.AppendCallback([this, point] {
     ShowTapped(point);

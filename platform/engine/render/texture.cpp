@@ -182,21 +182,34 @@ void Texture::GiveBackPixels() {
 void Texture::ReadAhead() {
   if (file_.empty()) return;  // made in memory: its pixels never go
   held_ = true;
+  offered_ = false;
+  heldSince_ = EngineContext::Current().renderer->recordedFrames;
   KeepPixelsReady();
 }
 
 void Texture::KeepPixelsReady() {
+  if (held_ && EngineContext::Current().renderer->recordedFrames > heldSince_ + kHeldFrames) {
+    // Never wanted at a new size: the device's copies serve, and the pixels go.
+    held_ = false;
+    if (texture_) pixels_ = {};
+    reading_ = {};
+  }
   if (!held_ || !pixels_.Empty() || reading_.valid()) return;
   if (texture_ && rendererGeneration_ == Renderer::Generation() && RenderDevice::HoldsOwnPixels(texture_))
     return;
   reading_ = Pictures().Read(file_, PictureReader::DecodedBytes(width_, height_));
 }
 
-void Texture::RestoreReadAhead() {
-  if (RenderDevice::HoldsOwnPixels(texture_) || (pixels_.Empty() && !reading_.valid())) return;
+bool Texture::RestoreReadAhead() {
+  if (RenderDevice::HoldsOwnPixels(texture_) || (pixels_.Empty() && !reading_.valid())) return false;
+  // A draw that can do without them does not wait for them.
+  if (pixels_.Empty() && !RenderDevice::WantsPixels(texture_) &&
+      reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return false;
   const PixelBuffer& pixels = Buffer();
   RenderDevice::UpdateTexture(texture_, {0, 0, width_, height_}, pixels.rgba.data(), pixels.Pitch());
   pixels_ = {};
+  return true;
 }
 
 RenderTexture* Texture::RendererTexture() {
@@ -217,9 +230,15 @@ RenderTexture* Texture::RendererTexture() {
     RendererState& state = *EngineContext::Current().renderer;
     state.fileTextures.insert(this);
     lastDrawn_ = state.recordedFrames;
-    if (held_ && !dirty_) RestoreReadAhead();
-    if (RenderDevice::WantsPixels(texture_)) GiveBackPixels();
-    held_ = false;
+    // The mark stays past draws at sizes the device has copies for (a picture shown small by
+    // one step and large by the next) until the device wants the pixels it let go. They are
+    // offered once; read again after the device let them go, they wait for its asking.
+    const bool wanted = RenderDevice::WantsPixels(texture_);
+    if (held_ && !dirty_ && (!offered_ || wanted) && RestoreReadAhead()) offered_ = true;
+    if (wanted) {
+      held_ = false;
+      if (RenderDevice::WantsPixels(texture_)) GiveBackPixels();
+    }
   }
   RenderDevice::SetRecoverable(texture_, !file_.empty());
   if (dirty_) {
@@ -227,7 +246,10 @@ RenderTexture* Texture::RendererTexture() {
     RenderDevice::UpdateTexture(texture_, {dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_},
                                 pixels.At(dirtyX0_, dirtyY0_), pixels.Pitch());
     dirty_ = false;
-    if (!file_.empty()) pixels_ = {};
+    if (!file_.empty()) {
+      pixels_ = {};
+      held_ = false;  // the device has every pixel, fresh
+    }
   }
   return texture_;
 }

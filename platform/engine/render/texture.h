@@ -65,8 +65,10 @@ class Texture {
   /// The frame the renderer's copy was last asked for, counted in recorded frames.
   uint64_t LastDrawnFrame() const { return lastDrawn_; }
   /// Its pixels are wanted soon: a picture from a file reads them again on a worker whenever
-  /// they were let go, and stays until it is next drawn, so that draw reads nothing.
+  /// they were let go, and keeps them ready until the device wants them (a draw at a size it
+  /// has no copy for), so that draw reads nothing; a mark not used within kHeldFrames goes.
   void ReadAhead();
+  static constexpr uint64_t kHeldFrames = 600;
   /// Whether it waits for the draw it was read ahead for.
   bool HeldForNextDraw() const { return held_; }
   /// Starts reading again the pixels of a picture held for its next draw that were let go.
@@ -78,8 +80,9 @@ class Texture {
   PixelBuffer& Buffer() const;
   /// Gives the device the pixels it let go: read again at once headless, on a worker in a window.
   void GiveBackPixels();
-  /// Gives the device back the pixels read ahead for it, when it let its own go.
-  void RestoreReadAhead();
+  /// Gives the device back the pixels read ahead for it, when it let its own go; false when
+  /// it holds them or they are not read yet (and not wanted now).
+  bool RestoreReadAhead();
   /// Pixels about to be written: they can no longer be read back from the file.
   PixelBuffer& OwnedBuffer();
 
@@ -92,8 +95,10 @@ class Texture {
   mutable std::future<PictureReader::Result> reading_;
   uint64_t rendererGeneration_ = 0;
   uint64_t lastDrawn_ = 0;
+  uint64_t heldSince_ = 0;
   bool dirty_ = true;
   bool held_ = false;
+  bool offered_ = false;  // the pixels read ahead were given to the device since the mark
   int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
 };
 
