@@ -31,6 +31,8 @@ constexpr size_t kStretchedSizes = 2;
 // itself would stretch it whole; a larger one (a picture zoomed far past the frame's edges)
 // is stretched only over the part that shows.
 constexpr int64_t kWholeStretchFrames = 2;
+// A recoverable texture of at most this share of the frame's area keeps its own pixels.
+constexpr double kSmallShare = 0.25;
 // Frames a recoverable texture drawn only through smaller stretched copies keeps its own pixels.
 constexpr uint64_t kSourceFrames = 10;
 // Frames a copy made from another copy is drawn at one size before the texture's own pixels
@@ -880,6 +882,9 @@ void RenderDevice::DrawTriangles(RenderTexture* texture, RenderColor tint, const
 void RenderDevice::Present(std::span<const PixelRect> changed) {
   ++handles->frame;
 
+  int frameWidth = 0, frameHeight = 0;
+  OutputSize(frameWidth, frameHeight);
+  const int64_t frameArea = static_cast<int64_t>(frameWidth) * frameHeight;
   for (RenderTexture* texture : handles->textures) {
     // A texture whose own pixels went keeps its last copy: it is all there is of it.
     auto stale = [&](const Stretched& s) {
@@ -889,8 +894,12 @@ void RenderDevice::Present(std::span<const PixelRect> changed) {
       return true;
     };
     std::erase_if(texture->stretched, stale);
+    // A small picture keeps its pixels: letting them go saves little, and a new size (a dragged
+    // piece growing) would read its file again.
+    const int64_t area = static_cast<int64_t>(texture->width) * texture->height;
     if (texture->recoverable && texture->texture && !texture->stretched.empty() &&
-        texture->lastUsedWhole + kSourceFrames < handles->frame) {
+        texture->lastUsedWhole + kSourceFrames<handles->frame&& static_cast<double>(area)> kSmallShare *
+                                     static_cast<double>(frameArea)) {
       const bool smaller =
           std::all_of(texture->stretched.begin(), texture->stretched.end(), [&](const Stretched& s) {
             return static_cast<int64_t>(s.width) * s.height <
