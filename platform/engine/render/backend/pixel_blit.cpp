@@ -299,6 +299,13 @@ void MixAlong(const uint8_t* line, const std::vector<Between>& columns, uint8_t*
   }
 }
 
+// Whether every pixel of the row's bytes has alpha 0.
+bool Clear(const uint8_t* row, size_t bytes) {
+  uint8_t alpha = 0;
+  for (size_t i = 3; i < bytes; i += 4) alpha |= row[i];
+  return alpha == 0;
+}
+
 // An upright copy at another size: each row of the source pair mixed once, top to bottom, then
 // each pixel between two of that mixed row.
 void CopyScaled(const PixelRows& from, const PixelRows& to, PixelBlit::Order order,
@@ -333,6 +340,8 @@ void CopyScaled(const PixelRows& from, const PixelRows& to, PixelBlit::Order ord
     const Between down = Locate(std::llround(((y + 0.5 - turn.y) * scaleY - 0.5) * kOne), from.height);
     const uint8_t* upper = from.first + static_cast<ptrdiff_t>(down.first) * from.pitch + firstColumn * 4;
     const uint8_t* lower = from.first + static_cast<ptrdiff_t>(down.second) * from.pitch + firstColumn * 4;
+    // A blended row from two clear rows of the source leaves the frame as it is (a layer's sky).
+    if (blend && Clear(upper, spanBytes) && Clear(lower, spanBytes)) continue;
     uint8_t* out = mixed.data() + static_cast<size_t>(firstColumn) * 4;
     const uint32_t w = down.weight, rest = 256 - w;
     for (size_t i = 0; i < spanBytes; ++i)
