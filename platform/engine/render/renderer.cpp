@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/core/camera.h"
@@ -209,21 +210,13 @@ bool Renderer::SaveLastFrame(const std::filesystem::path& file) {
   return true;
 }
 
-void Renderer::PrepareFirstFrame() {
-  auto& state = State();
-  Camera* camera = Camera::Main();
-  if (!state.device.IsOpen() || !camera) return;
-  const bool wholePixels = state.device.PlacesWholePixels();
-  auto record = [&](std::vector<Sprite*>* unread) {
-    state.frame.Begin(Screen::Width(), Screen::Height(), {0, 0, 0, 255}, wholePixels);
-    RecordFrame(state.frame, *camera, unread);
-  };
-  std::vector<Sprite*> unread;
-  record(&unread);
-  if (state.hidden || state.drawOnRequestOnly) {
-    Sprite::ReadAll(unread);  // nothing is drawn to make copies with
-    return;
-  }
+namespace {
+
+// Reads the pictures a frame shows for the first time, largest first, each handed to the device as
+// it comes so that its own pixels go; after each one larger than the frame, `drawUnseen` draws the
+// frame without showing it, so that the device keeps only its copy at the drawn size before the
+// next large one arrives.
+void ReadInTurn(std::vector<Sprite*> unread, const std::function<void()>& drawUnseen) {
   std::sort(unread.begin(), unread.end());
   unread.erase(std::unique(unread.begin(), unread.end()), unread.end());
   // Largest first: each is drawn at its size before the next large one is handed over.
@@ -246,12 +239,32 @@ void Renderer::PrepareFirstFrame() {
     // A picture larger than the frame is drawn now, at its size in the frame: its copy at that
     // size is made while the device's copy of the whole is the only other large one held, and the
     // whole then goes.
-    if (texture && sprite->DecodedBytes() > frameBytes) {
-      std::vector<Sprite*> later;
-      record(&later);
-      state.frame.Draw(state.device);
-    }
+    if (texture && sprite->DecodedBytes() > frameBytes) drawUnseen();
   }
+}
+
+}  // namespace
+
+void Renderer::PrepareFirstFrame() {
+  auto& state = State();
+  Camera* camera = Camera::Main();
+  if (!state.device.IsOpen() || !camera) return;
+  const bool wholePixels = state.device.PlacesWholePixels();
+  auto record = [&](std::vector<Sprite*>* unread) {
+    state.frame.Begin(Screen::Width(), Screen::Height(), {0, 0, 0, 255}, wholePixels);
+    RecordFrame(state.frame, *camera, unread);
+  };
+  std::vector<Sprite*> unread;
+  record(&unread);
+  if (state.hidden || state.drawOnRequestOnly) {
+    Sprite::ReadAll(unread);  // nothing is drawn to make copies with
+    return;
+  }
+  ReadInTurn(std::move(unread), [&] {
+    std::vector<Sprite*> later;
+    record(&later);
+    state.frame.Draw(state.device);
+  });
   state.wholeNext = true;
 }
 
@@ -266,11 +279,21 @@ void Renderer::RenderFrame() {
   const bool wholePixels = state.device.PlacesWholePixels();
   state.frame.Begin(Screen::Width(), Screen::Height(), background, wholePixels);
   if (camera) {
-    // The pictures this frame shows for the first time are read together, on every core.
+    // The pictures this frame shows for the first time are read on every core, within the reader's
+    // budget, and handed over in turn.
     std::vector<Sprite*> unread;
     RecordFrame(state.frame, *camera, &unread);
     if (!unread.empty()) {
-      Sprite::ReadAll(unread);
+      if (state.drawOnRequestOnly) {
+        Sprite::ReadAll(unread);
+      } else {
+        ReadInTurn(std::move(unread), [&] {
+          std::vector<Sprite*> later;
+          state.frame.Begin(Screen::Width(), Screen::Height(), background, wholePixels);
+          RecordFrame(state.frame, *camera, &later);
+          state.frame.Draw(state.device);
+        });
+      }
       state.frame.Begin(Screen::Width(), Screen::Height(), background, wholePixels);
       // Those still unread lie under a drawing that covers the frame: gathered, not read.
       std::vector<Sprite*> covered;

@@ -15,6 +15,43 @@ namespace {
 
 constexpr int kSize = 64;
 
+// SDL's own software renderer on a frame like the device's, cleared to the same colour: what the
+// device's drawing is held to.
+struct SdlFrame {
+  explicit SdlFrame(RenderColor background)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32)),
+        renderer(SDL_CreateSoftwareRenderer(surface)) {
+    SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  }
+  ~SdlFrame() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  const uint8_t* Row(int y) {
+    SDL_RenderFlush(renderer);
+    return static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+  }
+
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+};
+
+// The device's picture after `draw`, on a frame cleared to the colour.
+template <typename Draw>
+PixelBuffer DrawnByDevice(RenderColor background, Draw draw) {
+  RenderDevice device;
+  std::string why;
+  PixelBuffer drawn;
+  EXPECT_TRUE(device.OpenOffscreen(kSize, kSize, why)) << why;
+  device.Clear(background);
+  draw(device);
+  EXPECT_TRUE(device.ReadOutput(drawn, why)) << why;
+  device.Close();
+  return drawn;
+}
+
 // Upright rectangles filled through the device are drawn by its own blitter; SDL's software
 // renderer, given the same two triangles, is what they must look like.
 TEST(RenderDevice, FillsUprightRectanglesAsSdlsTrianglesDo) {
@@ -31,42 +68,28 @@ TEST(RenderDevice, FillsUprightRectanglesAsSdlsTrianglesDo) {
       {"clipped", 0, 0, 64, 64, {255, 255, 255, 77}, {5, 7, 20, 11}},
       {"corners in the other turn", 40, 50, 12, 3, {90, 1, 250, 254}, {0, 0, kSize, kSize}},
   };
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  const RenderColor background{40, 80, 120, 160};
   for (const Case& c : cases) {
-    RenderDevice device;
-    std::string why;
-    ASSERT_TRUE(device.OpenOffscreen(kSize, kSize, why)) << why;
-    device.Clear({40, 80, 120, 160});
-    device.SetClip(&c.clip);
     const RenderVertex v[4] = {{{c.x0, c.y0}, c.color, {}},
                                {{c.x1, c.y0}, c.color, {}},
                                {{c.x1, c.y1}, c.color, {}},
                                {{c.x0, c.y1}, c.color, {}}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    device.DrawTriangles(nullptr, {}, v, 4, indices, 6);
-    PixelBuffer drawn;
-    ASSERT_TRUE(device.ReadOutput(drawn, why)) << why;
-
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
-    SDL_SetRenderDrawColor(renderer, 40, 80, 120, 160);
-    SDL_RenderClear(renderer);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const PixelBuffer drawn = DrawnByDevice(background, [&](RenderDevice& device) {
+      device.SetClip(&c.clip);
+      device.DrawTriangles(nullptr, {}, v, 4, indices, 6);
+    });
+    SdlFrame expected(background);
     const SDL_Rect clip{c.clip.x, c.clip.y, c.clip.width, c.clip.height};
-    SDL_RenderSetClipRect(renderer, &clip);
+    SDL_RenderSetClipRect(expected.renderer, &clip);
     SDL_Vertex sdl[4];
     for (int i = 0; i < 4; ++i)
       sdl[i] = {{v[i].position.x, v[i].position.y}, {c.color.r, c.color.g, c.color.b, c.color.a}, {0, 0}};
-    SDL_RenderGeometry(renderer, nullptr, sdl, 4, indices, 6);
-    SDL_RenderFlush(renderer);
+    SDL_RenderGeometry(expected.renderer, nullptr, sdl, 4, indices, 6);
     int wrong = 0;
-    for (int y = 0; y < kSize; ++y) {
-      const uint8_t* expected = static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch;
-      if (std::memcmp(drawn.rgba.data() + y * kSize * 4, expected, kSize * 4) != 0) ++wrong;
-    }
+    for (int y = 0; y < kSize; ++y)
+      if (std::memcmp(drawn.rgba.data() + y * kSize * 4, expected.Row(y), kSize * 4) != 0) ++wrong;
     EXPECT_EQ(wrong, 0) << c.name << ": rows unlike SDL's";
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(frame);
-    device.Close();
   }
 }
 
@@ -103,49 +126,37 @@ TEST(RenderDevice, TurnsCopiesAsSdlsRendererDoes) {
   };
   constexpr int kBlob = 48;
   const std::vector<uint8_t> blob = Blob(kBlob);
+  const RenderColor background{40, 80, 120, 255};
   for (const Case& c : cases) {
-    RenderDevice device;
-    std::string why;
-    ASSERT_TRUE(device.OpenOffscreen(kSize, kSize, why)) << why;
-    device.Clear({40, 80, 120, 255});
-    RenderTexture* texture = device.CreateTexture(kBlob, kBlob);
-    RenderDevice::UpdateTexture(texture, {0, 0, kBlob, kBlob}, blob.data(), kBlob * 4);
-    device.Copy(texture, c.tint, {0, 0, kBlob, kBlob}, c.destination, c.degrees, c.mirrored);
-    PixelBuffer drawn;
-    ASSERT_TRUE(device.ReadOutput(drawn, why)) << why;
-
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
-    SDL_SetRenderDrawColor(renderer, 40, 80, 120, 255);
-    SDL_RenderClear(renderer);
-    SDL_Texture* sdl =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kBlob, kBlob);
+    const PixelBuffer drawn = DrawnByDevice(background, [&](RenderDevice& device) {
+      RenderTexture* texture = device.CreateTexture(kBlob, kBlob);
+      RenderDevice::UpdateTexture(texture, {0, 0, kBlob, kBlob}, blob.data(), kBlob * 4);
+      device.Copy(texture, c.tint, {0, 0, kBlob, kBlob}, c.destination, c.degrees, c.mirrored);
+    });
+    SdlFrame expected(background);
+    SDL_Texture* sdl = SDL_CreateTexture(expected.renderer, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STREAMING, kBlob, kBlob);
     SDL_UpdateTexture(sdl, nullptr, blob.data(), kBlob * 4);
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(sdl, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(sdl, c.tint.a);
     const SDL_FRect to{c.destination.x, c.destination.y, c.destination.width, c.destination.height};
-    SDL_RenderCopyExF(renderer, sdl, nullptr, &to, c.degrees, nullptr,
+    SDL_RenderCopyExF(expected.renderer, sdl, nullptr, &to, c.degrees, nullptr,
                       c.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-    SDL_RenderFlush(renderer);
     double sum = 0;
     int worst = 0;
     for (int y = 0; y < kSize; ++y) {
-      const uint8_t* expected = static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch;
+      const uint8_t* row = expected.Row(y);
       for (int i = 0; i < kSize * 4; ++i) {
         if (i % 4 == 3) continue;
-        const int difference = std::abs(drawn.rgba[static_cast<size_t>(y) * kSize * 4 + i] - expected[i]);
+        const int difference = std::abs(drawn.rgba[static_cast<size_t>(y) * kSize * 4 + i] - row[i]);
         sum += difference;
         worst = std::max(worst, difference);
       }
     }
-    const double mean = sum / (kSize * kSize * 3);
-    EXPECT_LT(mean, 1.5) << c.name << ": mean difference per channel";
+    EXPECT_LT(sum / (kSize * kSize * 3), 1.5) << c.name << ": mean difference per channel";
     EXPECT_LT(worst, 16) << c.name << ": largest difference";
     SDL_DestroyTexture(sdl);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(frame);
-    device.Close();
   }
 }
 
