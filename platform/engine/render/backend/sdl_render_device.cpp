@@ -543,11 +543,13 @@ bool NewSize(RenderTexture& texture, SDL_Rect source, int width, int height, uin
 
 // Draws a copy of a rectangle at a size drawn for the first time straight from the best pixels at
 // hand: a zoom draws each size once, and a copy stretched for it would be made, allocated and
-// cleared for nothing. False when its pixels cannot be drawn so.
+// cleared for nothing. False when its pixels cannot be drawn so; `makeshift` says whether they
+// were another copy's.
 bool DrawZoomed(const DrawTarget& target, uint64_t frame, RenderTexture& texture, RenderColor tint,
-                SDL_Rect source, SDL_Rect destination, bool mirrored) {
+                SDL_Rect source, SDL_Rect destination, bool mirrored, bool& makeshift) {
   SourcePicture from;
   if (!PickSource(texture, source, destination.w, destination.h, from)) return false;
+  makeshift = !from.own && !from.exact;
   if (from.own) texture.lastUsedWhole = frame;
   const Rect placed{static_cast<float>(destination.x), static_cast<float>(destination.y),
                     static_cast<float>(destination.w), static_cast<float>(destination.h)};
@@ -784,9 +786,13 @@ void RenderDevice::Copy(RenderTexture* texture, RenderColor tint, PixelRect sour
                        kWholeStretchFrames * static_cast<int64_t>(frameWidth) * frameHeight;
     const bool scaled = dst.w != src.w || dst.h != src.h;
     const bool newSize = NewSize(*texture, src, dst.w, dst.h, handles->frame);
+    bool makeshift = false;
     if (scaled && newSize &&
-        DrawZoomed(handles->Target(), handles->frame, *texture, tint, src, dst, mirrored))
+        DrawZoomed(handles->Target(), handles->frame, *texture, tint, src, dst, mirrored, makeshift)) {
+      // Drawn from a smaller copy: should the size stay, the frame is drawn again until it is right.
+      if (makeshift) handles->incomplete = true;
       return;
+    }
     Stretched asked;
     asked.asked = src;
     asked.askedWidth = dst.w;

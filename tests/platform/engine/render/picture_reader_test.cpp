@@ -133,10 +133,9 @@ TEST_F(PictureReaderTest, ReadOnAWorkerGivesThePixelsReadOnDemandGives) {
 
 // The device lets the pixels of a picture larger than the frame go once it holds a smaller copy;
 // shown at a new size, the picture's pixels come back, read ahead or asked for by the device,
-// and the frame is the one a picture read fresh and shown at that size draws.
-// Off until fixed: headless, the picture shown larger after its pixels went is drawn once from
-// its smaller copy and never again, and its pixels are never asked back.
-TEST_F(PictureReaderTest, DISABLED_APictureDrawnAtANewSizeAfterItsPixelsWentLooksAsIfReadFresh) {
+// and the frame is the one a picture read fresh and shown at that size draws (it used to stay
+// drawn from its smaller copy, its pixels never asked back).
+TEST_F(PictureReaderTest, APictureDrawnAtANewSizeAfterItsPixelsWentLooksAsIfReadFresh) {
   WritePicture(folder, "landscape.png", 160, 100);
   constexpr float kFirstWidth = 40, kNewWidth = 60;
 
@@ -223,9 +222,9 @@ TEST_F(PictureReaderTest, AFileThatCannotBeReadAheadLogsItsNameAndDrawsNothing) 
 }
 
 // Once drawn, the pixels of a picture larger than the frame go; its file then gone, the picture
-// read ahead for a new size answers as transparent with an error line, rather than failing.
-// Off until the fault above is fixed: the pixels are never asked back, so the file is not read.
-TEST_F(PictureReaderTest, DISABLED_AFileGoneBeforeItIsReadAheadAgainDrawsTransparent) {
+// read ahead for a new size answers as transparent with an error line once the device, the size
+// staying, asks for its pixels, rather than failing.
+TEST_F(PictureReaderTest, AFileGoneBeforeItIsReadAheadAgainDrawsTransparent) {
   const fs::path file = WritePicture(folder, "landscape.png", 160, 100);
   Sprite* sprite = Resources::Load<Sprite>("landscape.png");
   SceneObject* object = Show(sprite, 40);
@@ -236,7 +235,7 @@ TEST_F(PictureReaderTest, DISABLED_AFileGoneBeforeItIsReadAheadAgainDrawsTranspa
   LogCapture log;
   sprite->ReadAhead();
   ShowAt(object, sprite, 60);
-  Step(5);
+  Step(20);
   EXPECT_EQ(Frame(), BlackFrame());
   ASSERT_FALSE(log.Errors().empty());
   EXPECT_NE(log.Errors()[0].find("landscape.png"), std::string::npos) << log.Errors()[0];
