@@ -254,12 +254,12 @@ void Renderer::PrepareFirstFrame() {
     state.frame.Begin(Screen::Width(), Screen::Height(), {0, 0, 0, 255}, wholePixels);
     RecordFrame(state.frame, *camera, unread);
   };
+  // Nothing is drawn now (a hidden window, a run that draws only its screenshots): the pictures
+  // are read when a frame is drawn, rather than held whole from now on by a scene that may never
+  // show them.
+  if (state.hidden || state.drawOnRequestOnly) return;
   std::vector<Sprite*> unread;
   record(&unread);
-  if (state.hidden || state.drawOnRequestOnly) {
-    Sprite::ReadAll(unread);  // nothing is drawn to make copies with
-    return;
-  }
   ReadInTurn(std::move(unread), [&] {
     std::vector<Sprite*> later;
     record(&later);

@@ -44,6 +44,8 @@ void Sprite::ReadAll(const std::vector<Sprite*>& sprites) {
 }
 
 void Sprite::ReadAhead() {
+  // A run that draws only its screenshots lets go of nothing: see Texture::ReadAhead.
+  if (EngineContext::Current().renderer->drawOnRequestOnly) return;
   if (texture_) {
     texture_->ReadAhead();
   } else if (!file_.empty() && !reading_.valid()) {

@@ -181,6 +181,9 @@ void Texture::GiveBackPixels() {
 
 void Texture::ReadAhead() {
   if (file_.empty()) return;  // made in memory: its pixels never go
+  // A run that draws only its screenshots lets go of nothing: pixels read for a frame it may never
+  // draw would stay.
+  if (EngineContext::Current().renderer->drawOnRequestOnly) return;
   held_ = true;
   offered_ = false;
   heldSince_ = EngineContext::Current().renderer->recordedFrames;
