@@ -242,29 +242,35 @@ inline Between Locate(int64_t place, int size) {
   return b;
 }
 
+#if defined(__SSE2__)
+// Two pixels side by side at `pair` mixed into one, `weight` of 256 parts of the second: its four
+// channels in the low 16-bit lanes.
+inline __m128i Across(const uint8_t* pair, uint32_t weight) {
+  const __m128i pixels =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair)), _mm_setzero_si128());
+  const short w = static_cast<short>(weight), rest = static_cast<short>(256 - weight);
+  const __m128i weighted = _mm_mullo_epi16(pixels, _mm_set_epi16(w, w, w, w, rest, rest, rest, rest));
+  return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+}
+
+inline uint32_t Packed(__m128i channels) {
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(channels, _mm_setzero_si128())));
+}
+#endif
+
 // The source's pixel at 16.16 fixed-point x, y, between its four nearest, edges held.
 inline uint32_t Sample(const PixelRows& from, int64_t x, int64_t y) {
 #if defined(__SSE2__)
-  // Inside the picture both pairs of neighbours are side by side in memory: each pair is mixed
-  // across in one go, four channels of two pixels in 16-bit lanes.
+  // Inside the picture both pairs of neighbours are side by side in memory.
   const int64_t column = x >> 16, row = y >> 16;
   if (x >= 0 && y >= 0 && column < from.width - 1 && row < from.height - 1) {
     const uint8_t* upper = from.first + static_cast<ptrdiff_t>(row) * from.pitch + column * 4;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper)), zero);
-    const __m128i bottom =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + from.pitch)), zero);
-    const short w = static_cast<short>((x >> 8) & 255), rest = static_cast<short>(256 - w);
-    const __m128i weights = _mm_set_epi16(w, w, w, w, rest, rest, rest, rest);
-    auto across = [&](__m128i pair) {
-      const __m128i weighted = _mm_mullo_epi16(pair, weights);
-      return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
-    };
+    const uint32_t w = static_cast<uint32_t>(x >> 8) & 255;
     const short v = static_cast<short>((y >> 8) & 255), above = static_cast<short>(256 - v);
-    const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across(top), _mm_set1_epi16(above)),
-                                                       _mm_mullo_epi16(across(bottom), _mm_set1_epi16(v))),
-                                         8);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
+    return Packed(
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(Across(upper, w), _mm_set1_epi16(above)),
+                                     _mm_mullo_epi16(Across(upper + from.pitch, w), _mm_set1_epi16(v))),
+                       8));
   }
 #endif
   const Between across = Locate(x, from.width), down = Locate(y, from.height);
@@ -276,25 +282,16 @@ inline uint32_t Sample(const PixelRows& from, int64_t x, int64_t y) {
 
 // Each column's pixel mixed from the line's pixel at its first place and the next one.
 void MixAlong(const uint8_t* line, const std::vector<Between>& columns, uint8_t* out) {
-  size_t i = 0;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const uint8_t* pair = line + static_cast<size_t>(columns[i].first) * 4;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (; i < columns.size(); ++i) {
-    const Between& c = columns[i];
-    const __m128i pair = _mm_unpacklo_epi8(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + static_cast<size_t>(c.first) * 4)), zero);
-    const short w = static_cast<short>(c.weight), rest = static_cast<short>(256 - c.weight);
-    const __m128i weighted = _mm_mullo_epi16(pair, _mm_set_epi16(w, w, w, w, rest, rest, rest, rest));
-    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
-    const int pixel = _mm_cvtsi128_si32(_mm_packus_epi16(sum, zero));
-    std::memcpy(out + i * 4, &pixel, 4);
-  }
+    const uint32_t pixel = Packed(Across(pair, columns[i].weight));
+#else
+    uint32_t first, second;
+    std::memcpy(&first, pair, 4);
+    std::memcpy(&second, pair + 4, 4);
+    const uint32_t pixel = Mix(first, second, columns[i].weight);
 #endif
-  for (; i < columns.size(); ++i) {
-    uint32_t a, b;
-    std::memcpy(&a, line + static_cast<size_t>(columns[i].first) * 4, 4);
-    std::memcpy(&b, line + static_cast<size_t>(columns[i].first) * 4 + 4, 4);
-    const uint32_t pixel = Mix(a, b, columns[i].weight);
     std::memcpy(out + i * 4, &pixel, 4);
   }
 }

@@ -231,9 +231,14 @@ bool StretchInto(SDL_Texture* from, SDL_Rect source, SDL_Texture* to, int width,
   return stretched;
 }
 
+// Whether a copy of a texture blends: an opaque one under an opaque tint replaces what it covers.
+bool Blends(bool opaque, RenderColor tint) {
+  return !(opaque && tint.a == 255);
+}
+
 // Blending and tint for the next draw of the texture.
 void Prepare(SDL_Texture* texture, bool opaque, RenderColor tint) {
-  SDL_SetTextureBlendMode(texture, opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture, Blends(opaque, tint) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
 }
@@ -474,6 +479,15 @@ bool FrameOrder(const SDL_PixelFormat& format, PixelBlit::Order& order) {
   return false;
 }
 
+// The rectangle `r` of 32-bit pixels starting at `first`, rows `pitch` bytes apart.
+PixelRows RowsOf(void* first, int pitch, SDL_Rect r) {
+  return {static_cast<uint8_t*>(first) + static_cast<ptrdiff_t>(r.y) * pitch + r.x * 4, r.w, r.h, pitch};
+}
+
+PixelBlit::Tint TintOf(RenderColor c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
 // Copies `source` of the picture onto the frame's `destination` of the same size with our own
 // blitter, which SDL's software renderer would do pixel at a time; false when the frame's
 // format is not one it draws.
@@ -488,14 +502,10 @@ bool CopyPixels(const DrawTarget& target, SDL_Texture* picture, SDL_Rect source,
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) return false;
-  const int x = source.x + drawn.x - destination.x, y = source.y + drawn.y - destination.y;
-  const PixelRows from{static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch + x * 4, drawn.w,
-                       drawn.h, pitch};
-  const SDL_Surface& frame = *target.frame;
-  const PixelRows to{
-      static_cast<uint8_t*>(frame.pixels) + static_cast<ptrdiff_t>(drawn.y) * frame.pitch + drawn.x * 4,
-      drawn.w, drawn.h, frame.pitch};
-  PixelBlit::Copy(from, to, order, {tint.r, tint.g, tint.b, tint.a}, !(opaque && tint.a == 255));
+  const SDL_Rect part{source.x + drawn.x - destination.x, source.y + drawn.y - destination.y, drawn.w,
+                      drawn.h};
+  PixelBlit::Copy(RowsOf(pixels, pitch, part), RowsOf(target.frame->pixels, target.frame->pitch, drawn),
+                  order, TintOf(tint), Blends(opaque, tint));
   SDL_UnlockTexture(picture);
   return true;
 }
@@ -513,20 +523,15 @@ bool TurnPixels(const DrawTarget& target, SDL_Texture* picture, SDL_Rect source,
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) return false;
-  const PixelRows from{
-      static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(source.y) * pitch + source.x * 4, source.w,
-      source.h, pitch};
-  const SDL_Surface& frame = *target.frame;
-  const PixelRows to{
-      static_cast<uint8_t*>(frame.pixels) + static_cast<ptrdiff_t>(visible.y) * frame.pitch + visible.x * 4,
-      visible.w, visible.h, frame.pitch};
   const PixelBlit::Turn turn{destination.x - visible.x,
                              destination.y - visible.y,
                              destination.width,
                              destination.height,
                              degrees,
                              mirrored};
-  PixelBlit::CopyTurned(from, to, order, turn, {tint.r, tint.g, tint.b, tint.a}, !(opaque && tint.a == 255));
+  PixelBlit::CopyTurned(RowsOf(pixels, pitch, source),
+                        RowsOf(target.frame->pixels, target.frame->pitch, visible), order, turn, TintOf(tint),
+                        Blends(opaque, tint));
   SDL_UnlockTexture(picture);
   return true;
 }
@@ -588,11 +593,7 @@ bool FillPixels(const DrawTarget& target, SDL_Rect rect, RenderColor color) {
   SDL_Rect drawn{};
   if (!SDL_IntersectRect(&rect, &target.visible, &drawn)) return true;
   SDL_RenderFlush(target.renderer);
-  const SDL_Surface& frame = *target.frame;
-  PixelBlit::Fill(
-      {static_cast<uint8_t*>(frame.pixels) + static_cast<ptrdiff_t>(drawn.y) * frame.pitch + drawn.x * 4,
-       drawn.w, drawn.h, frame.pitch},
-      order, {color.r, color.g, color.b, color.a});
+  PixelBlit::Fill(RowsOf(target.frame->pixels, target.frame->pitch, drawn), order, TintOf(color));
   return true;
 }
 
